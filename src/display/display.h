@@ -1,0 +1,27 @@
+// The display: the frame buffer, the full-screen and windowed presentation paths, the present.
+#pragma once
+#include <cstdint>
+
+enum class DisplayMode { None, FullScreen, Windowed };
+
+struct DisplayRecord {
+  DisplayMode mode;
+  int width, height, bitsPerPixel, size;
+  uint16_t* frameBuffer;
+  uint16_t* convertBuffer;     // full screen only: the RGB565 copy
+  uint16_t convertTable[65536];
+  int displayIs555;
+  int blitMilliseconds;
+};
+extern DisplayRecord Display;
+
+// Releases any open path, tries full screen when WindowMode is 0, else (or on failure) windowed. Always 1.
+int OpenDisplay(int width, int height, int bitsPerPixel);
+// The frame buffer; width and height through the out pointers when given.
+uint16_t* GetFrame(int* width, int* height);
+void ClearFrame();
+// Draws the cursor (and the timer display under -T) into the frame, then shows it.
+void PresentFrame();
+void ReleaseDisplay();
+// The RGB555 -> RGB565 conversion of one value, as the table holds it.
+uint16_t ConvertPixel555To565(uint16_t v);

@@ -1,0 +1,13 @@
+// Menu images: the panel, button, name-entry and picker pictures loaded once at start-up.
+#pragma once
+#include "gfx/image.h"
+
+enum MenuImageId {
+  MenuMain, MenuSolOver, MenuTavro, MenuTavroOver, MenuSol, MenuExit, MenuExitOver,
+  MenuTextCursor, MenuTextCursorMask, MenuTopTen, MenuDecks, MenuLocs,
+  MenuDealButton, MenuDealButtonMask, MenuPlayButton, MenuPlayButtonMask, kMenuImageCount
+};
+extern Image MenuImages[kMenuImageCount];
+
+void LoadMenuImages();
+void FreeMenuImages();

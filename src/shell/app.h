@@ -1,0 +1,92 @@
+// The application shell: global game selection, messages, fatal errors, the message pump and the one exit.
+#pragma once
+#include <cstdint>
+
+extern int WindowMode;    // -G: 0 full screen, 1 large window, 2 small window, other: popup, windowed path
+extern int TimerDisplay;  // -T: non-zero shows the frame timers
+extern int QuitRequest;   // 1 destroyed, 2 close asked, 3 non-client destroyed; non-zero ends at the next pump
+extern int GameMode;      // 0 Solitaire, 2 Tavro, 255 leave after this frame
+extern int OptionsOpen;   // 0 closed, 1 open, 2 open and reopened right after it closes
+extern int windowActive;  // last result of IsWindowActive; 1 when the window is created
+
+// The panel run inside the options overlay each frame; 1 asks the overlay to close.
+using PanelRoutine = int (*)();
+extern PanelRoutine PanelCallback;
+extern PanelRoutine PreviousPanel;
+// The two game panels, registered at start-up so the games can name them without an upward include.
+extern PanelRoutine TavroPanelRoutine;
+extern PanelRoutine SolitairePanelRoutine;
+
+// Command-line storage: a 512-byte copy and 20 argument entries of 256 bytes (entry 0 unused).
+constexpr int kCommandLineSize = 512;
+constexpr int kArgEntries = 20;
+constexpr int kArgSize = 256;
+struct CommandLineRecord {
+  char buffer[kCommandLineSize];
+  char args[kArgEntries][kArgSize];
+  int count;  // one more than the last entry used
+};
+extern CommandLineRecord CommandLine;
+
+// Rewrites, splits and reads `text` (the process command line, program path first) into
+// CommandLine, WindowMode and TimerDisplay. Over-long input is cut, never overflows.
+void ParseCommandLineText(const char* text);
+// ParseCommandLineText of the platform's process command line.
+void ParseCommandLine();
+
+// printf-style text (cut at 300 chars) in a message box captioned "..."; also written to stderr.
+int ShowMessage(const char* format, ...);
+// Shows text and ends through ExitProgram (exit code 1).
+[[noreturn]] void FatalError(const char* text);
+// Waits for F4 release, runs the registered release sweep, frees all blocks, exits with code 1.
+[[noreturn]] void ExitProgram();
+// Dispatches waiting messages, refreshes mouse, activity and keys; ends the program on QuitRequest.
+void PumpMessages();
+// Dispatches waiting window messages only (no refresh); used by SelectCursor and the exit wait.
+void DispatchWaitingMessages();
+// 1 when the main window is active and focused; runs the reactivation hook on a return to the foreground.
+int IsWindowActive();
+
+// Places where upper layers plug into start-up, the main loop and the exit; filled by src/app.
+// Any hook left null is skipped.
+struct AppHooks {
+  // start-up, in the order they run
+  void (*soundInit)();
+  void (*loadFontLookup)();
+  void (*ensureThemeFile)();
+  void (*loadHighScores)();
+  void (*nextCursorSet)();
+  void (*openDisplay)();        // OpenDisplay(800, 600, 16) and point the Screen at the frame
+  void (*loadFonts)();
+  void (*loadDeck)(int deck);
+  void (*setDefaultText)();
+  void (*loadEffects)();
+  void (*loadLocation)(int location);
+  void (*loadMenuImages)();
+  void (*clearPendingScore)();
+  void (*createCursors)();      // clears the shape table and loads all cursors at window creation
+  void (*selectCursorZero)();   // ResetInput: select cursor 0
+  // main loop
+  void (*drawBackdrop)();
+  void (*runSolitaireFrame)();
+  void (*runTavroFrame)();
+  void (*updateScene)(int draw);
+  void (*drawLogo)();
+  int (*optionsOverlay)();
+  void (*presentFrame)();
+  void (*keepStreams)();        // KeepThemePlaying, KeepAmbiencePlaying
+  void (*soundUpdate)();
+  // activity and exit
+  void (*onReactivate)();       // the window came back to the foreground
+  void (*beforeMessageBox)();   // e.g. make the box visible over a full-screen display
+  void (*releaseDeck)();
+  void (*freeMenuImages)();
+  void (*freeLocation)();
+  void (*soundShutdown)();
+  void (*releaseDisplay)();
+};
+extern AppHooks Hooks;
+
+// Entry point behind main(): platform start, command line, start-up, main loop, exit. Returns 0
+// only when no window could be created.
+int TavroMain(int argc, char** argv);

@@ -1,0 +1,37 @@
+// Data files: sizes, whole and partial reads, line reading, atomic writes and folder listings.
+// Names are relative, use backslashes and any letter case; they must stay inside "data".
+#pragma once
+#include <cstdint>
+
+struct DataFile;  // an open buffered stream, owned by the caller until CloseDataFile
+
+constexpr int kNameListSlots = 128;
+constexpr int kNameLength = 256;
+struct NameListRecord {
+  char names[kNameListSlots][kNameLength];
+  int count;
+};
+extern NameListRecord NameList;
+
+// Size in bytes; 0 when the file cannot be opened (missing and empty look alike).
+uint32_t FileSize(const char* name);
+// Reads the whole file, at most `capacity` bytes, into dst; returns the bytes read, 0 when it cannot be opened.
+uint32_t LoadWholeFile(const char* name, void* dst, uint32_t capacity);
+// 1 when the first `count` bytes were read into dst, else 0.
+int ReadFileStart(const char* name, void* dst, uint32_t count);
+// Opens for reading ("rb"); null when it cannot be opened.
+DataFile* OpenDataFile(const char* name, const char* mode);
+// The next line including its line end (at most capacity-1 chars, terminated); null at end of stream.
+char* ReadLine(char* buffer, int capacity, DataFile* file);
+void CloseDataFile(DataFile* file);
+// Writes through a temporary file renamed over the destination; returns bytes written,
+// 0 when it cannot be written or length is 0 (an empty file is still created then).
+uint32_t WriteWholeFile(const char* name, const void* data, uint32_t length);
+// Copies src over dst (replacing it atomically); 1 on success.
+int CopyDataFile(const char* src, const char* dst);
+// Bare names of entries matching a wildcard pattern ("data\\x\\*.vag"), at most maxSlots; returns the count.
+int FindFiles(const char* pattern, char (*slots)[kNameLength], int maxSlots);
+// FindFiles into NameList from slot 0; the result becomes NameList.count.
+int ListFiles(const char* pattern);
+// FindFiles into NameList after the first `count` slots; returns the new count (capped at 128).
+int AppendFiles(const char* pattern, int count);
