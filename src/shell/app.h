@@ -56,6 +56,7 @@ struct AppHooks {
   void (*ensureThemeFile)();
   void (*loadHighScores)();
   void (*nextCursorSet)();
+  void (*seedRandom)(uint32_t seed);
   void (*openDisplay)();        // OpenDisplay(800, 600, 16) and point the Screen at the frame
   void (*loadFonts)();
   void (*loadDeck)(int deck);
@@ -74,6 +75,9 @@ struct AppHooks {
   void (*drawLogo)();
   int (*optionsOverlay)();
   void (*presentFrame)();
+  // drawn into the frame by PresentFrame, in this order, before the copy to the screen
+  void (*drawCursor)();
+  void (*drawTimerDisplay)();
   void (*keepStreams)();        // KeepThemePlaying, KeepAmbiencePlaying
   void (*soundUpdate)();
   // activity and exit
