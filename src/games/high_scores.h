@@ -2,11 +2,33 @@
 #pragma once
 #include <cstdint>
 
+// Entries ascend by score within a table: entry 0 the lowest, entry 9 the highest.
 struct HighScoreEntry { int32_t initial1, initial2, initial3, score, check; };
 extern HighScoreEntry HighScoreTable[10][10];
+// The score a Solitaire win offers; cleared by every action that abandons the running game.
 extern int PendingScore;
 extern const char* const kHighScoreFile;  // "data\\hscore.zbx"
+constexpr uint32_t kHighScoreFileSize = 2000;
 
+// NOT(initial1 + initial2 + initial3 + score) in 32-bit wrapping arithmetic.
 int32_t HighScoreCheck(const HighScoreEntry& e);
+// Fills the whole table from `length` bytes of file image (little-endian, table t entry e at
+// 200 t + 20 e); bytes past `length` (or past 2000) read as zero.
+void DecodeHighScores(const uint8_t* bytes, uint32_t length);
+// Writes the whole table as the 2000-byte file image into out.
+void EncodeHighScores(uint8_t* out);
+// Reads the high score file (at most 2000 bytes) when it exists and is not empty; else leaves the table.
 void LoadHighScores();
+// Writes the table atomically to the high score file; 1 when all 2000 bytes were written.
+int SaveHighScores();
+// The qualifying scan of `table` for `score`: resets the score of every scanned entry whose check
+// fails and returns the place (last entry with score >= its score), or -1 when nothing qualifies
+// (score below 1, table outside 0..9, or score below entry 0).
+int PlaceHighScore(int table, int score);
+// Draws the ten rows of `table` on the top-ten panel whose corner is (left, top), best at the top;
+// row `place` shows the three `editing` letters and `score` in yellow instead of the stored entry.
+void DrawHighScoreRows(int table, int place, const char* editing, int score, int left, int top);
+// Offers `score` to `table`: when it qualifies, shifts the lower entries down, runs the modal name
+// entry (arrows edit, Enter or Escape stores), sets the check and saves the file; a failed save is
+// reported with a message box. Restores the screen it started from before returning.
 void OfferHighScore(int table, int score);

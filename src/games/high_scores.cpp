@@ -1,0 +1,180 @@
+// High scores: the ten tables, their 2000-byte file, the qualifying scan and the modal name entry.
+#include "games/high_scores.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "display/cursors.h"
+#include "display/display.h"
+#include "games/menu_images.h"
+#include "gfx/blitters.h"
+#include "gfx/screen.h"
+#include "gfx/text.h"
+#include "shell/app.h"
+#include "shell/blocks.h"
+#include "shell/data_files.h"
+#include "shell/input.h"
+#include "shell/ticks.h"
+#include "sound/channels.h"
+#include "sound/effects.h"
+
+HighScoreEntry HighScoreTable[10][10];
+int PendingScore = 0;
+const char* const kHighScoreFile = "data\\hscore.zbx";
+
+namespace {
+
+constexpr int kTables = 10;
+constexpr int kEntries = 10;
+constexpr int kEntryFields = 5;
+
+int32_t ReadLe32(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+void WriteLe32(uint8_t* p, int32_t v) {
+  const uint32_t u = static_cast<uint32_t>(v);
+  p[0] = static_cast<uint8_t>(u);
+  p[1] = static_cast<uint8_t>(u >> 8);
+  p[2] = static_cast<uint8_t>(u >> 16);
+  p[3] = static_cast<uint8_t>(u >> 24);
+}
+
+int32_t* Fields(HighScoreEntry& e) { return &e.initial1; }
+
+}  // namespace
+
+int32_t HighScoreCheck(const HighScoreEntry& e) {
+  const uint32_t sum = static_cast<uint32_t>(e.initial1) + static_cast<uint32_t>(e.initial2) +
+                       static_cast<uint32_t>(e.initial3) + static_cast<uint32_t>(e.score);
+  return static_cast<int32_t>(~sum);
+}
+
+void DecodeHighScores(const uint8_t* bytes, uint32_t length) {
+  uint8_t image[kHighScoreFileSize] = {};
+  std::memcpy(image, bytes, length < kHighScoreFileSize ? length : kHighScoreFileSize);
+  for (int t = 0; t < kTables; ++t)
+    for (int e = 0; e < kEntries; ++e) {
+      int32_t* f = Fields(HighScoreTable[t][e]);
+      for (int k = 0; k < kEntryFields; ++k) f[k] = ReadLe32(image + 200 * t + 20 * e + 4 * k);
+    }
+}
+
+void EncodeHighScores(uint8_t* out) {
+  for (int t = 0; t < kTables; ++t)
+    for (int e = 0; e < kEntries; ++e) {
+      int32_t* f = Fields(HighScoreTable[t][e]);
+      for (int k = 0; k < kEntryFields; ++k) WriteLe32(out + 200 * t + 20 * e + 4 * k, f[k]);
+    }
+}
+
+void LoadHighScores() {
+  if (FileSize(kHighScoreFile) == 0) return;
+  uint8_t bytes[kHighScoreFileSize] = {};
+  const uint32_t got = LoadWholeFile(kHighScoreFile, bytes, kHighScoreFileSize);
+  if (got == 0) return;
+  DecodeHighScores(bytes, got);
+}
+
+int SaveHighScores() {
+  uint8_t bytes[kHighScoreFileSize];
+  EncodeHighScores(bytes);
+  return WriteWholeFile(kHighScoreFile, bytes, kHighScoreFileSize) == kHighScoreFileSize ? 1 : 0;
+}
+
+int PlaceHighScore(int table, int score) {
+  if (score < 1 || table < 0 || table >= kTables) return -1;
+  HighScoreEntry* t = HighScoreTable[table];
+  int place = -1;
+  for (int e = 0; e < kEntries && score >= t[e].score; ++e) {
+    if (t[e].check != HighScoreCheck(t[e])) t[e].score = 0;
+    place = e;
+  }
+  return place;
+}
+
+void DrawHighScoreRows(int table, int place, const char* editing, int score, int left, int top) {
+  if (table < 0 || table >= kTables) return;
+  char text[32];
+  for (int e = 0; e < kEntries; ++e) {
+    const int y = top + 431 - 35 * e;
+    const HighScoreEntry& entry = HighScoreTable[table][e];
+    if (e == place) {
+      SetFont(1, 240, 240, 0);
+      std::snprintf(text, sizeof text, "%.3s", editing);
+      DrawText(text, left + 40, y);
+      std::snprintf(text, sizeof text, "% 10d", score);
+    } else {
+      SetFont(1, 240, 240, 240);
+      // Stored initials draw as the bytes they hold; a zero ends the text early.
+      const char initials[4] = {static_cast<char>(entry.initial1), static_cast<char>(entry.initial2),
+                                static_cast<char>(entry.initial3), 0};
+      DrawText(initials, left + 40, y);
+      std::snprintf(text, sizeof text, "% 10d", entry.score);
+    }
+    DrawText(text, left + 142, y);
+  }
+}
+
+void OfferHighScore(int table, int score) {
+  PumpMessages();
+  char initials[4] = {'A', 'A', 'A', 0};
+  int cursor = 0;
+  if (score < 1) return;
+  const int n = PlaceHighScore(table, score);
+  if (n < 0) return;
+
+  PumpMessages();
+  HighScoreEntry* t = HighScoreTable[table];
+  for (int e = 0; e < n; ++e) t[e] = t[e + 1];
+  t[n].score = score;
+
+  PlayEffect(8, EffectsLevel, EffectsLevel);
+  const int w = Screen.width, h = Screen.height;
+  Image copy{};
+  copy.width = w;
+  copy.height = h;
+  copy.pixels = static_cast<uint16_t*>(AllocBlock(static_cast<uint32_t>(w) * h * 2));
+  std::memcpy(copy.pixels, Screen.blitTarget, static_cast<size_t>(w) * h * 2);
+  copy.keyColour = copy.pixels[0];
+
+  Image& panel = MenuImages[MenuTopTen];
+  int pass = 0;
+  bool done = false;
+  while (!done) {
+    const uint32_t passStart = TickCount();
+    SelectCursor(NormalCursor);
+    if (IsMouseHeld(0, 0, w, h, 1)) SelectCursor(PressedCursor);
+    const int left = w / 2 - panel.width / 2;
+    const int top = h / 2 - panel.height / 2;
+    DrawImage(&copy, 0, 0);
+    DrawImage(&panel, left, top);
+    DrawHighScoreRows(table, n, initials, score, left, top);
+
+    if (WasKeyPressed(VK_LEFT) && cursor > 0) --cursor;
+    if (WasKeyPressed(VK_RIGHT) && cursor < 2) ++cursor;
+    if (WasKeyPressed(VK_UP) && initials[cursor] < 'Z') ++initials[cursor];
+    if (WasKeyPressed(VK_DOWN) && initials[cursor] > 'A') --initials[cursor];
+
+    ++pass;
+    if (pass % 32 >= 16)
+      DrawImageBlended(&MenuImages[MenuTextCursor], &MenuImages[MenuTextCursorMask], left + 40 + 12 * cursor,
+                       top + 413 - 35 * n);
+
+    PresentFrame();
+    KeepThemePlaying(kThemeWorkingCopy, 0);
+    SoundUpdate();
+    PumpMessages();
+    if (WasKeyPressed(VK_ESCAPE) || WasKeyPressed(VK_ENTER)) done = true;
+    WaitUntilElapsed(passStart, 16);
+  }
+
+  t[n].initial1 = initials[0];
+  t[n].initial2 = initials[1];
+  t[n].initial3 = initials[2];
+  t[n].check = HighScoreCheck(t[n]);
+  if (!SaveHighScores()) ShowMessage("High Scores Not Saved To %s..", kHighScoreFile);
+  DrawImage(&copy, 0, 0);
+  FreeBlock(&copy.pixels);
+}
