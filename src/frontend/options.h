@@ -3,15 +3,43 @@
 #include "gfx/image.h"
 
 struct PanelOriginRecord { int x, y; };
+// Top-left corner of the current panel background, recomputed every overlay or picker frame.
 extern PanelOriginRecord PanelOrigin;
+// Copy of the frame taken when the overlay opens; its pixels exist only while the overlay runs.
 extern Image MenuSnapshot;
+// Set by a panel; the overlay runs the picker after the frame and clears the flag.
 extern int DeckPickerRequested, LocationPickerRequested;
 
+// Runs the overlay until it closes: 0 at once when OptionsOpen is 0, else 1 once closed. On
+// closing OptionsOpen becomes 1 when it was 2, else 0; the snapshot is freed.
 int OptionsOverlay();
+// One frame of the Solitaire panel (draw and hit-test every control); 1 asks the overlay to close.
 int SolitairePanel();
+// One frame of the Tavro panel; 1 asks the overlay to close.
 int TavroPanel();
+// One frame of the music track list over the first 16 names of NameList; 1 when a track was
+// chosen this frame (the track is then copied or converted and restarted by PlayMusicTrack).
 int ChooseMusicTrack();
+// 1 while the pointer is over the row button of `row` at panel offset x, `width` wide
+// (inclusive rectangle (origin.x + x + 26, origin.y + 35 row + 104) to (+ width, + 32)).
 int RowButtonHover(int row, int x, int width);
+// 1 when the left button went down on that row button this frame; then also plays effect 1.
 int RowButtonClicked(int row, int x, int width);
+// Draws text at (origin.x + x + 24, origin.y + 35 row + 118) in the current text state.
 void RowLabel(const char* text, int row, int x);
+// Shows the two cursor sets not in use as previews of width x height centred at (x, y) and
+// (x, y + height + 2), screen coordinates; a left click on one plays effect 1 and makes it current.
 void ChooseCursorSet(int x, int y, int width, int height);
+
+// Shared by the overlay and the pickers:
+// PanelOrigin centred for `background` on the Screen.
+void PlaceCentred(const Image& background);
+// Normal cursor, or the pressed one while the left button is held anywhere.
+void SelectModalCursor();
+// The end of every modal frame: present, pump, service the sound and keep both streams playing.
+void RunModalFrameTail();
+
+// The sound level rows' steps: value i (0 "Off" to 9 "10") sets level 10638 + 638 i; a level
+// shows step (level - 10000) / 638 - 1 as selected, 0 when that is not positive.
+int LevelStepValue(int step);
+int SelectedLevelStep(int level);

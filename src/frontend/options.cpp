@@ -1,0 +1,139 @@
+// The options overlay loop, the row-button geometry and the cursor-set chooser.
+#include "frontend/options.h"
+
+#include <cstring>
+
+#include "cards/cards.h"
+#include "display/cursors.h"
+#include "display/display.h"
+#include "frontend/pickers.h"
+#include "games/menu_images.h"
+#include "gfx/blitters.h"
+#include "gfx/screen.h"
+#include "gfx/sprites.h"
+#include "gfx/text.h"
+#include "scene/location.h"
+#include "shell/app.h"
+#include "shell/blocks.h"
+#include "shell/input.h"
+#include "sound/channels.h"
+#include "sound/effects.h"
+
+PanelOriginRecord PanelOrigin;
+Image MenuSnapshot;
+int DeckPickerRequested = 0;
+int LocationPickerRequested = 0;
+
+namespace {
+
+int RowLeft(int x) { return PanelOrigin.x + x + 26; }
+int RowTop(int row) { return PanelOrigin.y + 35 * row + 104; }
+
+}  // namespace
+
+void PlaceCentred(const Image& background) {
+  PanelOrigin.x = Screen.width / 2 - background.width / 2;
+  PanelOrigin.y = Screen.height / 2 - background.height / 2;
+}
+
+void RunModalFrameTail() {
+  PresentFrame();
+  PumpMessages();
+  SoundUpdate();
+  KeepThemePlaying(kThemeWorkingCopy, 0);
+  KeepAmbiencePlaying(kAmbienceWorkingCopy, 1);
+}
+
+void SelectModalCursor() {
+  SelectCursor(NormalCursor);
+  if (IsMouseHeld(0, 0, Screen.width, Screen.height, 1)) SelectCursor(PressedCursor);
+}
+
+int RowButtonHover(int row, int x, int width) {
+  return IsMouseOver(RowLeft(x), RowTop(row), RowLeft(x) + width, RowTop(row) + 32);
+}
+
+int RowButtonClicked(int row, int x, int width) {
+  if (!IsMouseClicked(RowLeft(x), RowTop(row), RowLeft(x) + width, RowTop(row) + 32, 1)) return 0;
+  PlayEffect(1, EffectsLevel, EffectsLevel);
+  return 1;
+}
+
+void RowLabel(const char* text, int row, int x) { DrawText(text, PanelOrigin.x + x + 24, PanelOrigin.y + 35 * row + 118); }
+
+void ChooseCursorSet(int x, int y, int width, int height) {
+  SetClipRect(0, 0, Screen.width, Screen.height);
+  int shown[2];
+  int count = 0;
+  for (int set = 0; set < 3 && count < 2; ++set)
+    if (set != CursorSetIndex) shown[count++] = set;
+  int chosen = -1;
+  for (int j = 0; j < count; ++j) {
+    const int left = x - width / 2;
+    const int top = y + j * (height + 2) - height / 2;
+    const int shape = CursorSets[shown[j]][0];
+    Image* preview = &CursorShapes[shape].frames[0];
+    DrawAlphaImageScaled(preview, left, top, width, height);
+    if (IsMouseOver(left, top, left + width, top + height)) {
+      DrawAlphaImageScaled(preview, left + 1, top, width, height);
+      DrawAlphaImageScaled(preview, left, top + 1, width, height);
+      if (IsMouseClicked(0, 0, Screen.width, Screen.height, 1)) chosen = shown[j];
+    }
+  }
+  if (chosen >= 0) {
+    PlayEffect(1, EffectsLevel, EffectsLevel);
+    UseCursorSet(chosen);
+  }
+}
+
+int OptionsOverlay() {
+  if (OptionsOpen == 0) return 0;
+  const int w = Screen.width, h = Screen.height;
+  MenuSnapshot.width = w;
+  MenuSnapshot.height = h;
+  MenuSnapshot.pixels = static_cast<uint16_t*>(AllocBlock(static_cast<uint32_t>(w) * h * 2));
+  std::memcpy(MenuSnapshot.pixels, Screen.textTarget, static_cast<size_t>(w) * h * 2);
+  MenuSnapshot.keyColour = MenuSnapshot.pixels[0];
+  PlayEffect(4, EffectsLevel, EffectsLevel);
+
+  for (;;) {
+    Image& background = MenuImages[MenuMain];
+    PlaceCentred(background);
+    SelectModalCursor();
+    DrawImage(&MenuSnapshot, 0, 0);
+    DrawImage(&background, PanelOrigin.x, PanelOrigin.y);
+    int close = 0;
+    if (PanelCallback != nullptr && PanelCallback() != 0) close = 1;
+    RunModalFrameTail();
+    if (IsMouseClicked(0, 0, w, h, 2)) close = 1;
+    if (WasKeyPressed(VK_ESCAPE)) close = 1;
+    if (close && PreviousPanel != nullptr) {
+      PlayEffect(4, EffectsLevel, EffectsLevel);
+      PanelCallback = PreviousPanel;
+      PreviousPanel = nullptr;
+      PumpMessages();
+      close = 0;
+    }
+    if (DeckPickerRequested) {
+      const int deck = CurrentDeck;
+      DrawImage(&MenuSnapshot, 0, 0);
+      DeckPicker();
+      DeckPickerRequested = 0;
+      if (CurrentDeck == deck) close = 0;
+    }
+    if (LocationPickerRequested) {
+      const int location = CurrentLocation;
+      DrawImage(&MenuSnapshot, 0, 0);
+      LocationPicker();
+      LocationPickerRequested = 0;
+      if (CurrentLocation == location) continue;
+    }
+    if (close) break;
+  }
+
+  PlayEffect(4, EffectsLevel, EffectsLevel);
+  PumpMessages();
+  OptionsOpen = OptionsOpen == 2 ? 1 : 0;
+  FreeBlock(&MenuSnapshot.pixels);
+  return 1;
+}

@@ -1,0 +1,138 @@
+// The deck and location pickers: scans of the numbered folders, scaled previews, dimming and choice.
+#include "frontend/pickers.h"
+
+#include <cstdio>
+
+#include "cards/cards.h"
+#include "frontend/options.h"
+#include "games/menu_images.h"
+#include "gfx/blitters.h"
+#include "gfx/screen.h"
+#include "scene/location.h"
+#include "shell/app.h"
+#include "shell/blocks.h"
+#include "shell/input.h"
+#include "sound/effects.h"
+
+PickerEntry PickerEntries[20];
+int PickerCount = 0;
+
+namespace {
+
+void FreeEntry(PickerEntry& e) {
+  FreeBlock(&e.preview.pixels);
+  FreeBlock(&e.mask.pixels);
+  e = PickerEntry{};
+}
+
+// Loads `name` into image; 1 when it gave pixels (an unsupported depth gives none).
+int LoadInto(const char* name, Image& image) {
+  image = Image{};
+  return LoadImageFile(name, &image) != nullptr && image.pixels != nullptr;
+}
+
+// Draws the entry scaled by percent at its grid place; 1 when the left button went down on it.
+int DrawEntry(PickerEntry& e, int index, int perRow, int dx, int dy, int percent, int baseX, int baseY, int masked) {
+  const int w = e.preview.width * percent / 100;
+  const int h = e.preview.height * percent / 100;
+  const int x = PanelOrigin.x + (index % perRow) * dx - w / 2 + baseX;
+  const int y = PanelOrigin.y + (index / perRow) * dy - h / 2 + baseY;
+  if (masked)
+    DrawImageBlendedScaled(&e.preview, &e.mask, x, y, w, h);
+  else
+    DrawImageScaled(&e.preview, x, y, w, h);
+  if (!IsMouseOver(x, y, x + w, y + h)) {
+    ShadeThroughImageScaled(masked ? &e.mask : &e.preview, x, y, w, h, -6);
+    return 0;
+  }
+  return IsMouseClicked(0, 0, Screen.width, Screen.height, 1);
+}
+
+struct PickerLayout {
+  Image* background;
+  int perRow, dx, dy, percent, baseX, baseY, masked;
+};
+
+// The picker loop over the filled entries; returns the chosen number (or `current`).
+int RunPicker(const PickerLayout& layout, int current) {
+  int choice = current;
+  int chosen = 0;
+  PumpMessages();
+  for (;;) {
+    SelectModalCursor();
+    PlaceCentred(*layout.background);
+    DrawImage(&MenuSnapshot, 0, 0);
+    DrawImage(layout.background, PanelOrigin.x, PanelOrigin.y);
+    for (int i = 0; i < PickerCount; ++i) {
+      if (!DrawEntry(PickerEntries[i], i, layout.perRow, layout.dx, layout.dy, layout.percent, layout.baseX,
+                     layout.baseY, layout.masked))
+        continue;
+      PlayEffect(8, EffectsLevel, EffectsLevel);
+      choice = PickerEntries[i].number;
+      chosen = 1;
+    }
+    RunModalFrameTail();
+    if (chosen || IsMouseClicked(0, 0, Screen.width, Screen.height, 2) || WasKeyPressed(VK_ESCAPE)) break;
+  }
+  return choice;
+}
+
+void FreePickerEntries() {
+  for (PickerEntry& e : PickerEntries) FreeEntry(e);
+  PickerCount = 0;
+}
+
+}  // namespace
+
+void ScanDecks() {
+  FreePickerEntries();
+  char back[64], mask[64];
+  for (int n = 1; n <= 20 && PickerCount < 20; ++n) {
+    std::snprintf(back, sizeof back, "data\\decks\\deck%02d\\cardback.tga", n);
+    if (ImageFileSize(back) == 0) continue;
+    std::snprintf(mask, sizeof mask, "data\\decks\\deck%02d\\cardalfa.tga", n);
+    PickerEntry& e = PickerEntries[PickerCount];
+    if (!LoadInto(back, e.preview) || !LoadInto(mask, e.mask)) {
+      FreeEntry(e);
+      continue;
+    }
+    e.number = n;
+    ++PickerCount;
+  }
+}
+
+void ScanLocations(int gameMode) {
+  FreePickerEntries();
+  char name[64];
+  for (int n = 1; n <= 10 && PickerCount < 20; ++n) {
+    std::snprintf(name, sizeof name, "data\\bkdrops\\back%02d\\bkdrop.tga", gameMode * 10 + n);
+    if (ImageFileSize(name) == 0) continue;
+    PickerEntry& e = PickerEntries[PickerCount];
+    if (!LoadInto(name, e.preview)) {
+      FreeEntry(e);
+      continue;
+    }
+    e.number = n;
+    ++PickerCount;
+  }
+}
+
+void DeckPicker() {
+  const int current = CurrentDeck;
+  PlayEffect(4, EffectsLevel, EffectsLevel);
+  ScanDecks();
+  const int choice = RunPicker({&MenuImages[MenuDecks], 5, 64, 70, 55, 50, 156, 1}, current);
+  if (choice != CurrentDeck) LoadDeck(choice);
+  PlayEffect(4, EffectsLevel, EffectsLevel);
+  FreePickerEntries();
+}
+
+void LocationPicker() {
+  const int current = CurrentLocation;
+  PlayEffect(4, EffectsLevel, EffectsLevel);
+  ScanLocations(GameMode);
+  const int choice = RunPicker({&MenuImages[MenuLocs], 3, 110, 80, 12, 70, 140, 0}, current);
+  if (choice != CurrentLocation) LoadLocation(choice);
+  PlayEffect(4, EffectsLevel, EffectsLevel);
+  FreePickerEntries();
+}
