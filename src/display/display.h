@@ -19,9 +19,14 @@ extern DisplayRecord Display;
 int OpenDisplay(int width, int height, int bitsPerPixel);
 // The frame buffer; width and height through the out pointers when given.
 uint16_t* GetFrame(int* width, int* height);
+// Sets every byte of the frame to 0 (nothing when no display is open).
 void ClearFrame();
 // Draws the cursor (and the timer display under -T) into the frame, then shows it.
 void PresentFrame();
+// Releases whichever path is open; the frame pointer and the size fields become empty.
 void ReleaseDisplay();
+// The window came back to the foreground: restores full-screen surfaces, or copies the frame
+// into the window at once on the windowed path (the onReactivate hook).
+void RestoreDisplay();
 // The RGB555 -> RGB565 conversion of one value, as the table holds it.
 uint16_t ConvertPixel555To565(uint16_t v);

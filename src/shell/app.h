@@ -68,6 +68,7 @@ struct AppHooks {
   void (*createCursors)();      // clears the shape table and loads all cursors at window creation
   void (*selectCursorZero)();   // ResetInput: select cursor 0
   // main loop
+  void (*clearFrame)();         // used in place of drawBackdrop while that is null
   void (*drawBackdrop)();
   void (*runSolitaireFrame)();
   void (*runTavroFrame)();

@@ -19,11 +19,14 @@ uint32_t FileSize(const char* name);
 uint32_t LoadWholeFile(const char* name, void* dst, uint32_t capacity);
 // 1 when the first `count` bytes were read into dst, else 0.
 int ReadFileStart(const char* name, void* dst, uint32_t count);
-// Opens for reading ("rb"); null when it cannot be opened.
+// Opens for reading ("rb"; other modes are refused); null when it cannot be opened or when
+// 64 streams are already open.
 DataFile* OpenDataFile(const char* name, const char* mode);
 // The next line including its line end (at most capacity-1 chars, terminated); null at end of stream.
 char* ReadLine(char* buffer, int capacity, DataFile* file);
 void CloseDataFile(DataFile* file);
+// Closes every stream still open (the exit path); their DataFile pointers become invalid.
+void CloseAllDataFiles();
 // Writes through a temporary file renamed over the destination; returns bytes written,
 // 0 when it cannot be written or length is 0 (an empty file is still created then).
 uint32_t WriteWholeFile(const char* name, const void* data, uint32_t length);

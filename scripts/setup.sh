@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Set-up for Tavro: installs missing Debian packages, builds into build/, makes data/, then plays or tests.
+#   bash scripts/setup.sh play   build and start the game
+#   bash scripts/setup.sh test   build and run the whole test suite
+set -euo pipefail
+
+# Debian packages needed to build and test. Add yours to this list.
+PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libgtest-dev googletest libbenchmark-dev libpng-dev xvfb xauth"
+
+MODE="${1:-play}"
+case "$MODE" in play|test) ;; *) echo "usage: bash scripts/setup.sh play|test" >&2; exit 2 ;; esac
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$ROOT"
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+if [ -n "$missing" ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
+  else
+    echo "Missing packages. Install them with:"
+    echo "  sudo apt-get install$missing"
+    exit 1
+  fi
+fi
+
+JOBS="${JOBS:-6}"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ninja -C build -j "$JOBS"
+
+if [ ! -d data ] && [ -x build/tavro-mkdata ]; then
+  build/tavro-mkdata --out data
+fi
+
+if [ "$MODE" = play ]; then
+  exec build/tavro "${@:2}"
+else
+  ctest --test-dir build -j "$JOBS" --output-on-failure
+fi

@@ -1,0 +1,251 @@
+// POSIX file layer: case-insensitive name resolution confined to data/, streams, atomic writes, listings.
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct PlatformFile {
+  FILE* stream;
+};
+
+namespace {
+
+// Splits `name` into components, resolving "." and "..". False when the name is absolute,
+// carries a drive letter, climbs above the working directory or does not start with "data".
+bool SplitName(const char* name, std::vector<std::string>* parts) {
+  if (!name || !name[0]) return false;
+  size_t len = std::strlen(name);
+  if (len > static_cast<size_t>(kMaxNameLength)) return false;
+  if (name[0] == '\\' || name[0] == '/') return false;
+  if (len >= 2 && name[1] == ':') return false;
+  std::string cur;
+  auto flush = [&]() -> bool {
+    if (cur.empty() || cur == ".") {
+    } else if (cur == "..") {
+      if (parts->empty()) return false;
+      parts->pop_back();
+    } else {
+      parts->push_back(cur);
+    }
+    cur.clear();
+    return true;
+  };
+  for (size_t i = 0; i < len; ++i) {
+    char c = name[i];
+    if (c == '\\' || c == '/') {
+      if (!flush()) return false;
+    } else {
+      cur.push_back(c);
+    }
+  }
+  if (!flush()) return false;
+  if (parts->empty() || strcasecmp((*parts)[0].c_str(), "data") != 0) return false;
+  return true;
+}
+
+// Finds the entry of `dir` equal to `want` without regard to case: the exact name when it
+// exists, else the first case-insensitive match in name order. Empty when none.
+std::string MatchEntry(const std::string& dir, const std::string& want) {
+  std::string exact = dir + "/" + want;
+  struct stat st;
+  if (lstat(exact.c_str(), &st) == 0) return want;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return {};
+  std::string best;
+  while (dirent* e = readdir(d)) {
+    if (strcasecmp(e->d_name, want.c_str()) == 0 && (best.empty() || std::strcmp(e->d_name, best.c_str()) < 0))
+      best = e->d_name;
+  }
+  closedir(d);
+  return best;
+}
+
+bool Resolve(const char* name, bool create, std::string* out) {
+  std::vector<std::string> parts;
+  if (!SplitName(name, &parts)) return false;
+  std::string path = ".";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    std::string m = MatchEntry(path, parts[i]);
+    if (m.empty()) {
+      if (create && i + 1 == parts.size()) m = parts[i];
+      else return false;
+    }
+    path += "/" + m;
+  }
+  *out = path.substr(2);
+  return true;
+}
+
+bool WriteAll(int fd, const void* data, size_t length) {
+  const char* p = static_cast<const char*>(data);
+  while (length > 0) {
+    ssize_t n = write(fd, p, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    length -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes through a temporary file next to `path`; `fill` writes the content into the fd.
+template <class Fill>
+bool ReplaceAtomically(const std::string& path, Fill fill) {
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+  std::string tmp = dir + "/.tavro-write-XXXXXX";
+  std::vector<char> tmpl(tmp.begin(), tmp.end());
+  tmpl.push_back('\0');
+  int fd = mkstemp(tmpl.data());
+  if (fd < 0) return false;
+  bool ok = fchmod(fd, 0644) == 0 && fill(fd) && fsync(fd) == 0;
+  if (close(fd) != 0) ok = false;
+  if (ok && rename(tmpl.data(), path.c_str()) != 0) ok = false;
+  if (!ok) {
+    unlink(tmpl.data());
+    return false;
+  }
+  int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PlatformResolvePath(const char* name, bool create, char* out, size_t capacity) {
+  std::string p;
+  if (!Resolve(name, create, &p) || p.size() + 1 > capacity) return false;
+  std::memcpy(out, p.c_str(), p.size() + 1);
+  return true;
+}
+
+PlatformFile* PlatformOpenRead(const char* name) {
+  std::string p;
+  if (!Resolve(name, false, &p)) return nullptr;
+  struct stat st;
+  if (stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  FILE* f = std::fopen(p.c_str(), "rb");
+  if (!f) return nullptr;
+  return new PlatformFile{f};
+}
+
+uint64_t PlatformFileLength(PlatformFile* f) {
+  struct stat st;
+  if (fstat(fileno(f->stream), &st) != 0) return 0;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+size_t PlatformRead(PlatformFile* f, void* dst, size_t count) {
+  return std::fread(dst, 1, count, f->stream);
+}
+
+char* PlatformReadLine(PlatformFile* f, char* buffer, int capacity) {
+  if (capacity < 2) return nullptr;
+  return std::fgets(buffer, capacity, f->stream);
+}
+
+void PlatformClose(PlatformFile* f) {
+  if (!f) return;
+  std::fclose(f->stream);
+  delete f;
+}
+
+bool PlatformWriteFileAtomic(const char* name, const void* data, size_t length) {
+  std::string p;
+  if (!Resolve(name, true, &p)) return false;
+  struct stat st;
+  if (stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+  return ReplaceAtomically(p, [&](int fd) { return length == 0 || WriteAll(fd, data, length); });
+}
+
+bool PlatformCopyFile(const char* src, const char* dst) {
+  std::string sp, dp;
+  if (!Resolve(src, false, &sp) || !Resolve(dst, true, &dp)) return false;
+  struct stat st;
+  if (stat(sp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (stat(dp.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+  int in = open(sp.c_str(), O_RDONLY);
+  if (in < 0) return false;
+  bool ok = ReplaceAtomically(dp, [&](int fd) {
+    char buf[65536];
+    for (;;) {
+      ssize_t n = read(in, buf, sizeof buf);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (n == 0) return true;
+      if (!WriteAll(fd, buf, static_cast<size_t>(n))) return false;
+    }
+  });
+  close(in);
+  return ok;
+}
+
+bool PlatformWildcardMatch(const char* pattern, const char* name) {
+  // Iterative match with backtracking to the last '*'.
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*name) {
+    char pc = *pattern, nc = *name;
+    if (pc == '*') {
+      star = pattern++;
+      resume = name;
+    } else if (pc && (pc == '?' || std::tolower(static_cast<unsigned char>(pc)) ==
+                                       std::tolower(static_cast<unsigned char>(nc)))) {
+      ++pattern;
+      ++name;
+    } else if (star) {
+      pattern = star + 1;
+      name = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  return *pattern == '\0';
+}
+
+int PlatformFindFiles(const char* pattern, char (*slots)[256], int maxSlots) {
+  if (!pattern || maxSlots <= 0) return 0;
+  size_t len = std::strlen(pattern);
+  if (len == 0 || len > static_cast<size_t>(kMaxNameLength)) return 0;
+  const char* cut = pattern + len;
+  while (cut > pattern && cut[-1] != '\\' && cut[-1] != '/') --cut;
+  std::string folder(pattern, static_cast<size_t>(cut - pattern));
+  std::string last(cut);
+  if (last.empty() || folder.empty()) return 0;
+  std::string dir;
+  if (!Resolve(folder.c_str(), false, &dir)) return 0;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return 0;
+  std::vector<std::string> names;
+  while (dirent* e = readdir(d)) {
+    if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+    if (std::strlen(e->d_name) > static_cast<size_t>(kMaxNameLength)) continue;
+    if (PlatformWildcardMatch(last.c_str(), e->d_name)) names.emplace_back(e->d_name);
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  int n = 0;
+  for (const auto& s : names) {
+    if (n >= maxSlots) break;
+    std::memcpy(slots[n], s.c_str(), s.size() + 1);
+    ++n;
+  }
+  return n;
+}

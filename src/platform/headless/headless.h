@@ -1,0 +1,45 @@
+// Headless backend controls for tests and tavro-headless: virtual clock, scripted input, frame capture.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+// Puts the backend back to its start state: clock 0, no window, no queue, focus on, keys up,
+// no script, full screen available with an RGB565 surface.
+void HeadlessReset();
+// Appends a message to the window's queue.
+void HeadlessPushMessage(const PlatformMessage& m);
+// Sets the polled state of one key (0..255).
+void HeadlessSetKey(int vk, bool down);
+// Gives (true) or takes (false) the window's focus and activity.
+void HeadlessSetFocus(bool focused);
+// Moves the virtual clock forward.
+void HeadlessAdvance(uint32_t ms);
+// Makes the full-screen path available or failing, and sets the format its surface reports.
+void HeadlessSetFullScreen(bool available, const PlatformPixelFormat& format);
+// The next `count` back-surface locks fail, as while a flip is pending.
+void HeadlessFailNextLocks(int count);
+// Number of PlatformFinishPresent calls so far.
+int HeadlessFrameCount();
+// The last frame that reached the window or the full-screen surface, as the surface held it.
+struct HeadlessFrame {
+  int width = 0, height = 0;
+  bool is565 = false;              // full-screen surface in RGB565; else RGB555
+  std::vector<uint16_t> pixels;    // row-major, stride = width
+};
+const HeadlessFrame& HeadlessLastFrame();
+// Writes the last frame as an 8-bit RGB PNG; false when there is no frame or the file fails.
+bool HeadlessWritePng(const char* path);
+// Texts of all message boxes shown so far, in order.
+const std::vector<std::string>& HeadlessMessageBoxes();
+// Loads a session script (see README); false with a message on stderr when it cannot be read
+// or a line is malformed.
+bool HeadlessLoadScript(const char* path);
+// Parses a session script from text; `error` receives the first problem.
+bool HeadlessParseScript(const std::string& text, std::string* error);
+// After this many presented frames the window is asked to close (0: no cap).
+void HeadlessSetFrameCap(int frames);
+// Writes an 8-bit RGB PNG of width x height pixels (rgb holds 3 bytes per pixel).
+bool WritePngFile(const char* path, int width, int height, const uint8_t* rgb);

@@ -1,0 +1,122 @@
+// Platform interface: process, window and messages, keys and focus, message boxes, clock, pages, files, display surfaces.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// ---- process -------------------------------------------------------------------------------
+// Takes what the backend needs from argv (the headless backend takes the session script) and
+// builds the process command line. Returns false when the backend cannot start.
+bool PlatformInit(int argc, char** argv);
+// The whole command line, program path first: argv[0] in double quotes when it holds a blank,
+// then every argument after one blank. Empty before PlatformInit.
+const char* PlatformCommandLine();
+// Builds the command line from argv as PlatformInit does (exposed for tests).
+void PlatformSetCommandLine(int argc, char** argv);
+// Shuts the backend down and ends the process with `code`. Never returns.
+[[noreturn]] void PlatformExit(int code);
+
+// ---- window and messages -------------------------------------------------------------------
+enum class WindowKind {
+  FullScreen,  // desktop-size full-screen window showing the frame scaled and letterboxed
+  Bordered,    // bordered window with a client area of the given size
+  Popup,       // borderless window of the given size
+};
+// Creates the one window titled `title`. Returns false when no window could be made.
+bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int height);
+// Gives the window the keyboard focus.
+void PlatformFocusWindow();
+
+enum class MessageKind : uint8_t {
+  None, MouseMove, LeftDown, LeftUp, RightDown, RightUp, Wheel, KeyDown, KeyUp,
+  Close, Destroy, NonClientDestroy, Paint,
+};
+struct PlatformMessage {
+  MessageKind kind;
+  int x, y;    // MouseMove: position in frame pixels
+  int flags;   // MouseMove: button flags, 1 left, 2 right
+  int key;     // KeyDown/KeyUp: virtual-key code
+};
+// True when a message is waiting; does not remove it and never waits.
+bool PlatformPeekMessage();
+// Removes the next waiting message into *out; false (and kind None) when none is waiting.
+bool PlatformGetMessage(PlatformMessage* out);
+// 0x8000 while the key with virtual-key code `vk` (0..255) is down, else 0.
+int PlatformKeyState(int vk);
+// True when the window exists, is the active window and has the keyboard focus.
+bool PlatformWindowActive();
+// Shows or hides the system pointer over the window.
+void PlatformShowPointer(bool show);
+// Shows `text` in a modal box captioned `caption` when a display exists (the caller writes it
+// to stderr itself); returns after the box is dismissed.
+void PlatformMessageBox(const char* text, const char* caption);
+
+// ---- clock and memory ----------------------------------------------------------------------
+// Milliseconds since an arbitrary start, wrapping at 2^32.
+uint32_t PlatformTicks();
+// Returns once PlatformTicks() - since >= ms; sleeps (real clock) or advances (virtual clock).
+void PlatformWaitUntil(uint32_t since, uint32_t ms);
+// Reserves and commits `size` zero-filled bytes of page memory; null on failure.
+void* PlatformPageAlloc(size_t size);
+// Releases page memory from PlatformPageAlloc; false on failure.
+bool PlatformPageFree(void* p, size_t size);
+
+// ---- files ---------------------------------------------------------------------------------
+constexpr int kMaxNameLength = 255;
+// Maps a program file name (relative, backslashes or slashes, any case) to a path on disk.
+// Every component is matched without regard to case; with `create` a missing last component
+// keeps the name as given. The name must lie inside the "data" folder of the working
+// directory after "." and ".." are resolved; absolute names, drive letters, names that climb
+// out and names over 255 characters are refused. Returns false when refused or not found.
+bool PlatformResolvePath(const char* name, bool create, char* out, size_t capacity);
+
+struct PlatformFile;
+// Opens a program file name for binary reading; null when it cannot be opened.
+PlatformFile* PlatformOpenRead(const char* name);
+// Size of an open file in bytes.
+uint64_t PlatformFileLength(PlatformFile* f);
+// Reads up to `count` bytes; returns the bytes read.
+size_t PlatformRead(PlatformFile* f, void* dst, size_t count);
+// Reads the next line including its line end, at most capacity-1 chars, terminated; null at end.
+char* PlatformReadLine(PlatformFile* f, char* buffer, int capacity);
+void PlatformClose(PlatformFile* f);
+// Replaces the named file atomically with `length` bytes (temporary file in the same folder,
+// flushed to disk, renamed over the destination). False leaves the old file untouched.
+bool PlatformWriteFileAtomic(const char* name, const void* data, size_t length);
+// Replaces dst with a copy of src the same atomic way; false when either name is refused,
+// src cannot be read or dst cannot be written.
+bool PlatformCopyFile(const char* src, const char* dst);
+// Bare names of the entries (files and folders, not "." or "..") matching the wildcard
+// pattern's last component (* and ?, any case), sorted by name, at most maxSlots stored into
+// slots of 256 chars. Returns the number stored; 0 when the folder is missing or refused.
+int PlatformFindFiles(const char* pattern, char (*slots)[256], int maxSlots);
+// Case-insensitive wildcard match of `name` against `pattern` (* any run, ? any one char).
+bool PlatformWildcardMatch(const char* pattern, const char* name);
+
+// ---- display -------------------------------------------------------------------------------
+struct PlatformPixelFormat {
+  uint32_t fourCC;
+  uint32_t bitsPerPixel;
+  uint32_t redMask, greenMask, blueMask;
+};
+// Opens the full-screen path with a width x height x bpp back surface. False on failure.
+bool PlatformOpenFullScreen(int width, int height, int bitsPerPixel);
+// The pixel format of the full-screen surface.
+PlatformPixelFormat PlatformFullScreenFormat();
+// Locks the back surface: pixel pointer and row pitch in bytes. False while it cannot be locked.
+bool PlatformLockBackSurface(uint16_t** pixels, int* pitch);
+// Unlocks the back surface and shows it (does not wait for the display).
+void PlatformUnlockAndFlip();
+// Colour-fills the whole full-screen surface and shows it.
+void PlatformFillFullScreen(uint16_t colour);
+// Restores lost full-screen surface memory (no-op when nothing was lost).
+void PlatformRestoreSurfaces();
+void PlatformCloseFullScreen();
+// Opens the windowed path: a top-down RGB555 frame of width x height owned by the platform.
+// Returns its zeroed pixels, or null on failure.
+uint16_t* PlatformOpenWindowedFrame(int width, int height);
+// Copies the windowed frame into the window at (0, 0), unscaled.
+void PlatformBlitWindowed();
+void PlatformCloseWindowedFrame();
+// Ends one present: waits for the display refresh where offered (or keeps presents at least a
+// few milliseconds apart), and counts the frame.
+void PlatformFinishPresent();

@@ -1,0 +1,36 @@
+// Backend-independent process services: the command line text and page memory.
+#include <sys/mman.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace {
+std::string g_commandLine;
+}
+
+void PlatformSetCommandLine(int argc, char** argv) {
+  g_commandLine.clear();
+  for (int i = 0; i < argc; ++i) {
+    const char* a = argv[i] ? argv[i] : "";
+    if (i > 0) g_commandLine += ' ';
+    if (i == 0 && std::strchr(a, ' ')) {
+      g_commandLine += '"';
+      g_commandLine += a;
+      g_commandLine += '"';
+    } else {
+      g_commandLine += a;
+    }
+  }
+}
+
+const char* PlatformCommandLine() { return g_commandLine.c_str(); }
+
+void* PlatformPageAlloc(size_t size) {
+  if (size == 0) return nullptr;
+  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+}
+
+bool PlatformPageFree(void* p, size_t size) { return munmap(p, size) == 0; }

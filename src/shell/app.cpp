@@ -1,0 +1,250 @@
+// The application shell: command line, window procedure, start-up order, main loop, messages and the one exit.
+#include "shell/app.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "shell/blocks.h"
+#include "shell/data_files.h"
+#include "shell/frame_timers.h"
+#include "shell/input.h"
+#include "shell/ticks.h"
+
+int WindowMode = 0;
+int TimerDisplay = 0;
+int QuitRequest = 0;
+int GameMode = 2;
+int OptionsOpen = 1;
+int windowActive = 0;
+
+PanelRoutine PanelCallback = nullptr;
+PanelRoutine PreviousPanel = nullptr;
+PanelRoutine TavroPanelRoutine = nullptr;
+PanelRoutine SolitairePanelRoutine = nullptr;
+
+CommandLineRecord CommandLine;
+AppHooks Hooks;
+
+namespace {
+
+// Reads a decimal integer at `s` into *out; false (and *out unchanged) when no digit follows.
+bool ReadDecimal(const char* s, int* out) {
+  while (*s == ' ' || *s == '\t') ++s;
+  bool negative = false;
+  if (*s == '-' || *s == '+') negative = *s++ == '-';
+  if (*s < '0' || *s > '9') return false;
+  long long v = 0;
+  for (; *s >= '0' && *s <= '9'; ++s) {
+    if (v < 2147483648LL) v = v * 10 + (*s - '0');
+  }
+  if (negative) v = -v;
+  if (v > 2147483647LL) v = 2147483647LL;
+  if (v < -2147483648LL) v = -2147483648LL;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+void MainWindowProc(const PlatformMessage& m) {
+  switch (m.kind) {
+    case MessageKind::Destroy: QuitRequest = 1; break;
+    case MessageKind::Close: QuitRequest = 2; break;
+    case MessageKind::NonClientDestroy: QuitRequest = 3; break;
+    case MessageKind::Paint: break;  // validated without drawing; the next present repaints
+    case MessageKind::MouseMove: OnMouseMove(m.x, m.y, m.flags); break;
+    case MessageKind::LeftDown: OnMouseButton(1, true); break;
+    case MessageKind::LeftUp: OnMouseButton(1, false); break;
+    case MessageKind::RightDown: OnMouseButton(2, true); break;
+    case MessageKind::RightUp: OnMouseButton(2, false); break;
+    default: break;  // wheel consumed; keys are polled, not taken from messages
+  }
+}
+
+int CreateMainWindow() {
+  WindowKind kind;
+  int w, h;
+  switch (WindowMode) {
+    case 0: kind = WindowKind::FullScreen; w = 800; h = 600; break;
+    case 1: kind = WindowKind::Bordered; w = 800; h = 600; break;
+    case 2: kind = WindowKind::Bordered; w = 500; h = 378; break;
+    default: kind = WindowKind::Popup; w = 808; h = 626; break;
+  }
+  if (!PlatformCreateWindow("Tavro:", kind, w, h)) return 0;
+  PlatformFocusWindow();
+  if (Hooks.createCursors) Hooks.createCursors();
+  windowActive = 1;
+  return 1;
+}
+
+int StartUp() {
+  QuitRequest = 0;
+  ClearBlockTable();
+  ClearTimers();
+  if (!CreateMainWindow()) return 0;
+  PumpMessages();
+  if (Hooks.soundInit) Hooks.soundInit();
+  ResetInput();
+  return 1;
+}
+
+void RunGame() {
+  GameMode = 2;
+  if (Hooks.ensureThemeFile) Hooks.ensureThemeFile();
+  if (Hooks.loadHighScores) Hooks.loadHighScores();
+  if (Hooks.nextCursorSet) Hooks.nextCursorSet();
+  if (Hooks.seedRandom) Hooks.seedRandom((TickCount() % 55) * 13);
+  if (Hooks.openDisplay) Hooks.openDisplay();
+  ResetInput();
+  if (Hooks.loadFonts) Hooks.loadFonts();
+  if (Hooks.loadDeck) Hooks.loadDeck(1);
+  if (Hooks.setDefaultText) Hooks.setDefaultText();
+  if (Hooks.loadEffects) Hooks.loadEffects();
+  if (Hooks.loadLocation) Hooks.loadLocation(1);
+  if (Hooks.loadMenuImages) Hooks.loadMenuImages();
+  OptionsOpen = 1;
+  PumpMessages();
+  PumpMessages();
+  PumpMessages();
+  if (Hooks.clearPendingScore) Hooks.clearPendingScore();
+
+  bool last = false;
+  while (!last) {
+    if (Hooks.drawBackdrop) Hooks.drawBackdrop();
+    else if (Hooks.clearFrame) Hooks.clearFrame();
+    if (GameMode == 0 && Hooks.runSolitaireFrame) Hooks.runSolitaireFrame();
+    else if (GameMode == 2 && Hooks.runTavroFrame) Hooks.runTavroFrame();
+    if (GameMode == 255) last = true;
+    if (Hooks.updateScene) Hooks.updateScene(1);
+    if (Hooks.drawLogo) Hooks.drawLogo();
+    if (OptionsOpen && Hooks.optionsOverlay) Hooks.optionsOverlay();
+    else if (Hooks.presentFrame) Hooks.presentFrame();
+    PumpMessages();
+    if (WasKeyPressed(VK_ESCAPE)) OptionsOpen = 1;
+    if (Hooks.keepStreams) Hooks.keepStreams();
+    if (Hooks.soundUpdate) Hooks.soundUpdate();
+  }
+}
+
+}  // namespace
+
+void ParseCommandLineText(const char* text) {
+  char* buf = CommandLine.buffer;
+  std::memset(buf, 0, sizeof CommandLine.buffer);
+  if (text) {
+    std::strncpy(buf, text, kCommandLineSize - 1);
+    buf[kCommandLineSize - 1] = '\0';
+  }
+  for (int i = 0; buf[i]; ++i) {
+    char c = buf[i];
+    char next = buf[i + 1];
+    if (c == '#') buf[i] = ' ';
+    else if (c == '-' && next == 'P') {
+      if (i > 0) buf[i - 1] = ' ';
+    } else if (c == '"') buf[i] = ' ';
+    else if (c == ' ' && next != '-' && next != '/') buf[i] = '+';
+  }
+  std::memset(CommandLine.args, 0, sizeof CommandLine.args);
+  CommandLine.count = 1;
+  int token = 0;
+  const char* p = buf;
+  while (*p) {
+    while (*p == ' ' || *p == '\t') ++p;
+    if (!*p) break;
+    const char* start = p;
+    while (*p && *p != ' ' && *p != '\t') ++p;
+    if (token > 0) {
+      if (CommandLine.count >= kArgEntries) break;
+      size_t n = static_cast<size_t>(p - start);
+      if (n > kArgSize - 1) n = kArgSize - 1;
+      std::memcpy(CommandLine.args[CommandLine.count], start, n);
+      CommandLine.args[CommandLine.count][n] = '\0';
+      ++CommandLine.count;
+    }
+    ++token;
+  }
+  for (int i = 1; i < CommandLine.count; ++i) {
+    const char* a = CommandLine.args[i];
+    if (a[0] != '-') continue;
+    if (a[1] == 'T') ReadDecimal(a + 2, &TimerDisplay);
+    else if (a[1] == 'G') ReadDecimal(a + 2, &WindowMode);
+  }
+}
+
+void ParseCommandLine() { ParseCommandLineText(PlatformCommandLine()); }
+
+int ShowMessage(const char* format, ...) {
+  char text[300];
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(text, sizeof text, format, ap);
+  va_end(ap);
+  std::fprintf(stderr, "%s\n", text);
+  std::fflush(stderr);
+  if (Hooks.beforeMessageBox) Hooks.beforeMessageBox();
+  PlatformMessageBox(text, "...");
+  return 1;
+}
+
+void FatalError(const char* text) {
+  ShowMessage("%s", text);
+  ExitProgram();
+}
+
+void ExitProgram() {
+  static bool leaving = false;
+  if (leaving) PlatformExit(1);  // a fatal error inside the release sweep ends at once
+  leaving = true;
+  while (IsKeyDown(VK_F4)) {
+    DispatchWaitingMessages();
+    PlatformWaitUntil(TickCount(), 1);
+  }
+  if (Hooks.releaseDeck) Hooks.releaseDeck();
+  if (Hooks.freeMenuImages) Hooks.freeMenuImages();
+  if (Hooks.freeLocation) Hooks.freeLocation();
+  if (Hooks.soundShutdown) Hooks.soundShutdown();
+  if (Hooks.releaseDisplay) Hooks.releaseDisplay();
+  CloseAllDataFiles();
+  FreeAllBlocks();
+  PlatformExit(1);
+}
+
+void DispatchWaitingMessages() {
+  PlatformMessage m;
+  while (PlatformPeekMessage()) {
+    if (!PlatformGetMessage(&m)) break;
+    MainWindowProc(m);
+  }
+}
+
+void PumpMessages() {
+  DispatchWaitingMessages();
+  RefreshMouse();
+  IsWindowActive();
+  RefreshKeys();
+  if (QuitRequest) ExitProgram();
+}
+
+int IsWindowActive() {
+  if (PlatformWindowActive()) {
+    if (!windowActive) {
+      windowActive = 1;  // set first: the reactivation work may itself ask for activity
+      if (Hooks.onReactivate) Hooks.onReactivate();
+    }
+    windowActive = 1;
+    return 1;
+  }
+  windowActive = 0;
+  return 0;
+}
+
+int TavroMain(int argc, char** argv) {
+  if (!PlatformInit(argc, argv)) return 0;
+  ParseCommandLine();
+  if (!StartUp()) return 0;
+  PlatformShowPointer(false);
+  if (Hooks.loadFontLookup) Hooks.loadFontLookup();
+  RunGame();
+  ExitProgram();
+}

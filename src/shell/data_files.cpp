@@ -1,0 +1,102 @@
+// Data files: sizes, whole and partial reads, line streams, atomic writes and wildcard listings.
+#include "shell/data_files.h"
+
+#include <cstring>
+
+#include "platform/platform.h"
+
+NameListRecord NameList;
+
+struct DataFile {
+  PlatformFile* file;
+};
+
+namespace {
+// Open streams, so that the exit can close every one still open.
+constexpr int kStreamSlots = 64;
+DataFile g_streams[kStreamSlots];
+}  // namespace
+
+uint32_t FileSize(const char* name) {
+  PlatformFile* f = PlatformOpenRead(name);
+  if (!f) return 0;
+  uint64_t n = PlatformFileLength(f);
+  PlatformClose(f);
+  return n > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(n);
+}
+
+uint32_t LoadWholeFile(const char* name, void* dst, uint32_t capacity) {
+  PlatformFile* f = PlatformOpenRead(name);
+  if (!f) return 0;
+  uint64_t n = PlatformFileLength(f);
+  size_t want = n < capacity ? static_cast<size_t>(n) : capacity;
+  size_t got = want ? PlatformRead(f, dst, want) : 0;
+  PlatformClose(f);
+  return static_cast<uint32_t>(got);
+}
+
+int ReadFileStart(const char* name, void* dst, uint32_t count) {
+  PlatformFile* f = PlatformOpenRead(name);
+  if (!f) return 0;
+  size_t got = count ? PlatformRead(f, dst, count) : 0;
+  PlatformClose(f);
+  return got == count ? 1 : 0;
+}
+
+DataFile* OpenDataFile(const char* name, const char* mode) {
+  // Only reading is offered; "rb" is the one mode the program uses.
+  if (!mode || mode[0] != 'r' || std::strchr(mode, '+') || std::strchr(mode, 'w') || std::strchr(mode, 'a'))
+    return nullptr;
+  int slot = 0;
+  while (slot < kStreamSlots && g_streams[slot].file) ++slot;
+  if (slot == kStreamSlots) return nullptr;
+  PlatformFile* f = PlatformOpenRead(name);
+  if (!f) return nullptr;
+  g_streams[slot].file = f;
+  return &g_streams[slot];
+}
+
+char* ReadLine(char* buffer, int capacity, DataFile* file) {
+  if (!file || !buffer || capacity < 2) return nullptr;
+  return PlatformReadLine(file->file, buffer, capacity);
+}
+
+void CloseDataFile(DataFile* file) {
+  if (!file || !file->file) return;
+  PlatformClose(file->file);
+  file->file = nullptr;
+}
+
+void CloseAllDataFiles() {
+  for (auto& s : g_streams) {
+    if (s.file) {
+      PlatformClose(s.file);
+      s.file = nullptr;
+    }
+  }
+}
+
+uint32_t WriteWholeFile(const char* name, const void* data, uint32_t length) {
+  if (!PlatformWriteFileAtomic(name, data, length)) return 0;
+  return length;
+}
+
+int CopyDataFile(const char* src, const char* dst) { return PlatformCopyFile(src, dst) ? 1 : 0; }
+
+int FindFiles(const char* pattern, char (*slots)[kNameLength], int maxSlots) {
+  if (maxSlots > kNameListSlots) maxSlots = kNameListSlots;
+  return PlatformFindFiles(pattern, slots, maxSlots);
+}
+
+int ListFiles(const char* pattern) {
+  NameList.count = FindFiles(pattern, NameList.names, kNameListSlots);
+  return NameList.count;
+}
+
+int AppendFiles(const char* pattern, int count) {
+  if (count < 0) count = 0;
+  if (count >= kNameListSlots) return kNameListSlots;
+  int n = FindFiles(pattern, NameList.names + count, kNameListSlots - count);
+  NameList.count = count + n;
+  return NameList.count;
+}

@@ -1,0 +1,81 @@
+// Command-line rewriting, splitting and option reading.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/app.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  std::string text;
+  int count;            // CommandLine.count
+  const char* first;    // entry 1, or null
+  int windowMode;
+  int timerDisplay;
+};
+
+TEST(CommandLine, RewritesSplitsAndReadsOptions) {
+  const std::string many = "prog -a -b -c -d -e -f -g -h -i -j -k -l -m -n -o -p -q -r -s -G2";
+  const Case cases[] = {
+      {"quoted path with a blank", "\"C:\\My Games\\tavro.exe\" -G1", 2, "-G1", 1, 0},
+      {"no arguments", "tavro", 1, nullptr, 0, 0},
+      {"-G alone", "tavro -G", 2, "-G", 0, 0},
+      {"-T5", "tavro -T5", 2, "-T5", 0, 5},
+      {"slash option ignored", "tavro /G1", 2, "/G1", 0, 0},
+      {"both options", "tavro -T3 -G2", 3, "-T3", 2, 3},
+      {"blank inside an argument joins it", "tavro -G1 x", 2, "-G1+x", 1, 0},
+      {"hash becomes a blank", "tavro#-G1", 2, "-G1", 1, 0},
+      {"quote becomes a blank", "tavro \"-G2\"", 2, "-G2", 2, 0},
+      {"-P blanks the char before", "tavro -G1x-P", 3, "-G1", 1, 0},
+      {"unreadable number", "tavro -Gx", 2, "-Gx", 0, 0},
+      {"more than 19 arguments", many, 20, "-a", 0, 0},
+      {"tab splits", "tavro\t-G1", 2, "-G1", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowMode = 0;
+    TimerDisplay = 0;
+    ParseCommandLineText(c.text.c_str());
+    EXPECT_EQ(CommandLine.count, c.count);
+    if (c.first) {
+      EXPECT_STREQ(CommandLine.args[1], c.first);
+    }
+    EXPECT_EQ(WindowMode, c.windowMode);
+    EXPECT_EQ(TimerDisplay, c.timerDisplay);
+  }
+}
+
+TEST(CommandLine, ProgramPathWithBlankFromArgv) {
+  char a0[] = "/opt/my games/tavro";
+  char a1[] = "-G1";
+  char a2[] = "-T2";
+  char* argv[] = {a0, a1, a2};
+  PlatformSetCommandLine(3, argv);
+  EXPECT_STREQ(PlatformCommandLine(), "\"/opt/my games/tavro\" -G1 -T2");
+  WindowMode = 0;
+  TimerDisplay = 0;
+  ParseCommandLine();
+  EXPECT_EQ(CommandLine.count, 3);
+  EXPECT_EQ(WindowMode, 1);
+  EXPECT_EQ(TimerDisplay, 2);
+}
+
+TEST(CommandLine, OverLongInputIsCut) {
+  // A 300-character argument is cut to 255; a 2000-character line is cut to 511.
+  std::string longArg = "tavro -G1" + std::string(300, 'x');
+  ParseCommandLineText(longArg.c_str());
+  EXPECT_EQ(std::string(CommandLine.args[1]).size(), 255u);
+  EXPECT_EQ(WindowMode, 1);
+
+  std::string line = "tavro";
+  while (line.size() < 2000) line += " -T7";
+  ParseCommandLineText(line.c_str());
+  EXPECT_EQ(std::string(CommandLine.buffer).size(), 511u);
+  EXPECT_EQ(CommandLine.count, 20);
+  EXPECT_EQ(TimerDisplay, 7);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// Data files: sizes and reads, line streams, atomic writes, listings, case-insensitive and confined names.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "shell/data_files.h"
+#include "support/temp_data.h"
+
+namespace {
+
+class DataFiles : public TempDataTest {};
+
+TEST_F(DataFiles, MissingAndEmptyLookAlike) {
+  WriteTestFile("data/empty.bin", "");
+  WriteTestFile("data/ten.bin", "0123456789");
+  EXPECT_EQ(FileSize("data\\missing.bin"), 0u);
+  EXPECT_EQ(FileSize("data\\empty.bin"), 0u);
+  EXPECT_EQ(FileSize("data\\ten.bin"), 10u);
+  EXPECT_EQ(FileSize("data"), 0u);  // a folder is not a file
+
+  char buf[16];
+  std::memset(buf, 'z', sizeof buf);
+  EXPECT_EQ(LoadWholeFile("data\\missing.bin", buf, sizeof buf), 0u);
+  EXPECT_EQ(buf[0], 'z');  // untouched
+  EXPECT_EQ(ReadFileStart("data\\ten.bin", buf, 16), 0);  // short file
+  EXPECT_EQ(ReadFileStart("data\\ten.bin", buf, 10), 1);
+  EXPECT_EQ(LoadWholeFile("data\\ten.bin", buf, 4), 4u);  // never past the capacity
+  EXPECT_EQ(buf[4], '4');                                  // from the ReadFileStart above
+  EXPECT_EQ(LoadWholeFile("data\\ten.bin", buf, sizeof buf), 10u);
+  EXPECT_EQ(std::string(buf, 10), "0123456789");
+}
+
+TEST_F(DataFiles, NamesMatchAnyCase) {
+  WriteTestFile("data/Decks/deck01/face.tgc", "abc");
+  EXPECT_EQ(FileSize("DATA\\DECKS\\DECK01\\FACE.TGC"), 3u);
+  EXPECT_EQ(FileSize("data/decks/Deck01/Face.tgc"), 3u);
+  // A created file takes the name as given inside the folder that matched.
+  EXPECT_EQ(WriteWholeFile("data\\DECKS\\New.Bin", "xy", 2), 2u);
+  EXPECT_EQ(ReadTestFile("data/Decks/New.Bin"), "xy");
+  // Writing again finds the existing entry, whatever case the name now has.
+  EXPECT_EQ(WriteWholeFile("data\\decks\\new.bin", "z", 1), 1u);
+  EXPECT_EQ(ReadTestFile("data/Decks/New.Bin"), "z");
+  EXPECT_FALSE(std::filesystem::exists(Root() + "/data/Decks/new.bin"));
+}
+
+TEST_F(DataFiles, NamesOutsideDataAreRefused) {
+  WriteTestFile("outside.txt", "secret");
+  WriteTestFile("data/in.txt", "ok");
+  const std::string abs = Root() + "/data/in.txt";
+  const std::string longName = "data\\" + std::string(251, 'a');
+  for (const char* name : {"outside.txt", "data\\..\\outside.txt", "..\\outside.txt", "\\data\\in.txt",
+                           "C:data\\in.txt", abs.c_str(), "", "data\\sub\\..\\..\\outside.txt", longName.c_str()}) {
+    SCOPED_TRACE(name);
+    char buf[8];
+    EXPECT_EQ(FileSize(name), 0u);
+    EXPECT_EQ(LoadWholeFile(name, buf, sizeof buf), 0u);
+    EXPECT_EQ(OpenDataFile(name, "rb"), nullptr);
+    EXPECT_EQ(WriteWholeFile(name, "x", 1), 0u);
+  }
+  EXPECT_EQ(ReadTestFile("outside.txt"), "secret");
+  EXPECT_EQ(FileSize("data\\sub\\..\\in.txt"), 2u);  // ".." is resolved by name
+  EXPECT_EQ(FileSize(".\\data\\.\\in.txt"), 2u);
+  // 255 characters is the longest name accepted.
+  const std::string maxName = "data\\" + std::string(250, 'b');
+  EXPECT_EQ(WriteWholeFile(maxName.c_str(), "q", 1), 1u);
+}
+
+TEST_F(DataFiles, WritesAreWholeOrNothing) {
+  EXPECT_EQ(WriteWholeFile("data\\hscore.zbx", "", 0), 0u);  // empty file, 0 returned
+  EXPECT_TRUE(std::filesystem::exists(Root() + "/data/hscore.zbx"));
+  EXPECT_EQ(FileSize("data\\hscore.zbx"), 0u);
+  EXPECT_EQ(WriteWholeFile("data\\hscore.zbx", "scores", 6), 6u);
+  EXPECT_EQ(ReadTestFile("data/hscore.zbx"), "scores");
+
+  // A write that cannot complete (folder not writable) leaves the old file and no temp file.
+  if (geteuid() != 0) {
+    chmod((Root() + "/data").c_str(), 0555);
+    EXPECT_EQ(WriteWholeFile("data\\hscore.zbx", "broken", 6), 0u);
+    chmod((Root() + "/data").c_str(), 0755);
+  }
+  // Writing into a missing folder fails too; the destination being a folder fails.
+  EXPECT_EQ(WriteWholeFile("data\\nofolder\\x.bin", "a", 1), 0u);
+  std::filesystem::create_directory(Root() + "/data/dir");
+  EXPECT_EQ(WriteWholeFile("data\\dir", "a", 1), 0u);
+  EXPECT_EQ(ReadTestFile("data/hscore.zbx"), "scores");
+  int entries = 0;
+  for (auto& e : std::filesystem::directory_iterator(Root() + "/data")) entries += e.path().filename() != "dir";
+  EXPECT_EQ(entries, 1);  // no temporary left behind
+}
+
+TEST_F(DataFiles, CopyReplacesDestination) {
+  WriteTestFile("data/sounds/themes/jazz.vag", std::string(5000, 'j'));
+  WriteTestFile("data/sounds/themes/theme.zbx", "old");
+  EXPECT_EQ(CopyDataFile("data\\sounds\\themes\\JAZZ.VAG", "data\\sounds\\themes\\theme.zbx"), 1);
+  EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), std::string(5000, 'j'));
+  EXPECT_EQ(CopyDataFile("data\\sounds\\themes\\none.vag", "data\\sounds\\themes\\theme.zbx"), 0);
+  EXPECT_EQ(CopyDataFile("data\\sounds\\themes\\jazz.vag", "..\\stolen.vag"), 0);
+  EXPECT_EQ(FileSize("data\\sounds\\themes\\theme.zbx"), 5000u);
+}
+
+TEST_F(DataFiles, ReadLineKeepsLineEndsAndCuts) {
+  WriteTestFile("data/script.txt", "SET_NAME a\r\nshort\n" + std::string(300, 'L') + "\nlast");
+  DataFile* f = OpenDataFile("DATA\\Script.TXT", "rb");
+  ASSERT_NE(f, nullptr);
+  char line[256];
+  ASSERT_NE(ReadLine(line, sizeof line, f), nullptr);
+  EXPECT_STREQ(line, "SET_NAME a\r\n");
+  ASSERT_NE(ReadLine(line, sizeof line, f), nullptr);
+  EXPECT_STREQ(line, "short\n");
+  ASSERT_NE(ReadLine(line, sizeof line, f), nullptr);
+  EXPECT_EQ(std::strlen(line), 255u);  // capacity - 1, terminated
+  ASSERT_NE(ReadLine(line, sizeof line, f), nullptr);
+  EXPECT_EQ(std::string(line), std::string(45, 'L') + "\n");
+  ASSERT_NE(ReadLine(line, sizeof line, f), nullptr);
+  EXPECT_STREQ(line, "last");
+  EXPECT_EQ(ReadLine(line, sizeof line, f), nullptr);
+  CloseDataFile(f);
+  EXPECT_EQ(OpenDataFile("data\\script.txt", "wb"), nullptr);
+}
+
+TEST_F(DataFiles, ListAndAppendCappedAt128) {
+  for (int i = 0; i < 200; ++i) {
+    char n[64];
+    std::snprintf(n, sizeof n, "data/many/t%03d.VAG", i);
+    WriteTestFile(n, "");
+  }
+  WriteTestFile("data/themes/b.wav", "");
+  WriteTestFile("data/themes/a.WAV", "");
+  WriteTestFile("data/themes/c.vag", "");
+  WriteTestFile("data/themes/notes.txt", "");
+  std::filesystem::create_directory(Root() + "/data/themes/folder.wav");
+
+  char slots[200][kNameLength];
+  EXPECT_EQ(FindFiles("data\\many\\*.vag", slots, 200), 128);
+  EXPECT_STREQ(slots[0], "t000.VAG");
+  EXPECT_STREQ(slots[127], "t127.VAG");
+
+  EXPECT_EQ(ListFiles("data\\themes\\*.wav"), 3);  // folders that match are listed too
+  EXPECT_STREQ(NameList.names[0], "a.WAV");
+  EXPECT_STREQ(NameList.names[1], "b.wav");
+  EXPECT_STREQ(NameList.names[2], "folder.wav");
+  EXPECT_EQ(AppendFiles("data\\themes\\*.vag", NameList.count), 4);
+  EXPECT_STREQ(NameList.names[3], "c.vag");
+  EXPECT_EQ(AppendFiles("data\\many\\t?0?.vag", 4), 24);
+  EXPECT_EQ(AppendFiles("data\\many\\*", 24), 128);
+  EXPECT_EQ(NameList.count, 128);
+  EXPECT_STREQ(NameList.names[127], "t103.VAG");
+  EXPECT_EQ(AppendFiles("data\\many\\*", 128), 128);
+  EXPECT_EQ(ListFiles("data\\nothere\\*.wav"), 0);
+  EXPECT_EQ(ListFiles("data\\themes\\*.mid"), 0);
+  EXPECT_EQ(ListFiles("..\\*"), 0);
+}
+
+}  // namespace

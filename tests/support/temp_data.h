@@ -1,0 +1,23 @@
+// Test fixture: a fresh temporary working directory with an empty data/ folder, entered for the test.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Makes a new directory under the system temp folder, creates data/ in it and changes into it;
+// TearDown changes back and removes the directory with everything in it.
+class TempDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Writes `bytes` to `relPath` (slashes, relative to the temp directory), creating folders.
+  void WriteTestFile(const std::string& relPath, const std::string& bytes);
+  // Reads `relPath` back; empty when missing.
+  std::string ReadTestFile(const std::string& relPath);
+  // The absolute path of the temporary working directory.
+  const std::string& Root() const { return root_; }
+
+ private:
+  std::string root_;
+  std::string previous_;
+};
