@@ -2,6 +2,8 @@
 # A scripted headless session presents frames, writes a shot, closes and exits with code 1.
 set -u
 BUILD="$1"
+# Skipped (77) only while the program itself does not link; the build reports why.
+[ -x "$BUILD/tavro-headless" ] || { echo "tavro-headless not built"; exit 77; }
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
