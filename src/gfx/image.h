@@ -18,6 +18,33 @@ struct Image {
 uint16_t* LoadImageFile(const char* name, Image* image);
 // Size of the ".TGC" twin when above 0, else of the file itself; 0 when neither exists.
 uint32_t ImageFileSize(const char* name);
+// Largest picture any loader accepts (width x height pixels); larger sizes are corrupt data.
+constexpr uint32_t kMaxImagePixels = 1u << 24;
+
+// Result of checking an image file held in memory, before any pixel is decoded.
+enum ImageFileStatus : int {
+  kImageLoadable = 1,       // decodable as it stands
+  kImageOtherDepth = 0,     // a TGA whose pixel depth is neither 16 nor 24: loads as null
+  kImageCorrupt = -1,       // reason says what is wrong
+  kImageNotUncompressed16 = -2,  // a 16-bit TGA whose image type is not 2
+};
+struct ImageFileCheck {
+  int status;          // an ImageFileStatus
+  const char* reason;  // for kImageCorrupt: what is wrong, else null
+  int width, height;
+};
+// Checks a whole TGA (isTgc 0) or TGC (isTgc 1) file of `size` bytes without reading past it.
+ImageFileCheck CheckImageBytes(const uint8_t* bytes, size_t size, int isTgc);
+// Decodes a file that CheckImageBytes found loadable into a new pixel block (top row first);
+// returns the block and fills width and height.
+uint16_t* DecodeImageBytes(const uint8_t* bytes, size_t size, int isTgc, int* width, int* height);
+// The twin name: `name` cut at its first '.', with `extension` (".TGC", ".S16") appended; at most 250 chars.
+void TwinName(const char* name, const char* extension, char* out, size_t capacity);
+
 // Expands a word-run stream of `streamWords` words into out, writing at most outPixels values;
-// stops at 0xFFFF or the end of the input. Returns the number of values written.
+// stops at 0xFFFF, when out is full or at the end of the input. Returns the number of values
+// written. The stream may sit at any byte address.
 size_t DecodeWordRuns(const uint16_t* stream, size_t streamWords, uint16_t* out, size_t outPixels);
+// Walks a stream as DecodeWordRuns would for outPixels values without writing; returns 1 when the
+// walk ends at a terminator or a full output within streamWords words, 0 when the input runs out first.
+int WordRunStreamFits(const uint16_t* stream, size_t streamWords, size_t outPixels);

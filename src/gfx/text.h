@@ -2,7 +2,11 @@
 #pragma once
 #include <cstdint>
 
+#include "gfx/image.h"
+
 constexpr int kFontSlots = 32;
+// Largest lookup table taken from a file (entries); "~" codes reach at most 0xFFFF - 32.
+constexpr int kMaxLookupEntries = 65536;
 
 struct TextStateRecord {
   int font;
@@ -13,15 +17,52 @@ struct TextStateRecord {
   int shadowDx, shadowDy;
 };
 
+// One glyph table entry: entry 0 holds (line height, image width, baseline offset, 0); entry g + 1
+// holds glyph g's box (x, y, width, height).
+struct GlyphEntry { int16_t x, y, width, height; };
+
+struct FontRecord {
+  Image image;          // the font picture, pixels intact
+  GlyphEntry* glyphs;   // FontLookup.count entries (a memory block), null when the slot is empty
+  int lineHeight;
+};
+extern FontRecord Fonts[kFontSlots];
+
+struct FontLookupRecord {
+  int32_t* entries;     // glyph number for character code 32 + i (a memory block)
+  int count;
+};
+extern FontLookupRecord FontLookup;
+// The global text state (font, multipliers, blend, shadow); lineHeight is filled by GetTextState.
+extern TextStateRecord TextState;
+
+// Frees any previous table and installs "data\\fonts\\fontlook.bin" (little-endian 32-bit glyph numbers,
+// at most kMaxLookupEntries) or, when that is missing or shorter than one entry, the default 104 entries.
 void LoadFontLookup();
+// Finds the glyph boxes of a font picture (w x h, top row first) into `glyphs` (count entries, zeroed
+// by the caller), painting the found boxes and the baseline marker with the background as it goes.
+// Returns 1, or 0 with *reason when the picture has no box or is too large for 16-bit box fields.
+int ScanFontBoxes(uint16_t* pixels, int w, int h, GlyphEntry* glyphs, int count, const char** reason);
+// (Re)loads slot from an image file; a missing file is fatal ("Bad Targa Filename %s"), a picture
+// without boxes or of another depth is fatal naming the file. Needs the lookup table installed.
 void LoadFont(int slot, const char* name);
+// Makes slot current with the three multipliers when it holds an image and a glyph table; else nothing.
 void SetFont(int slot, int red, int green, int blue);
+// Blend on (non-zero) or off.
 void SetTextBlend(int on);
+// Shadow on (non-zero) or off, with its offset in pixels.
 void SetTextShadow(int on, int dx, int dy);
+// The whole text state, with the current font's line height.
 TextStateRecord GetTextState();
-// y is the baseline. Returns the width of the last line drawn.
+// Draws a zero-terminated byte string with inline codes into the Screen's text target, bounded by the
+// Screen; y is the baseline. Returns the width of the last line drawn. Font switches, shadow and blend
+// codes stay in the text state. A "~" code cut short by the terminating zero ends the text there;
+// font-switch and shadow codes take their argument bytes as values (0 included).
 int DrawText(const char* text, int x, int y);
+// The same bounded by ClipRect (within the Screen), without shadow pass; 13 ends the text and bytes
+// 160 to 255 are skipped.
 int DrawTextClipped(const char* text, int x, int y);
+// Width of the widest line in the current font, following font switches.
 int MeasureText(const char* text);
-// Frees every font (at exit).
+// Frees every font and the lookup table (at exit).
 void FreeFonts();

@@ -1,0 +1,271 @@
+// Blitters: opaque, keyed, blended, shaded and scaled image drawing into the Screen; clip rectangle.
+#include "gfx/blitters.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "gfx/screen.h"
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
+
+ClipRectangle ClipRect = {0, 0, 0, 0};
+
+namespace {
+
+ScreenRecord SavedTarget = {nullptr, nullptr, 0, 0};
+
+// The visible part of an unscaled w x h draw at (x, y): destination start, source start, counts.
+struct Span {
+  int dx, dy, sx, sy, cols, rows;
+};
+
+bool ClipToScreen(int x, int y, int w, int h, Span* s) {
+  long long x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
+  long long x1 = (long long)x + w, y1 = (long long)y + h;
+  if (x1 > Screen.width) x1 = Screen.width;
+  if (y1 > Screen.height) y1 = Screen.height;
+  if (x0 >= x1 || y0 >= y1) return false;
+  s->dx = int(x0);
+  s->dy = int(y0);
+  s->sx = int(x0 - x);
+  s->sy = int(y0 - y);
+  s->cols = int(x1 - x0);
+  s->rows = int(y1 - y0);
+  return true;
+}
+
+bool Drawable(const Image* image) {
+  return image && image->pixels && image->width > 0 && image->height > 0 && Screen.blitTarget;
+}
+
+// A scaled draw resolved once: destination rectangle, step and starting accumulators (8.8 fixed point).
+struct ScaledSpan {
+  int dx, dy, cols, rows;
+  uint32_t stepX, stepY, fx0, fy0;
+};
+
+// srcW x srcH is the sampled source size (the image, or image and mask overlap); w x h the image size
+// that sets the steps.
+bool ClipScaled(int x, int y, int w, int h, int tw, int th, int srcW, int srcH, ScaledSpan* s) {
+  if (tw <= 0 || th <= 0) return false;
+  s->stepX = uint32_t(w) * 256u / uint32_t(tw);
+  s->stepY = uint32_t(h) * 256u / uint32_t(th);
+  // Destination columns whose source column lies beyond srcW are not drawn.
+  long long limitW = tw, limitH = th;
+  if (srcW < w && s->stepX) limitW = ((long long)srcW * 256 + s->stepX - 1) / s->stepX;
+  if (srcH < h && s->stepY) limitH = ((long long)srcH * 256 + s->stepY - 1) / s->stepY;
+  if (limitW > tw) limitW = tw;
+  if (limitH > th) limitH = th;
+  Span span;
+  if (!ClipToScreen(x, y, int(limitW), int(limitH), &span)) return false;
+  s->dx = span.dx;
+  s->dy = span.dy;
+  s->cols = span.cols;
+  s->rows = span.rows;
+  s->fx0 = uint32_t((unsigned long long)span.sx * s->stepX);
+  s->fy0 = uint32_t((unsigned long long)span.sy * s->stepY);
+  return true;
+}
+
+inline uint16_t AverageBlend(uint32_t d, uint32_t s) {
+  d &= 0x7FFF;
+  s &= 0x7FFF;
+  return uint16_t(((d >> 1) & 0x3DEF) + ((s >> 1) & 0x3DEF) + (d & s & 0x0421));
+}
+
+inline uint16_t MaskBlend(uint32_t d, uint32_t s, uint32_t m) {
+  uint32_t ar = (m >> 10) & 31, ag = (m >> 5) & 31, ab = m & 31;
+  uint32_t r = ((((d >> 10) & 31) * (32 - ar)) >> 5) + ((((s >> 10) & 31) * ar) >> 5);
+  uint32_t g = ((((d >> 5) & 31) * (32 - ag)) >> 5) + ((((s >> 5) & 31) * ag) >> 5);
+  uint32_t b = (((d & 31) * (32 - ab)) >> 5) + (((s & 31) * ab) >> 5);
+  // A channel mix never exceeds 31, so no limit is needed.
+  return uint16_t((r << 10) | (g << 5) | b);
+}
+
+// One pixel of DrawImageBlended: d is the Screen pixel, s the image pixel, m the mask pixel (or s).
+inline uint16_t BlendPixel(uint16_t d, uint16_t s, uint16_t m, bool hasMask, uint16_t key) {
+  if (m == 0) return d;
+  if (m >= 0x7FFE) return s;
+  if (!hasMask) return s == key ? d : AverageBlend(d, s);
+  return MaskBlend(d, s, m);
+}
+
+inline uint16_t ShadePixel(uint32_t d, int delta) {
+  int r = int((d >> 10) & 31) + delta, g = int((d >> 5) & 31) + delta, b = int(d & 31) + delta;
+  r = r < 0 ? 0 : (r > 31 ? 31 : r);
+  g = g < 0 ? 0 : (g > 31 ? 31 : g);
+  b = b < 0 ? 0 : (b > 31 ? 31 : b);
+  return uint16_t((r << 10) | (g << 5) | b);
+}
+
+void BlendRowNoMask(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t key) {
+  for (int i = 0; i < n; i++) {
+    uint16_t sv = s[i], dv = d[i];
+    uint16_t avg = AverageBlend(dv, sv);
+    uint16_t out = sv >= 0x7FFE ? sv : avg;
+    d[i] = (sv == 0 || sv == key) ? dv : out;
+  }
+}
+
+void BlendRowMask(uint16_t* __restrict d, const uint16_t* __restrict s, const uint16_t* __restrict m, int n) {
+  for (int i = 0; i < n; i++) {
+    uint16_t sv = s[i], dv = d[i], mv = m[i];
+    uint16_t mix = MaskBlend(dv, sv, mv);
+    uint16_t out = mv >= 0x7FFE ? sv : mix;
+    d[i] = mv == 0 ? dv : out;
+  }
+}
+
+void ShadeRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t key, int delta) {
+  int i = 0;
+  while (i < n) {
+    while (i < n && s[i] == key) i++;  // key runs are skipped whole
+    int start = i;
+    while (i < n && s[i] != key) i++;
+    for (int k = start; k < i; k++) d[k] = ShadePixel(d[k], delta);
+  }
+}
+
+}  // namespace
+
+void DrawImage(Image* image, int x, int y) {
+  if (!image) return;
+  image->lastX = x;
+  image->lastY = y;
+  Span s;
+  if (!Drawable(image) || !ClipToScreen(x, y, image->width, image->height, &s)) return;
+  const uint16_t* src = image->pixels + size_t(s.sy) * image->width + s.sx;
+  uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+  size_t bytes = size_t(s.cols) * 2;
+  for (int r = 0; r < s.rows; r++, src += image->width, dst += Screen.width) std::memcpy(dst, src, bytes);
+}
+
+void DrawImageKeyed(Image* image, int x, int y) {
+  if (!image) return;
+  image->lastX = x;
+  image->lastY = y;
+  Span s;
+  if (!Drawable(image) || !ClipToScreen(x, y, image->width, image->height, &s)) return;
+  const uint16_t* src = image->pixels + size_t(s.sy) * image->width + s.sx;
+  uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+  const uint16_t key = image->keyColour;
+  for (int r = 0; r < s.rows; r++, src += image->width, dst += Screen.width) {
+    uint16_t* __restrict d = dst;
+    const uint16_t* __restrict p = src;
+    for (int i = 0; i < s.cols; i++) d[i] = p[i] == key ? d[i] : p[i];
+  }
+}
+
+void DrawImageBlended(Image* image, const Image* mask, int x, int y) {
+  if (!image) return;
+  image->lastX = x;
+  image->lastY = y;
+  if (!Drawable(image)) return;
+  int w = image->width, h = image->height;
+  if (mask) {
+    if (!mask->pixels) return;
+    if (mask->width < w) w = mask->width;
+    if (mask->height < h) h = mask->height;
+  }
+  Span s;
+  if (!ClipToScreen(x, y, w, h, &s)) return;
+  const uint16_t* src = image->pixels + size_t(s.sy) * image->width + s.sx;
+  uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+  if (!mask) {
+    for (int r = 0; r < s.rows; r++, src += image->width, dst += Screen.width)
+      BlendRowNoMask(dst, src, s.cols, image->keyColour);
+    return;
+  }
+  const uint16_t* msk = mask->pixels + size_t(s.sy) * mask->width + s.sx;
+  for (int r = 0; r < s.rows; r++, src += image->width, msk += mask->width, dst += Screen.width)
+    BlendRowMask(dst, src, msk, s.cols);
+}
+
+void ShadeThroughImage(const Image* image, int x, int y, int delta) {
+  Span s;
+  if (!Drawable(image) || !ClipToScreen(x, y, image->width, image->height, &s)) return;
+  const uint16_t* src = image->pixels + size_t(s.sy) * image->width + s.sx;
+  uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+  for (int r = 0; r < s.rows; r++, src += image->width, dst += Screen.width)
+    ShadeRow(dst, src, s.cols, image->keyColour, delta);
+}
+
+void ShadeThroughImageScaled(const Image* image, int x, int y, int targetWidth, int targetHeight, int delta) {
+  if (!Drawable(image)) return;
+  if (targetWidth == image->width && targetHeight == image->height) {
+    ShadeThroughImage(image, x, y, delta);
+    return;
+  }
+  ScaledSpan s;
+  if (!ClipScaled(x, y, image->width, image->height, targetWidth, targetHeight, image->width, image->height, &s))
+    return;
+  const uint16_t key = image->keyColour;
+  uint32_t fy = s.fy0;
+  uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+  for (int r = 0; r < s.rows; r++, fy += s.stepY, dst += Screen.width) {
+    const uint16_t* row = image->pixels + size_t(fy >> 8) * image->width;
+    uint32_t fx = s.fx0;
+    for (int i = 0; i < s.cols; i++, fx += s.stepX)
+      if (row[fx >> 8] != key) dst[i] = ShadePixel(dst[i], delta);
+  }
+}
+
+void DrawImageScaled(Image* image, int x, int y, int targetWidth, int targetHeight) {
+  if (!image) return;
+  image->lastX = x;
+  image->lastY = y;
+  ScaledSpan s;
+  if (!Drawable(image) ||
+      !ClipScaled(x, y, image->width, image->height, targetWidth, targetHeight, image->width, image->height, &s))
+    return;
+  uint32_t fy = s.fy0;
+  uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+  for (int r = 0; r < s.rows; r++, fy += s.stepY, dst += Screen.width) {
+    const uint16_t* row = image->pixels + size_t(fy >> 8) * image->width;
+    uint32_t fx = s.fx0;
+    for (int i = 0; i < s.cols; i++, fx += s.stepX) dst[i] = row[fx >> 8];
+  }
+}
+
+void DrawImageBlendedScaled(Image* image, const Image* mask, int x, int y, int targetWidth, int targetHeight) {
+  if (!image) return;
+  image->lastX = x;
+  image->lastY = y;
+  if (!Drawable(image)) return;
+  int sw = image->width, sh = image->height;
+  if (mask) {
+    if (!mask->pixels) return;
+    if (mask->width < sw) sw = mask->width;
+    if (mask->height < sh) sh = mask->height;
+  }
+  ScaledSpan s;
+  if (!ClipScaled(x, y, image->width, image->height, targetWidth, targetHeight, sw, sh, &s)) return;
+  const uint16_t key = image->keyColour;
+  uint32_t fy = s.fy0;
+  uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+  for (int r = 0; r < s.rows; r++, fy += s.stepY, dst += Screen.width) {
+    const uint16_t* row = image->pixels + size_t(fy >> 8) * image->width;
+    const uint16_t* mrow = mask ? mask->pixels + size_t(fy >> 8) * mask->width : row;
+    uint32_t fx = s.fx0;
+    for (int i = 0; i < s.cols; i++, fx += s.stepX) {
+      uint16_t sv = row[fx >> 8];
+      dst[i] = BlendPixel(dst[i], sv, mrow[fx >> 8], mask != nullptr, key);
+    }
+  }
+}
+
+void SetClipRect(int x, int y, int width, int height) {
+  long long right = (long long)x + width, bottom = (long long)y + height;
+  ClipRect.left = x;
+  ClipRect.top = y;
+  ClipRect.right = right >= Screen.width ? Screen.width : int32_t(right < INT32_MIN ? INT32_MIN : right);
+  ClipRect.bottom = bottom >= Screen.height ? Screen.height : int32_t(bottom < INT32_MIN ? INT32_MIN : bottom);
+  if (x < 0) ClipRect.left = 0;
+  if (y < 0) ClipRect.top = 0;
+}
+
+void SaveDrawTarget() { SavedTarget = Screen; }
+
+void RestoreDrawTarget() { Screen = SavedTarget; }

@@ -1,0 +1,346 @@
+// Sprite sets: validation, loading with the ".S16" twin, conversion to packed alpha, frame drawing.
+#include "gfx/sprites.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "gfx/blitters.h"
+#include "gfx/screen.h"
+#include "shell/app.h"
+#include "shell/blocks.h"
+#include "shell/data_files.h"
+#include "shell/frame_timers.h"
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
+
+namespace {
+
+constexpr int kCompressedTimerSlot = 24;
+// Largest packed-alpha set a conversion may produce (a tiny compressed file can describe huge frames).
+constexpr uint64_t kMaxConvertedBytes = 64u << 20;
+
+inline uint16_t Load16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+inline uint32_t Load32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+struct FrameRecord {
+  const uint8_t* data;  // frame data after width and height
+  int32_t width, height;
+};
+
+FrameRecord FrameAt(const uint8_t* set, uint32_t frame) {
+  const uint8_t* record = set + Load32(set + 4 + 4 * size_t(frame));
+  return {record + 8, int32_t(Load32(record)), int32_t(Load32(record + 4))};
+}
+
+bool Fail(const char** reason, const char* text) {
+  if (reason) *reason = text;
+  return false;
+}
+
+// Checks one frame record at `offset`; fills w and h.
+bool CheckFrame(const uint8_t* b, size_t size, uint32_t header, uint32_t offset, bool alphaPlanes, int32_t* w,
+                int32_t* h, const char** reason) {
+  if (uint64_t(offset) + 8 > size) return Fail(reason, "frame offset points outside the file");
+  *w = int32_t(Load32(b + offset));
+  *h = int32_t(Load32(b + offset + 4));
+  if (*w < 0 || *h < 0) return Fail(reason, "negative frame size");
+  uint64_t pixels = uint64_t(*w) * uint64_t(*h);
+  if (pixels > kMaxImagePixels) return Fail(reason, "frame too large");
+  size_t at = size_t(offset) + 8, left = size - at;
+  if (header & kSpriteCompressed) {
+    if (!WordRunStreamFits(reinterpret_cast<const uint16_t*>(b + at), left / 2, size_t(pixels)))
+      return Fail(reason, "compressed frame runs past the end of the file");
+  } else if (header & kSpritePaletted) {
+    if (left < 2) return Fail(reason, "paletted frame shorter than its colour count");
+    uint32_t colours = Load16(b + at);
+    if (colours > 255) return Fail(reason, "paletted frame with more than 255 colours");
+    uint64_t need = 2 + 2 * uint64_t(colours) + pixels * (alphaPlanes ? 2 : 1);
+    if (need > left) return Fail(reason, "paletted frame data shorter than width x height");
+    const uint8_t* index = b + at + 2 + 2 * size_t(colours);
+    for (uint64_t i = 0; i < pixels; i++)
+      if (index[i] >= colours) return Fail(reason, "colour index beyond the frame's palette");
+    if (alphaPlanes)
+      for (uint64_t i = 0; i < pixels; i++)
+        if (index[pixels + i] > 31) return Fail(reason, "alpha value above 31");
+  } else if (pixels * 2 > left) {
+    return Fail(reason, "frame data shorter than width x height");
+  }
+  return true;
+}
+
+// Expands (or copies) frame f of a plain or compressed set into out (w x h values).
+void ExpandFrame(uint32_t header, const FrameRecord& f, uint16_t* out) {
+  size_t n = size_t(f.width) * size_t(f.height);
+  if (header & kSpriteCompressed) {
+    std::memset(out, 0, n * 2);
+    // The stream was checked to end within its file.
+    DecodeWordRuns(reinterpret_cast<const uint16_t*>(f.data), SIZE_MAX / 4, out, n);
+  } else {
+    std::memcpy(out, f.data, n * 2);
+  }
+}
+
+struct ClipSpan {
+  int dx, dy, cols, rows;
+  uint32_t stepX, stepY, fx0, fy0;
+};
+
+// Destination of a w x h frame drawn at (x0, y0) as sw x sh, within ClipRect and the Screen, with
+// source accumulators in units of 1/F pixel.
+bool ClipFrame(int x0, int y0, int w, int h, int sw, int sh, uint32_t F, ClipSpan* s) {
+  if (!Screen.blitTarget) return false;
+  int left = ClipRect.left < 0 ? 0 : ClipRect.left, top = ClipRect.top < 0 ? 0 : ClipRect.top;
+  int right = ClipRect.right > Screen.width ? Screen.width : ClipRect.right;
+  int bottom = ClipRect.bottom > Screen.height ? Screen.height : ClipRect.bottom;
+  long long dx0 = x0 < left ? left : x0, dy0 = y0 < top ? top : y0;
+  long long dx1 = (long long)x0 + sw, dy1 = (long long)y0 + sh;
+  if (dx1 > right) dx1 = right;
+  if (dy1 > bottom) dy1 = bottom;
+  if (dx0 >= dx1 || dy0 >= dy1) return false;
+  s->dx = int(dx0);
+  s->dy = int(dy0);
+  s->cols = int(dx1 - dx0);
+  s->rows = int(dy1 - dy0);
+  s->stepX = uint32_t(uint64_t(w) * F / uint32_t(sw));
+  s->stepY = uint32_t(uint64_t(h) * F / uint32_t(sh));
+  s->fx0 = uint32_t(uint64_t(dx0 - x0) * s->stepX);
+  s->fy0 = uint32_t(uint64_t(dy0 - y0) * s->stepY);
+  return true;
+}
+
+void DrawOpaqueFrame(const uint16_t* pixels, int w, int h, int x0, int y0, int sw, int sh) {
+  constexpr uint32_t F = 4096;
+  ClipSpan s;
+  if (!ClipFrame(x0, y0, w, h, sw, sh, F, &s)) return;
+  uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+  uint32_t fy = s.fy0;
+  if (s.stepX == F) {
+    size_t sx = s.fx0 / F;
+    for (int r = 0; r < s.rows; r++, dst += Screen.width, fy += s.stepY)
+      std::memcpy(dst, pixels + size_t(fy / F) * w + sx, size_t(s.cols) * 2);
+    return;
+  }
+  for (int r = 0; r < s.rows; r++, dst += Screen.width, fy += s.stepY) {
+    const uint16_t* row = pixels + size_t(fy / F) * w;
+    uint32_t fx = s.fx0;
+    for (int c = 0; c < s.cols; c++, fx += s.stepX) dst[c] = row[fx / F];
+  }
+}
+
+// Plain frames sit in the set at any byte address: rows are copied bytewise.
+void DrawOpaqueFrameBytes(const uint8_t* pixels, int w, int h, int x0, int y0, int sw, int sh) {
+  constexpr uint32_t F = 4096;
+  ClipSpan s;
+  if (!ClipFrame(x0, y0, w, h, sw, sh, F, &s)) return;
+  uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+  uint32_t fy = s.fy0;
+  for (int r = 0; r < s.rows; r++, dst += Screen.width, fy += s.stepY) {
+    const uint8_t* row = pixels + 2 * size_t(fy / F) * w;
+    if (s.stepX == F) {
+      std::memcpy(dst, row + 2 * size_t(s.fx0 / F), size_t(s.cols) * 2);
+      continue;
+    }
+    uint32_t fx = s.fx0;
+    for (int c = 0; c < s.cols; c++, fx += s.stepX) dst[c] = Load16(row + 2 * size_t(fx / F));
+  }
+}
+
+void DrawPalettedFrame(const uint8_t* data, int w, int h, int x0, int y0, int sw, int sh, bool withAlpha) {
+  constexpr uint32_t F = 256;
+  ClipSpan s;
+  if (!ClipFrame(x0, y0, w, h, sw, sh, F, &s)) return;
+  uint32_t count = Load16(data);
+  uint16_t palette[256];
+  for (uint32_t i = 0; i < count && i < 256; i++) palette[i] = Load16(data + 2 + 2 * i);
+  const uint8_t* index = data + 2 + 2 * size_t(count);
+  const uint8_t* alpha = index + size_t(w) * h;
+  if (withAlpha) EnsureAlphaTable();
+  uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+  uint32_t fy = s.fy0;
+  for (int r = 0; r < s.rows; r++, dst += Screen.width, fy += s.stepY) {
+    size_t rowStart = size_t(fy / F) * w;
+    uint32_t fx = s.fx0;
+    for (int c = 0; c < s.cols; c++, fx += s.stepX) {
+      size_t i = rowStart + fx / F;
+      uint16_t colour = palette[index[i]];
+      if (!withAlpha) {
+        dst[c] = colour;
+        continue;
+      }
+      uint32_t a = alpha[i];
+      if (a == 0) continue;
+      const int* ts = AlphaTable[a];
+      const int* td = AlphaTable[31 - a];
+      uint32_t d = dst[c];
+      uint32_t red = uint32_t(td[(d >> 10) & 31] + ts[(colour >> 10) & 31]);
+      uint32_t green = uint32_t(td[(d >> 5) & 31] + ts[(colour >> 5) & 31]);
+      uint32_t blue = uint32_t(td[d & 31] + ts[colour & 31]);
+      dst[c] = uint16_t((red << 10) | (green << 5) | blue);
+    }
+  }
+}
+
+}  // namespace
+
+int ValidateSpriteSet(const uint8_t* b, size_t size, int kind, int twin, const char** reason) {
+  if (!b || size < 4) return Fail(reason, "file shorter than its header");
+  uint32_t header = Load32(b);
+  if (header & 0x30000000u) return Fail(reason, "unknown header flags");
+  if ((header & kSpriteCompressed) && (header & kSpritePaletted))
+    return Fail(reason, "frames marked both compressed and paletted");
+  uint32_t n = header & 0x0FFFFFFFu;
+  if (n == 0) return Fail(reason, "no frames");
+  if (uint64_t(4) + 4 * uint64_t(n) > size) return Fail(reason, "frame count points past the end of the file");
+  bool paletted = (header & kSpritePaletted) != 0;
+  bool alphaKind = kind != 0;
+  if (twin && alphaKind && !paletted) return Fail(reason, "twin for alpha drawing is not paletted");
+  bool converts = alphaKind && !paletted;
+  if (converts && n < 2) return Fail(reason, "alpha set needs a colour and an alpha frame");
+  int32_t firstW = 0, firstH = 0, prevW = 0, prevH = 0;
+  for (uint32_t i = 0; i < n; i++) {
+    int32_t w, h;
+    if (!CheckFrame(b, size, header, Load32(b + 4 + 4 * size_t(i)), alphaKind && paletted, &w, &h, reason))
+      return false;
+    if (i == 0) {
+      firstW = w;
+      firstH = h;
+    }
+    if (converts) {
+      bool pairs = kind == 3 ? (w != firstW || h != firstH) : ((i & 1) && (w != prevW || h != prevH));
+      if (pairs) return Fail(reason, "colour and alpha frames differ in size");
+    }
+    prevW = w;
+    prevH = h;
+  }
+  if (converts) {
+    uint32_t m = kind == 3 ? n - 1 : n / 2;
+    uint64_t total = 4 + 4 * uint64_t(m);
+    for (uint32_t k = 0; k < m && total <= kMaxConvertedBytes; k++) {
+      uint32_t offset = Load32(b + 4 + 4 * size_t(kind == 3 ? 0 : 2 * k));
+      uint64_t pixels = uint64_t(Load32(b + offset)) * Load32(b + offset + 4);
+      total += 8 + 2 * pixels + (pixels + 1) / 2;
+    }
+    if (total > kMaxConvertedBytes) return Fail(reason, "converted alpha set too large");
+  }
+  return 1;
+}
+
+int SpriteFrameCount(const uint8_t* set) { return int(Load32(set) & 0x3FFFFFFFu); }
+
+void LoadAnimation(const char* name, uint8_t** setOut, int kind) {
+  char text[400];
+  if (FileSize(name) == 0) {
+    std::snprintf(text, sizeof text, "Bad Anim Filename\n%s", name);
+    FatalError(text);
+  }
+  char twin[256];
+  TwinName(name, ".S16", twin, sizeof twin);
+  uint32_t twinSize = FileSize(twin);
+  const char* path = twinSize > 0 ? twin : name;
+  uint32_t size = twinSize > 0 ? twinSize : FileSize(name);
+  uint8_t* block = static_cast<uint8_t*>(AllocBlock(size));
+  uint32_t got = LoadWholeFile(path, block, size);
+  const char* reason = "unreadable";
+  if (!ValidateSpriteSet(block, got, kind, twinSize > 0, &reason)) {
+    FreeBlock(&block);
+    std::snprintf(text, sizeof text, "Bad Anim File %s: %s", path, reason);
+    FatalError(text);
+  }
+  if (twinSize == 0 && kind != 0) {
+    uint8_t* converted = ConvertAlphaSprites(block, kind);
+    FreeBlock(&block);
+    block = converted;
+  }
+  *setOut = block;
+}
+
+uint8_t* ConvertAlphaSprites(const uint8_t* set, int kind) {
+  uint32_t header = Load32(set);
+  uint32_t n = header & 0x0FFFFFFFu;
+  uint32_t m = kind == 3 ? (n ? n - 1 : 0) : n / 2;
+  auto pair = [&](uint32_t k, uint32_t* colour, uint32_t* alpha) {
+    *colour = kind == 3 ? 0 : 2 * k;
+    *alpha = kind == 3 ? k + 1 : 2 * k + 1;
+  };
+  uint64_t total = 4 + 4 * uint64_t(m);
+  for (uint32_t k = 0; k < m; k++) {
+    uint32_t c, a;
+    pair(k, &c, &a);
+    FrameRecord f = FrameAt(set, c);
+    total += 8 + PackedAlphaBytes(uint32_t(f.width) * uint32_t(f.height));
+  }
+  uint8_t* out = static_cast<uint8_t*>(AllocBlock(uint32_t(total)));
+  Store32(out, m);
+  size_t at = 4 + 4 * size_t(m);
+  for (uint32_t k = 0; k < m; k++) {
+    uint32_t c, a;
+    pair(k, &c, &a);
+    FrameRecord fc = FrameAt(set, c), fa = FrameAt(set, a);
+    uint32_t pixels = uint32_t(fc.width) * uint32_t(fc.height);
+    Store32(out + 4 + 4 * size_t(k), uint32_t(at));
+    Store32(out + at, uint32_t(fc.width));
+    Store32(out + at + 4, uint32_t(fc.height));
+    if (pixels > 0) {
+      Image colour = {static_cast<uint16_t*>(AllocBlock(pixels * 2)), fc.width, fc.height, 0, 0, 0};
+      Image alpha = {static_cast<uint16_t*>(AllocBlock(uint32_t(fa.width) * uint32_t(fa.height) * 2)), fa.width,
+                     fa.height, 0, 0, 0};
+      ExpandFrame(header, fc, colour.pixels);
+      ExpandFrame(header, fa, alpha.pixels);
+      uint16_t* packed = PackAlpha(&colour, &alpha);
+      std::memcpy(out + at + 8, packed, PackedAlphaBytes(pixels));
+      FreeBlock(&packed);
+      FreeBlock(&colour.pixels);
+      FreeBlock(&alpha.pixels);
+    }
+    at += 8 + PackedAlphaBytes(pixels);
+  }
+  return out;
+}
+
+void DrawSpriteFrame(const uint8_t* set, int x, int y, int frame, float scale, int mode) {
+  if (!set) return;
+  uint32_t header = Load32(set);
+  int n = int(header & 0x3FFFFFFFu);
+  if (n <= 0) return;
+  if (frame >= n || frame < 0) frame = ((frame % n) + n) % n;
+  FrameRecord f = FrameAt(set, uint32_t(frame));
+  int w = f.width, h = f.height;
+  if (w <= 0 || h <= 0 || !(scale > 0.0f)) return;
+  double fw = double(w) * scale, fh = double(h) * scale;
+  if (fw < 1.0 || fh < 1.0) return;
+  if (fw > 1e6) fw = 1e6;
+  if (fh > 1e6) fh = 1e6;
+  int sw = int(fw), sh = int(fh);
+  int x0 = x - (sw >> 1), y0 = y - (sh >> 1);
+  bool paletted = (header & kSpritePaletted) != 0;
+  bool compressed = !paletted && (header & kSpriteCompressed);
+  if (paletted) {
+    DrawPalettedFrame(f.data, w, h, x0, y0, sw, sh, mode > 0);
+    return;
+  }
+  if (mode > 0 && !compressed) {  // packed-alpha frames of a converted set
+    DrawPackedAlpha(f.data, w, h, x0, y0, sw, sh);
+    return;
+  }
+  if (!compressed) {
+    DrawOpaqueFrameBytes(f.data, w, h, x0, y0, sw, sh);
+    return;
+  }
+  StartTimer(kCompressedTimerSlot, "Compressed Objects");
+  uint16_t* pixels = static_cast<uint16_t*>(AllocBlock(uint32_t(w) * uint32_t(h) * 2));
+  ExpandFrame(header, f, pixels);
+  StopTimer(kCompressedTimerSlot);
+  DrawOpaqueFrame(pixels, w, h, x0, y0, sw, sh);
+  FreeBlock(&pixels);
+}
