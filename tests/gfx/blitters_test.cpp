@@ -1,0 +1,214 @@
+// Blitter tests: clipping, keyed and blended copies, shading, scaled sampling, clip rectangle, draw target.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gfx/blitters.h"
+#include "gfx/screen.h"
+
+namespace {
+
+constexpr uint16_t RGB(int r, int g, int b) { return uint16_t((r << 10) | (g << 5) | b); }
+
+struct Frame {
+  std::vector<uint16_t> pixels;
+  Frame(int w, int h, uint16_t fill = 0) : pixels(size_t(w) * h, fill) { Screen = {pixels.data(), pixels.data(), w, h}; }
+  uint16_t at(int x, int y) const { return pixels[size_t(y) * Screen.width + x]; }
+};
+
+struct TestImage {
+  std::vector<uint16_t> pixels;
+  Image image{};
+  TestImage(int w, int h, std::vector<uint16_t> px) : pixels(std::move(px)) {
+    image = {pixels.data(), w, h, pixels[0], -999, -999};
+  }
+  // Pixel value x + 16 * y + 1 at (x, y): every position distinct.
+  static TestImage Numbered(int w, int h) {
+    std::vector<uint16_t> px;
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) px.push_back(uint16_t(x + 16 * y + 1));
+    return TestImage(w, h, px);
+  }
+};
+
+TEST(Blitters, DrawImageClipsAtTheLeftEdgeAndRecordsOffScreenDraws) {
+  Frame f(20, 10);
+  TestImage t = TestImage::Numbered(8, 2);
+  DrawImage(&t.image, -5, 3);
+  EXPECT_EQ(t.image.lastX, -5);
+  EXPECT_EQ(t.image.lastY, 3);
+  for (int x = 0; x < 3; x++) EXPECT_EQ(f.at(x, 3), uint16_t(x + 5 + 1)) << x;
+  EXPECT_EQ(f.at(3, 3), 0);
+  EXPECT_EQ(f.at(0, 4), uint16_t(5 + 16 + 1));
+
+  std::vector<uint16_t> before = f.pixels;
+  DrawImage(&t.image, 20, 1);
+  EXPECT_EQ(f.pixels, before);
+  EXPECT_EQ(t.image.lastX, 20);
+  EXPECT_EQ(t.image.lastY, 1);
+  DrawImage(&t.image, 15, 9);  // bottom-right corner: one row, five columns
+  EXPECT_EQ(f.at(15, 9), 1);
+  EXPECT_EQ(f.at(19, 9), 5);
+}
+
+TEST(Blitters, KeyedCopySkipsTheKeyColourOnly) {
+  Frame f(4, 1, 0x1234);
+  TestImage allKey(4, 1, {7, 7, 7, 7});
+  DrawImageKeyed(&allKey.image, 0, 0);
+  EXPECT_EQ(f.pixels, std::vector<uint16_t>(4, 0x1234));
+  TestImage mixed(4, 1, {7, 0x8007, 9, 7});  // bit 15 makes a different value
+  DrawImageKeyed(&mixed.image, 0, 0);
+  EXPECT_EQ(f.pixels, (std::vector<uint16_t>{0x1234, 0x8007, 9, 0x1234}));
+}
+
+TEST(Blitters, BlendedWithoutMaskAveragesAndTreatsBlackAndKeyAsTransparent) {
+  struct Case { uint16_t background, source, expected; };
+  const Case cases[] = {
+      {0x0000, RGB(30, 0, 0), RGB(15, 0, 0)},
+      {0x0000, 0x7FFF, 0x7FFF},
+      {0x0000, 0x7FFE, 0x7FFE},
+      {RGB(3, 4, 5), 0x0000, RGB(3, 4, 5)},
+      {RGB(31, 31, 31), RGB(1, 2, 3), RGB(16, 16, 17)},
+      {0x8000 | RGB(2, 2, 2), RGB(4, 4, 4), RGB(3, 3, 3)},  // bit 15 of the background never carries
+      {0x1111, 0x8001, 0x8001},                            // any value with bit 15 is opaque
+  };
+  for (const Case& c : cases) {
+    Frame f(2, 1, c.background);
+    TestImage t(2, 1, {0x0421, c.source});  // key colour 0x0421 in the top-left
+    DrawImageBlended(&t.image, nullptr, 0, 0);
+    EXPECT_EQ(f.at(0, 0), c.background) << "key pixel";
+    EXPECT_EQ(f.at(1, 0), c.expected) << std::hex << c.background << " " << c.source;
+  }
+}
+
+TEST(Blitters, BlendedThroughMaskMixesPerChannel) {
+  struct Case { uint16_t background, source, mask, expected; };
+  const Case cases[] = {
+      {0x0000, RGB(31, 31, 31), RGB(16, 16, 16), RGB(15, 15, 15)},
+      {RGB(31, 0, 0), RGB(0, 31, 0), RGB(0, 31, 16), RGB(31, 30, 0)},
+      {RGB(10, 10, 10), RGB(20, 20, 20), 0x0000, RGB(10, 10, 10)},
+      {RGB(10, 10, 10), RGB(20, 20, 20), 0x7FFE, RGB(20, 20, 20)},
+      {RGB(31, 31, 31), RGB(0, 0, 0), RGB(31, 31, 31), RGB(0, 0, 0)},  // 0x7FFF: source exactly
+      {RGB(31, 31, 31), RGB(0, 0, 0), RGB(30, 30, 30), RGB(1, 1, 1)},
+  };
+  for (const Case& c : cases) {
+    Frame f(1, 1, c.background);
+    TestImage t(1, 1, {c.source});
+    TestImage m(1, 1, {c.mask});
+    DrawImageBlended(&t.image, &m.image, 0, 0);
+    EXPECT_EQ(f.at(0, 0), c.expected) << std::hex << c.source << " mask " << c.mask;
+  }
+  // The key colour is drawn when a mask is given: the mask alone decides.
+  Frame f(2, 1, 0x0000);
+  TestImage t(2, 1, {RGB(5, 6, 7), RGB(5, 6, 7)});
+  TestImage m(2, 1, {0x7FFF, 0x7FFF});
+  DrawImageBlended(&t.image, &m.image, 0, 0);
+  EXPECT_EQ(f.at(0, 0), RGB(5, 6, 7));
+  EXPECT_EQ(f.at(1, 0), RGB(5, 6, 7));
+}
+
+TEST(Blitters, BlendedWithSmallerMaskDrawsOnlyTheOverlap) {
+  Frame f(4, 4, 0x0001);
+  TestImage t(3, 3, std::vector<uint16_t>(9, RGB(9, 9, 9)));
+  TestImage m(2, 2, std::vector<uint16_t>(4, 0x7FFF));
+  DrawImageBlended(&t.image, &m.image, 0, 0);
+  EXPECT_EQ(f.at(1, 1), RGB(9, 9, 9));
+  EXPECT_EQ(f.at(2, 0), 0x0001);
+  EXPECT_EQ(f.at(0, 2), 0x0001);
+  Frame g(4, 4, 0x0001);
+  DrawImageBlendedScaled(&t.image, &m.image, 0, 0, 3, 3);
+  EXPECT_EQ(g.at(1, 1), RGB(9, 9, 9));
+  EXPECT_EQ(g.at(2, 1), 0x0001);
+  EXPECT_EQ(g.at(1, 2), 0x0001);
+}
+
+TEST(Blitters, ShadeAddsDeltaUnderNonKeyPixels) {
+  struct Case { uint16_t background; int delta; uint16_t expected; };
+  const Case cases[] = {
+      {0x7FFF, -8, RGB(23, 23, 23)},
+      {0x0000, -8, 0x0000},
+      {RGB(1, 10, 30), 40, RGB(31, 31, 31)},
+      {0x8000 | RGB(1, 2, 3), 1, RGB(2, 3, 4)},
+  };
+  for (const Case& c : cases) {
+    Frame f(3, 1, c.background);
+    TestImage t(3, 1, {5, 6, 5});  // key 5: only the middle pixel shades
+    ShadeThroughImage(&t.image, 0, 0, c.delta);
+    EXPECT_EQ(f.at(0, 0), c.background);
+    EXPECT_EQ(f.at(1, 0), c.expected) << c.delta;
+    EXPECT_EQ(f.at(2, 0), c.background);
+  }
+}
+
+TEST(Blitters, ScaledShadeAtOwnSizeMatchesUnscaled) {
+  TestImage t(5, 4, {1, 2, 1, 3, 1, 1, 1, 4, 4, 1, 2, 2, 2, 1, 1, 1, 3, 1, 3, 1});
+  Frame a(9, 9, RGB(12, 12, 12));
+  ShadeThroughImage(&t.image, -2, 6, -6);
+  Frame b(9, 9, RGB(12, 12, 12));
+  ShadeThroughImageScaled(&t.image, -2, 6, 5, 4, -6);
+  EXPECT_EQ(a.pixels, b.pixels);
+}
+
+TEST(Blitters, ScaledCopySamplesNearestNeighbour) {
+  TestImage t = TestImage::Numbered(4, 4);
+  Frame half(2, 2);
+  DrawImageScaled(&t.image, 0, 0, 2, 2);
+  EXPECT_EQ(half.pixels, (std::vector<uint16_t>{1, 3, 33, 35}));  // (0,0) (2,0) (0,2) (2,2)
+  EXPECT_EQ(t.image.lastX, 0);
+
+  Frame twice(8, 8);
+  DrawImageScaled(&t.image, 0, 0, 8, 8);
+  for (int y = 0; y < 8; y++)
+    for (int x = 0; x < 8; x++) ASSERT_EQ(twice.at(x, y), uint16_t(x / 2 + 16 * (y / 2) + 1)) << x << "," << y;
+
+  // Left of the Screen the accumulator starts at (-x) * step: column 3 of the 8-wide target is source 1.
+  Frame clipped(8, 8);
+  DrawImageScaled(&t.image, -3, -2, 8, 8);
+  EXPECT_EQ(clipped.at(0, 0), uint16_t(1 + 16 * 1 + 1));
+  EXPECT_EQ(clipped.at(1, 0), uint16_t(2 + 16 * 1 + 1));
+}
+
+TEST(Blitters, ScaledBlendMatchesUnscaledAtOwnSize) {
+  TestImage t = TestImage::Numbered(6, 3);
+  Frame a(8, 8, RGB(7, 7, 7));
+  DrawImageBlended(&t.image, nullptr, 1, 1);
+  Frame b(8, 8, RGB(7, 7, 7));
+  DrawImageBlendedScaled(&t.image, nullptr, 1, 1, 6, 3);
+  EXPECT_EQ(a.pixels, b.pixels);
+}
+
+TEST(Blitters, SetClipRectClampsToTheScreen) {
+  Frame f(800, 600);
+  struct Case { int x, y, w, h, left, top, right, bottom; };
+  const Case cases[] = {
+      {-10, -10, 5000, 5000, 0, 0, 800, 600},
+      {10, 20, 30, 40, 10, 20, 40, 60},
+      {790, 590, 10, 10, 790, 590, 800, 600},
+  };
+  for (const Case& c : cases) {
+    SetClipRect(c.x, c.y, c.w, c.h);
+    EXPECT_EQ(ClipRect.left, c.left);
+    EXPECT_EQ(ClipRect.top, c.top);
+    EXPECT_EQ(ClipRect.right, c.right);
+    EXPECT_EQ(ClipRect.bottom, c.bottom);
+  }
+}
+
+TEST(Blitters, DrawTargetRoundTrip) {
+  Frame f(800, 600);
+  std::vector<uint16_t> card(100 * 140, 0);
+  SaveDrawTarget();
+  Screen = {card.data(), card.data(), 100, 140};
+  TestImage t(1, 1, {0x1234});
+  DrawImage(&t.image, 99, 139);
+  RestoreDrawTarget();
+  EXPECT_EQ(card.back(), 0x1234);
+  EXPECT_EQ(Screen.blitTarget, f.pixels.data());
+  EXPECT_EQ(Screen.textTarget, f.pixels.data());
+  EXPECT_EQ(Screen.width, 800);
+  EXPECT_EQ(Screen.height, 600);
+  DrawImage(&t.image, 799, 599);
+  EXPECT_EQ(f.pixels.back(), 0x1234);
+}
+
+}  // namespace
