@@ -1,10 +1,12 @@
 // Start-up wiring: the one place that names every subsystem and plugs it into the shell.
 #include "app/wiring.h"
 
+#include "display/cursors.h"
 #include "display/display.h"
 #include "display/timer_display.h"
 #include "frontend/options.h"
 #include "games/high_scores.h"
+#include "gfx/text.h"
 #include "shell/app.h"
 
 void InstallAppHooks() {
@@ -20,4 +22,22 @@ void InstallAppHooks() {
   Hooks.presentFrame = PresentFrame;
   Hooks.onReactivate = RestoreDisplay;
   Hooks.releaseDisplay = ReleaseDisplay;
+  Hooks.loadFontLookup = LoadFontLookup;
+  Hooks.loadFonts = [] {
+    const char* const names[5] = {"data\\fonts\\font1.tga", "data\\fonts\\font2.tga", "data\\fonts\\font3.tga",
+                                  "data\\fonts\\font4.tga", "data\\fonts\\font5.tga"};
+    for (int slot = 0; slot < 5; slot++) LoadFont(slot, names[slot]);
+  };
+  Hooks.setDefaultText = [] {
+    SetFont(0, 255, 255, 255);
+    SetTextBlend(1);
+    SetTextShadow(1, 1, 1);
+  };
+  Hooks.createCursors = [] {
+    ClearCursorShapes();
+    LoadAllCursors();
+  };
+  Hooks.nextCursorSet = NextCursorSet;
+  Hooks.selectCursorZero = [] { SelectCursor(0); };
+  Hooks.drawCursor = DrawCursor;
 }
