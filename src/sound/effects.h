@@ -1,5 +1,6 @@
 // Music, ambience and effects: the effect table, loudness levels, the stream keepers, track choice.
 #pragma once
+#include "sound/kvag.h"
 
 extern int EffectsLevel;      // 16384
 extern int MusicLevel;        // 14256
@@ -11,12 +12,26 @@ extern const char* const kThemeWorkingCopy;    // "data\\sounds\\themes\\theme.z
 extern const char* const kAmbienceWorkingCopy; // "data\\sounds\\envir\\envir.zbx"
 extern const char* const kDefaultTheme;        // "data\\sounds\\themes\\jazz.vag"
 
+struct EffectEntry {
+  SoundBlock* sound;  // null when not loaded
+  char path[256];     // where it was loaded from; empty when never loaded
+};
+extern EffectEntry EffectTable[kEffectSlots];
+
+// Sets the four levels to their defaults, empties the table and loads the built-in effects 1..6.
 void LoadEffects();
-void LoadEffect(const char* path, int number);  // numbers outside 0..63 are refused
+// Replaces entry `number` with the sound at path; a missing file shows "Sound File %s Not
+// There.." and leaves the entry empty. Numbers outside 0..63 are refused.
+void LoadEffect(const char* path, int number);
+// Plays the effect once on the lowest free effect channel and returns that channel; 0 when no
+// channel is free, the entry is empty or the number is outside 0..63.
 int PlayEffect(int number, int rightLevel, int leftLevel);
+// Plays the file of effect `number` on a stream row at the jingle level, centred.
 void PlayEffectAsStream(int number, int row);
+// Restarts the row from path (music / environment level) when it is not playing and path exists.
 void KeepThemePlaying(const char* path, int row);
 void KeepAmbiencePlaying(const char* path, int row);
+// Copies the default theme over a theme working copy smaller than 2048 bytes (missing = 0).
 void EnsureThemeFile();
 // The click of a track chooser entry: copies (".vag") or converts `fileName` from the music
 // folder over the theme working copy and restarts row 0.

@@ -1,0 +1,541 @@
+// The 18 mixer channels: effects decoded into buffers of their own, two double-buffered streams.
+#include "sound/channels.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "platform/sound_device.h"
+#include "shell/app.h"
+#include "shell/blocks.h"
+#include "shell/data_files.h"
+
+uint8_t SoundInitialised = 0;
+SoundChannel SoundChannels[kSoundChannels];
+SoundStream SoundStreams[kStreamRows];
+const int StreamRowChannel[kStreamRows] = {16, 17};
+
+namespace {
+
+using CS = ChannelState;
+using SA = StreamActivity;
+using SP = StreamPhase;
+
+constexpr int kStagingSamples = kStreamBufferBytes / 2;
+constexpr int kHalfSamples = kStagingSamples / 2;
+constexpr uint32_t kDefaultEffectRate = 11025;
+constexpr uint32_t kDefaultStreamRate = 22050;
+
+// PCM staging per row: one area for the main buffer, one for the pair buffer.
+int16_t StagingMain[kStreamRows][kStagingSamples];
+int16_t StagingPair[kStreamRows][kStagingSamples];
+
+bool ValidChannel(int c) { return c >= 0 && c < kSoundChannels; }
+bool ValidRow(int r) { return r >= 0 && r < kStreamRows; }
+
+int BufferPlaying(SoundBuffer* b, int* ok) {
+  uint32_t status = 0;
+  *ok = GetSoundBufferStatus(b, &status);
+  return *ok && (status & kSoundStatusPlaying);
+}
+
+// Stops the buffer when its status can be read.
+void StopIfKnown(SoundBuffer* b) {
+  int ok;
+  BufferPlaying(b, &ok);
+  if (ok) StopSoundBuffer(b);
+}
+
+// Copies `bytes` from source into the buffer from offset 0 through a lock.
+void WriteChannelBuffer(SoundBuffer* buffer, const void* source, uint32_t bytes) {
+  void *r1, *r2;
+  uint32_t n1, n2;
+  if (!LockSoundBuffer(buffer, 0, bytes, &r1, &n1, &r2, &n2)) return;
+  std::memcpy(r1, source, n1);
+  if (r2) std::memcpy(r2, static_cast<const uint8_t*>(source) + n1, n2);
+  UnlockSoundBuffer(buffer, r1, n1, r2, n2);
+}
+
+// Decodes the block's data straight into the locked memory of the channel's buffers.
+void FillEffectBuffers(SoundChannel& ch, const uint8_t* data, uint32_t bytes, int stereo) {
+  AdpcmState high{0, 0}, low{0, 0};
+  void *m1, *m2, *p1 = nullptr, *p2 = nullptr;
+  uint32_t mn1, mn2, pn1 = 0, pn2 = 0;
+  if (!LockSoundBuffer(ch.mainBuffer, 0, bytes, &m1, &mn1, &m2, &mn2)) return;
+  if (!stereo) {
+    DecodeAdpcmMono(data, static_cast<int16_t*>(m1), static_cast<int>(mn1 / 2), &high);
+    if (m2) DecodeAdpcmMono(data + mn1 / 4, static_cast<int16_t*>(m2), static_cast<int>(mn2 / 2), &high);
+  } else if (LockSoundBuffer(ch.pairBuffer, 0, bytes, &p1, &pn1, &p2, &pn2)) {
+    DecodeAdpcmStereo(data, static_cast<int16_t*>(m1), static_cast<int16_t*>(p1), static_cast<int>(mn1 / 2),
+                      &high, &low);
+    if (m2 && p2)
+      DecodeAdpcmStereo(data + mn1 / 2, static_cast<int16_t*>(m2), static_cast<int16_t*>(p2),
+                        static_cast<int>(mn2 / 2), &high, &low);
+    UnlockSoundBuffer(ch.pairBuffer, p1, pn1, p2, pn2);
+  }
+  UnlockSoundBuffer(ch.mainBuffer, m1, mn1, m2, mn2);
+}
+
+void ReleaseBuffer(SoundBuffer** b) {
+  if (*b) {
+    StopSoundBuffer(*b);
+    ReleaseSoundBuffer(*b);
+    *b = nullptr;
+  }
+}
+
+// Stops, reaps and frees the effect channels whose sound has ended or whose window lost focus.
+void ReapEffectChannels() {
+  for (int c = 0; c < kSoundChannels; ++c) {
+    SoundChannel& ch = SoundChannels[c];
+    if (ch.state != CS::Effect) continue;
+    int ok;
+    const int playing = BufferPlaying(ch.mainBuffer, &ok);
+    if (!ok) {
+      ch.state = CS::Free;
+      continue;
+    }
+    if (playing && IsWindowActive()) continue;
+    StopSoundBuffer(ch.mainBuffer);
+    if (ch.pairBuffer) StopSoundBuffer(ch.pairBuffer);
+    if (c < kEffectChannels) {
+      ReleaseBuffer(&ch.mainBuffer);
+      ReleaseBuffer(&ch.pairBuffer);
+      ch.state = CS::Free;
+    }
+  }
+}
+
+// Makes (or resets) the row's channel buffers at a rate (0 = 22050 Hz).
+void PrepareStreamChannel(int row, uint32_t rate) {
+  if (rate == 0) rate = kDefaultStreamRate;
+  SoundChannel& ch = SoundChannels[StreamRowChannel[row]];
+  if (ch.mainBuffer) {
+    StopIfKnown(ch.mainBuffer);
+    SetSoundBufferFrequency(ch.mainBuffer, rate);
+    std::memset(StagingMain[row], 0, sizeof StagingMain[row]);
+    WriteChannelBuffer(ch.mainBuffer, StagingMain[row], kStreamBufferBytes);
+    if (ch.pairBuffer) {
+      StopIfKnown(ch.pairBuffer);
+      SetSoundBufferFrequency(ch.pairBuffer, rate);
+      std::memset(StagingPair[row], 0, sizeof StagingPair[row]);
+      WriteChannelBuffer(ch.pairBuffer, StagingPair[row], kStreamBufferBytes);
+    }
+    ch.state = CS::Stream;
+    ch.baseRate = rate;
+    SetStreamVolume(16384, 16384, row);
+    return;
+  }
+  ch.state = CS::Free;
+  ch.mainBuffer = CreateSoundBuffer(kStreamBufferBytes, rate);
+  if (!ch.mainBuffer) return;
+  ch.state = CS::Stream;
+  ch.baseRate = rate;
+  ch.pairBuffer = CreateSoundBuffer(kStreamBufferBytes, rate);
+}
+
+// Writes the staging areas of the row into its buffers (the pair only for stereo).
+void WriteStreamBuffers(int row) {
+  SoundChannel& ch = SoundChannels[StreamRowChannel[row]];
+  WriteChannelBuffer(ch.mainBuffer, StagingMain[row], kStreamBufferBytes);
+  if (SoundStreams[row].stereo && ch.pairBuffer)
+    WriteChannelBuffer(ch.pairBuffer, StagingPair[row], kStreamBufferBytes);
+}
+
+void SetStreamPositionZero(int row) {
+  SoundChannel& ch = SoundChannels[StreamRowChannel[row]];
+  SetSoundBufferPosition(ch.mainBuffer, 0);
+  if (SoundStreams[row].stereo && ch.pairBuffer) SetSoundBufferPosition(ch.pairBuffer, 0);
+}
+
+void StopStreamBuffers(int row) {
+  SoundChannel& ch = SoundChannels[StreamRowChannel[row]];
+  StopSoundBuffer(ch.mainBuffer);
+  if (ch.pairBuffer) StopSoundBuffer(ch.pairBuffer);
+}
+
+// PCM bytes that `sourceBytes` of the row's data decode to in one buffer.
+uint32_t PcmBytes(const SoundStream& s, uint32_t sourceBytes) { return s.stereo ? sourceBytes * 2 : sourceBytes * 4; }
+
+// Refills half 0 or 1 of the staging areas and the buffers; flips the phase.
+void RefillHalf(int row, int half) {
+  SoundStream& s = SoundStreams[row];
+  int16_t* main = StagingMain[row] + half * kHalfSamples;
+  int16_t* pair = StagingPair[row] + half * kHalfSamples;
+  const uint32_t half32 = static_cast<uint32_t>(s.halfLength);
+  if (s.consumed + half32 < s.total) {
+    s.consumed += DecodeStreamChunk(row, main, pair, half32);
+  } else {
+    std::memset(main, 0, kHalfSamples * sizeof(int16_t));
+    std::memset(pair, 0, kHalfSamples * sizeof(int16_t));
+    const uint32_t remaining = s.total - s.consumed;
+    DecodeStreamChunk(row, main, pair, remaining);
+    // The end mark is where the decoded data ends in the buffer.
+    s.endMark = PcmBytes(s, remaining) + (half ? kStreamHalfBytes : 0);
+    s.consumed = s.total;
+    s.finalHalfEntered = 0;
+  }
+  WriteStreamBuffers(row);
+  s.phase = s.phase == SP::FillFirstHalf ? SP::FillSecondHalf : SP::FillFirstHalf;
+}
+
+void StopRowAtEnd(int row) {
+  SoundStreams[row].activity = SA::Idle;
+  StopStreamBuffers(row);
+}
+
+}  // namespace
+
+void SoundInit() {
+  SoundInitialised = 0;
+  if (!SoundDeviceOpen()) {
+    ShowMessage("Sound System Not Initialized");
+    return;
+  }
+  std::memset(SoundStreams, 0, sizeof SoundStreams);
+  std::memset(SoundChannels, 0, sizeof SoundChannels);
+  SoundInitialised = 1;
+}
+
+void SoundShutdown() {
+  if (!SoundInitialised) return;
+  StopAllStreams();
+  ReleaseEffectChannels();
+  ReleaseStreams();
+  for (int c = 0; c < kSoundChannels; ++c) ReleaseChannel(c);
+  SoundDeviceClose();
+  SoundInitialised = 0;
+}
+
+void SoundUpdate() {
+  if (!SoundInitialised) return;
+  ReapEffectChannels();
+  ServiceStream(0);
+  ServiceStream(1);
+}
+
+int IsChannelBusy(int channel) {
+  if (!SoundInitialised || !ValidChannel(channel)) return 1;
+  const SoundChannel& ch = SoundChannels[channel];
+  if (ch.state == CS::Free || !ch.mainBuffer) return 0;
+  int ok;
+  return BufferPlaying(ch.mainBuffer, &ok);
+}
+
+void PlaySoundBlock(const SoundBlock* block, int channel, int rightLevel, int leftLevel, int pitch, int loop) {
+  if (!SoundInitialised || !block || channel < 0 || channel >= kEffectChannels) return;
+  if (!IsWindowActive() || IsChannelBusy(channel)) return;
+  SoundChannel& ch = SoundChannels[channel];
+  // A channel marked Free after a failed status query may still hold buffers: release them too.
+  if (ch.state != CS::Free || ch.mainBuffer || ch.pairBuffer) ReleaseChannel(channel);
+  const KvagHeader h = ReadKvagHeader(block);
+  const uint32_t rate = h.rate ? h.rate : kDefaultEffectRate;
+  if (h.dataLength == 0 || h.dataLength > (h.stereo ? kSoundBufferMaxBytes / 2 : kSoundBufferMaxBytes / 4)) return;
+  const uint32_t bytes = h.stereo ? h.dataLength * 2 : h.dataLength * 4;
+  ch.mainBuffer = CreateSoundBuffer(bytes, rate);
+  if (h.stereo && ch.mainBuffer) ch.pairBuffer = CreateSoundBuffer(bytes, rate);
+  if (!ch.mainBuffer || (h.stereo && !ch.pairBuffer)) {
+    ReleaseBuffer(&ch.mainBuffer);
+    ReleaseBuffer(&ch.pairBuffer);
+    ch.state = CS::Free;
+    return;
+  }
+  FillEffectBuffers(ch, block + kKvagHeaderSize, bytes, h.stereo);
+  ch.state = CS::Effect;
+  ch.baseRate = rate;
+  SetChannelPan(rightLevel, leftLevel, channel);
+  SetChannelVolume(rightLevel, leftLevel, channel);
+  SetChannelPitch(pitch, channel);
+  if (loop)
+    PlayChannelLooped(channel);
+  else
+    PlayChannel(channel);
+}
+
+void ReleaseChannel(int channel) {
+  if (!SoundInitialised || !ValidChannel(channel)) return;
+  SoundChannel& ch = SoundChannels[channel];
+  for (SoundBuffer** b : {&ch.mainBuffer, &ch.pairBuffer}) {
+    if (!*b) continue;
+    int ok;
+    BufferPlaying(*b, &ok);
+    if (ok) ReleaseBuffer(b);
+  }
+  ch.state = CS::Free;
+}
+
+void PlayChannel(int channel) {
+  if (!SoundInitialised || !ValidChannel(channel)) return;
+  SoundChannel& ch = SoundChannels[channel];
+  if (ch.state == CS::Free) return;
+  if (ch.mainBuffer) PlaySoundBuffer(ch.mainBuffer, 0);
+  if (ch.pairBuffer) PlaySoundBuffer(ch.pairBuffer, 0);
+}
+
+void PlayChannelLooped(int channel) {
+  if (!SoundInitialised || !ValidChannel(channel)) return;
+  SoundChannel& ch = SoundChannels[channel];
+  if (ch.state == CS::Free) return;
+  if (ch.mainBuffer) PlaySoundBuffer(ch.mainBuffer, 1);
+  if (ch.pairBuffer) PlaySoundBuffer(ch.pairBuffer, 1);
+}
+
+int LevelToAttenuation(int level) {
+  int a = (16384 - level) * 2500 / 4096;
+  if (a >= 10000) a = 9998;
+  return -a;
+}
+
+int LevelsToPan(int rightLevel, int leftLevel) {
+  if (rightLevel == leftLevel) return 0;
+  if (leftLevel == 0) return 10000;
+  if (rightLevel == 0) return -10000;
+  if (rightLevel > leftLevel && leftLevel > 0) {
+    const int r = leftLevel * 100 / rightLevel;
+    return r == 0 ? 10000 : 100000 / r;
+  }
+  if (leftLevel > rightLevel && rightLevel > 0) {
+    const int r = rightLevel * 100 / leftLevel;
+    return r == 0 ? -10000 : -100000 / r;
+  }
+  return 0;
+}
+
+void SetChannelVolume(int rightLevel, int leftLevel, int channel) {
+  if (!SoundInitialised || !ValidChannel(channel)) return;
+  SoundChannel& ch = SoundChannels[channel];
+  if (ch.state == CS::Free) return;
+  const int volume = LevelToAttenuation(rightLevel > leftLevel ? rightLevel : leftLevel);
+  if (ch.mainBuffer) SetSoundBufferVolume(ch.mainBuffer, volume);
+  if (ch.pairBuffer) SetSoundBufferVolume(ch.pairBuffer, volume);
+}
+
+void SetChannelPan(int rightLevel, int leftLevel, int channel) {
+  if (!SoundInitialised || !ValidChannel(channel)) return;
+  SoundChannel& ch = SoundChannels[channel];
+  if (!ch.mainBuffer) return;
+  const int pan = LevelsToPan(rightLevel, leftLevel);
+  if (ch.pairBuffer) {
+    SetSoundBufferPan(ch.mainBuffer, pan + 1000);
+    SetSoundBufferPan(ch.pairBuffer, pan - 1000);
+  } else {
+    SetSoundBufferPan(ch.mainBuffer, pan);
+  }
+}
+
+void SetChannelPitch(int pitch, int channel) {
+  if (!SoundInitialised || !ValidChannel(channel)) return;
+  SoundChannel& ch = SoundChannels[channel];
+  const double hz = static_cast<double>(ch.baseRate) * (pitch * (1.0 / 1024));
+  // Out-of-range results are rejected by the buffers, which keep their frequency.
+  const uint32_t frequency = hz > 0 && hz < 4294967295.0 ? static_cast<uint32_t>(hz) : 0;
+  if (ch.mainBuffer) SetSoundBufferFrequency(ch.mainBuffer, frequency);
+  if (ch.pairBuffer) SetSoundBufferFrequency(ch.pairBuffer, frequency);
+}
+
+void SetStreamVolume(int rightLevel, int leftLevel, int row) {
+  if (!SoundInitialised || !ValidRow(row)) return;
+  SoundChannel& ch = SoundChannels[StreamRowChannel[row]];
+  if (ch.state == CS::Free) return;
+  const int volume = LevelToAttenuation((rightLevel + leftLevel) / 2);
+  if (ch.mainBuffer) SetSoundBufferVolume(ch.mainBuffer, volume);
+  if (ch.pairBuffer) SetSoundBufferVolume(ch.pairBuffer, volume);
+}
+
+void SetStreamPan(int rightLevel, int leftLevel, int row) {
+  if (!SoundInitialised || !ValidRow(row)) return;
+  SoundChannel& ch = SoundChannels[StreamRowChannel[row]];
+  if (!ch.mainBuffer) return;
+  const int pan = LevelsToPan(rightLevel, leftLevel);
+  if (ch.pairBuffer && SoundStreams[row].stereo) {
+    SetSoundBufferPan(ch.mainBuffer, pan + 1000);
+    SetSoundBufferPan(ch.pairBuffer, pan - 1000);
+  } else {
+    SetSoundBufferPan(ch.mainBuffer, pan);
+  }
+}
+
+void CloseStreamSource(int row) {
+  if (!ValidRow(row)) return;
+  SoundStream& s = SoundStreams[row];
+  if (s.source) FreeBlock(&s.source);
+  s.read = nullptr;
+}
+
+void StartStream(const char* path, int row) {
+  if (!SoundInitialised || !ValidRow(row)) return;
+  SoundStream& s = SoundStreams[row];
+  SoundChannel& ch = SoundChannels[StreamRowChannel[row]];
+  CloseStreamSource(row);
+  s.activity = SA::Idle;
+  if (ch.mainBuffer) {
+    StopIfKnown(ch.mainBuffer);
+    if (ch.pairBuffer) StopSoundBuffer(ch.pairBuffer);
+  } else {
+    PrepareStreamChannel(row, kDefaultStreamRate);
+  }
+  if (FileSize(path) == 0) return;
+  s.source = LoadSoundFile(path);
+  if (!s.source) return;
+  s.read = s.source + kKvagHeaderSize;
+  const KvagHeader h = ReadKvagHeader(s.source);
+  s.total = h.dataLength;
+  s.stereo = h.stereo;
+  PrepareStreamChannel(row, h.rate);
+  // Without buffers the row cannot play: it stays Idle.
+  if (!ch.mainBuffer || (s.stereo && !ch.pairBuffer)) {
+    CloseStreamSource(row);
+    return;
+  }
+  if (s.total == 0) return;
+  s.endMark = kStreamBufferBytes;
+  s.finalHalfEntered = 0;
+  SetStreamPositionZero(row);
+  s.decoder[0] = s.decoder[1] = AdpcmState{0, 0};
+  s.halfLength = (s.stereo + 1) << 13;
+  if (s.total > static_cast<uint32_t>(s.halfLength)) {
+    s.consumed = DecodeStreamChunk(row, StagingMain[row], StagingPair[row], s.halfLength);
+    WriteStreamBuffers(row);
+    s.activity = SA::Playing;
+    s.phase = SP::StartLooping;
+    s.loop = 1;
+  } else {
+    std::memset(StagingMain[row], 0, sizeof StagingMain[row]);
+    std::memset(StagingPair[row], 0, sizeof StagingPair[row]);
+    DecodeStreamChunk(row, StagingMain[row], StagingPair[row], s.total);
+    WriteStreamBuffers(row);
+    s.consumed = s.total;
+    s.activity = SA::Playing;
+    s.phase = SP::StartOnce;
+    s.loop = 0;
+  }
+}
+
+uint32_t DecodeStreamChunk(int row, int16_t* mainOut, int16_t* pairOut, uint32_t bytes) {
+  if (!ValidRow(row)) return 0;
+  SoundStream& s = SoundStreams[row];
+  if (!s.read) return 0;
+  // Never past the data held in the block, nor past one half of output.
+  const uint32_t left = s.total - static_cast<uint32_t>(s.read - (s.source + kKvagHeaderSize));
+  const uint32_t limit = static_cast<uint32_t>((s.stereo + 1) << 13);
+  if (bytes > left) bytes = left;
+  if (bytes > limit) bytes = limit;
+  AdpcmState high = s.decoder[0], low = s.decoder[1];
+  if (s.stereo)
+    DecodeAdpcmStereo(s.read, mainOut, pairOut, static_cast<int>(bytes), &high, &low);
+  else
+    DecodeAdpcmMono(s.read, mainOut, static_cast<int>(bytes * 2), &high);
+  s.read += bytes;
+  s.decoder[0] = high;
+  s.decoder[1] = low;
+  return bytes;
+}
+
+void ServiceStream(int row) {
+  if (!SoundInitialised || !ValidRow(row)) return;
+  SoundStream& s = SoundStreams[row];
+  const int channel = StreamRowChannel[row];
+  SoundChannel& ch = SoundChannels[channel];
+  if (s.activity != SA::Playing || !ch.mainBuffer) return;
+  if (s.phase == SP::StartLooping) {
+    SetStreamPositionZero(row);
+    PlayChannelLooped(channel);
+    s.phase = SP::FillSecondHalf;
+    return;
+  }
+  if (s.phase == SP::StartOnce) {
+    SetStreamPositionZero(row);
+    s.phase = SP::FillFirstHalf;
+    s.activity = SA::Idle;
+    PlayChannel(channel);
+    return;
+  }
+  uint32_t p = 0;
+  if (!GetSoundBufferPosition(ch.mainBuffer, &p)) return;
+  if (s.consumed == s.total) {
+    // The last data lies in the half that is not due for refilling.
+    const int finalHalf = s.phase == SP::FillSecondHalf ? 0 : 1;
+    const bool inFinal = finalHalf == 0 ? p < kStreamHalfBytes : p >= kStreamHalfBytes;
+    if (!s.finalHalfEntered) {
+      if (!inFinal) return;
+      // The cursor has left the other half: silence it, so nothing stale follows the data.
+      s.finalHalfEntered = 1;
+      const int other = 1 - finalHalf;
+      std::memset(StagingMain[row] + other * kHalfSamples, 0, kHalfSamples * sizeof(int16_t));
+      std::memset(StagingPair[row] + other * kHalfSamples, 0, kHalfSamples * sizeof(int16_t));
+      WriteStreamBuffers(row);
+    }
+    if (!inFinal || p >= s.endMark) StopRowAtEnd(row);
+    return;
+  }
+  if (p >= kStreamHalfBytes && s.phase == SP::FillFirstHalf)
+    RefillHalf(row, 0);
+  else if (p < kStreamHalfBytes && s.phase == SP::FillSecondHalf)
+    RefillHalf(row, 1);
+}
+
+int GetStreamStatusBits() {
+  if (!SoundInitialised) return 0;
+  int bits = 0;
+  for (int r = 0; r < kStreamRows; ++r)
+    if (SoundChannels[StreamRowChannel[r]].mainBuffer && SoundStreams[r].activity != SA::Idle) bits |= 1 << r;
+  return bits;
+}
+
+void PauseStreams() {
+  if (!SoundInitialised) return;
+  for (int r = 0; r < kStreamRows; ++r) {
+    SoundStream& s = SoundStreams[r];
+    SoundChannel& ch = SoundChannels[StreamRowChannel[r]];
+    if (s.activity == SA::Paused || !ch.mainBuffer || s.activity == SA::Idle) continue;
+    int ok;
+    if (!BufferPlaying(ch.mainBuffer, &ok)) continue;
+    s.activity = SA::Paused;
+    StopStreamBuffers(r);
+  }
+}
+
+void ResumeStreams() {
+  if (!SoundInitialised) return;
+  for (int r = 0; r < kStreamRows; ++r) {
+    SoundStream& s = SoundStreams[r];
+    SoundChannel& ch = SoundChannels[StreamRowChannel[r]];
+    if (s.activity != SA::Paused || !ch.mainBuffer) continue;
+    s.activity = s.loop ? SA::Playing : SA::Idle;
+    PlaySoundBuffer(ch.mainBuffer, s.loop);
+    if (ch.pairBuffer) PlaySoundBuffer(ch.pairBuffer, s.loop);
+  }
+}
+
+void StopStream(int row) {
+  if (!SoundInitialised || !ValidRow(row)) return;
+  SoundStream& s = SoundStreams[row];
+  if (s.activity == SA::Idle) return;
+  SoundChannel& ch = SoundChannels[StreamRowChannel[row]];
+  if (ch.mainBuffer) StopSoundBuffer(ch.mainBuffer);
+  if (s.stereo && ch.pairBuffer) StopSoundBuffer(ch.pairBuffer);
+  ch.state = CS::Free;
+  CloseStreamSource(row);
+  s.activity = SA::Idle;
+}
+
+void StopAllStreams() {
+  for (int r = 0; r < kStreamRows; ++r) StopStream(r);
+}
+
+void ReleaseStreams() {
+  if (!SoundInitialised) return;
+  for (int r = 0; r < kStreamRows; ++r) {
+    SoundChannel& ch = SoundChannels[StreamRowChannel[r]];
+    ReleaseBuffer(&ch.mainBuffer);
+    ReleaseBuffer(&ch.pairBuffer);
+    ch.state = CS::Free;
+    CloseStreamSource(r);
+    SoundStreams[r].activity = SA::Idle;
+  }
+}
+
+void ReleaseEffectChannels() {
+  if (!SoundInitialised) return;
+  for (int c = 0; c < kEffectChannels; ++c)
+    if (SoundChannels[c].state != CS::Free) ReleaseChannel(c);
+}
