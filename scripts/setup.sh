@@ -5,7 +5,7 @@
 set -euo pipefail
 
 # Debian packages needed to build and test. Add yours to this list.
-PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libgtest-dev googletest libbenchmark-dev libpng-dev xvfb xauth"
+PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libgtest-dev googletest libbenchmark-dev libpng-dev xvfb xauth libsndfile1-dev"
 
 MODE="${1:-play}"
 case "$MODE" in play|test) ;; *) echo "usage: bash scripts/setup.sh play|test" >&2; exit 2 ;; esac
