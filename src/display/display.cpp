@@ -13,6 +13,10 @@ DisplayRecord Display;
 
 namespace {
 
+// A lock still refused after this many tries (beyond the conversion work) skips the frame:
+// the surface is unusable for a reason other than a pending flip.
+constexpr int kLockRetries = 100000;
+
 void FillConvertTable() {
   for (uint32_t v = 0; v < 65536; ++v) Display.convertTable[v] = ConvertPixel555To565(static_cast<uint16_t>(v));
 }
@@ -71,16 +75,19 @@ void FlipFullScreen() {
   int pitch = 0;
   const bool convert = Display.bitsPerPixel == 16 && !Display.displayIs555;
   if (!convert) {
-    while (!PlatformLockBackSurface(&surface, &pitch)) {
-    }
+    int tries = 0;
+    while (!PlatformLockBackSurface(&surface, &pitch))
+      if (++tries > kLockRetries) return;
     CopyRows(Display.frameBuffer, surface, pitch);
   } else {
     const int total = Display.width * Display.height;
     int done = 0;
     const uint16_t* table = Display.convertTable;
+    int tries = 0;
     while (!PlatformLockBackSurface(&surface, &pitch)) {
       // Convert one row while the previous flip is pending.
       int n = total - done < Display.width ? total - done : Display.width;
+      if (n == 0 && ++tries > kLockRetries) return;
       for (int i = 0; i < n; ++i) Display.convertBuffer[done + i] = table[Display.frameBuffer[done + i]];
       done += n;
     }

@@ -62,6 +62,8 @@ void Push(MessageKind k, int x = 0, int y = 0, int flags = 0, int key = 0) {
   S().queue.push_back(PlatformMessage{k, x, y, flags, key});
 }
 
+// The closes the backend makes by itself (script end, frame cap) also let go of every key,
+// so that the exit never waits on a key the script left down.
 void PushClose() {
   for (bool& k : S().keys) k = false;
   Push(MessageKind::Close);
@@ -84,7 +86,7 @@ void Apply(const ScriptEvent& e) {
     case EventKind::Shot:
       if (!HeadlessWritePng(e.file.c_str())) std::fprintf(stderr, "tavro-headless: cannot write %s\n", e.file.c_str());
       break;
-    case EventKind::Close: PushClose(); break;
+    case EventKind::Close: Push(MessageKind::Close); break;
   }
 }
 
