@@ -1,0 +1,10 @@
+# Shared code of the content tools (image files, sprite sets, drawing helpers); defined once.
+if(NOT TARGET tavro_tools_common)
+  pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-ft freetype2)
+  file(GLOB _common CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/common/*.cpp)
+  add_library(tavro_tools_common STATIC ${_common})
+  target_include_directories(tavro_tools_common PUBLIC ${CMAKE_SOURCE_DIR}/tools/common)
+  target_link_libraries(tavro_tools_common PUBLIC PkgConfig::CAIRO)
+  find_package(Threads REQUIRED)
+  target_link_libraries(tavro_tools_common PUBLIC Threads::Threads)
+endif()

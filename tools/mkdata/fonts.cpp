@@ -1,0 +1,131 @@
+// Generator "fonts": the five bitmap fonts in the box layout with the baseline marker.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "draw.h"
+#include "generators.h"
+#include "image16.h"
+
+namespace {
+
+// Glyph order of the default character lookup: 94 glyphs.
+const char kGlyphOrder[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+    ".,'\";:[]\\/-_()!@$%&*`~ #<>^{}=+?";
+
+constexpr uint16_t kBackground = 0x0000;          // black: the image's top-left pixel
+constexpr uint16_t kBox = Rgb555(0, 40, 96);      // box colour, never produced by the white ink
+constexpr uint16_t kMarker = Rgb555(255, 0, 0);   // baseline marker
+
+struct FontSpec {
+  const char* file;
+  Face face;
+  double px;
+  int style;        // 0 plain, 1 emboldened with a soft glow (hover)
+  double tracking;  // extra advance in pixels
+  int atlasWidth;
+  bool twin;
+};
+
+void BuildFont(const std::string& root, const FontSpec& spec, const FontSpec* metricsFrom) {
+  // Metrics come from the plain twin for the hover style, so texts keep their widths.
+  const FontSpec& m = metricsFrom ? *metricsFrom : spec;
+  Canvas probe(8, 8);
+  UseFont(probe.cr, m.face, m.px);
+  cairo_font_extents_t fe;
+  cairo_font_extents(probe.cr, &fe);
+  int base = int(std::ceil(fe.ascent));
+  int lineH = base + int(std::ceil(fe.descent));
+
+  struct Glyph { std::string ch; int w; double dx; };
+  std::vector<Glyph> glyphs;
+  for (const char* p = kGlyphOrder; *p; ++p) {
+    std::string ch(1, *p);
+    cairo_text_extents_t te;
+    cairo_text_extents(probe.cr, ch.c_str(), &te);
+    int adv = int(std::lround(te.x_advance + m.tracking));
+    double dx = 0;
+    if (te.width > 0 && te.x_bearing < 0) dx = std::ceil(-te.x_bearing);
+    int ink = te.width > 0 ? int(std::ceil(te.x_bearing + te.width + dx)) : 0;
+    int w = std::max({1, adv - 1, ink});
+    glyphs.push_back({ch, w, dx});
+  }
+  // Lay boxes out in rows; the first box starts at column 2 so column 1 holds the marker.
+  struct Place { int x, y; };
+  std::vector<Place> places;
+  int x = 2, y = 1;
+  for (auto& g : glyphs) {
+    if (x + g.w + 1 > spec.atlasWidth) { x = 2; y += lineH + 2; }
+    places.push_back({x, y});
+    x += g.w + 2;
+  }
+  int height = y + lineH + 1;
+  Image16 img(spec.atlasWidth, height, kBackground);
+  img.at(1, 1 + base - 1) = kMarker;
+
+  Canvas ink(spec.atlasWidth, height);
+  UseFont(ink.cr, spec.face, spec.px);
+  cairo_set_source_rgba(ink.cr, 1, 1, 1, 1);
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    cairo_save(ink.cr);
+    cairo_rectangle(ink.cr, places[i].x, places[i].y, glyphs[i].w, lineH);
+    cairo_clip(ink.cr);
+    cairo_move_to(ink.cr, places[i].x + glyphs[i].dx, places[i].y + base);
+    cairo_text_path(ink.cr, glyphs[i].ch.c_str());
+    if (spec.style == 1) {
+      cairo_set_line_width(ink.cr, 0.7);
+      cairo_fill_preserve(ink.cr);
+      cairo_stroke(ink.cr);
+    } else {
+      cairo_fill(ink.cr);
+    }
+    cairo_restore(ink.cr);
+  }
+  if (spec.style == 1) {
+    // Soft halo under the emboldened ink, kept inside each box.
+    Canvas halo(spec.atlasWidth, height);
+    cairo_set_source_surface(halo.cr, ink.surface, 0, 0);
+    cairo_paint(halo.cr);
+    BlurSurface(halo.surface, 1);
+    cairo_set_operator(ink.cr, CAIRO_OPERATOR_DEST_OVER);
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+      cairo_save(ink.cr);
+      cairo_rectangle(ink.cr, places[i].x, places[i].y, glyphs[i].w, lineH);
+      cairo_clip(ink.cr);
+      cairo_set_source_surface(ink.cr, halo.surface, 0, 0);
+      cairo_paint_with_alpha(ink.cr, 0.55);
+      cairo_restore(ink.cr);
+    }
+  }
+  cairo_surface_flush(ink.surface);
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    for (int yy = 0; yy < lineH; ++yy) {
+      const uint32_t* row = ink.row(places[i].y + yy);
+      for (int xx = 0; xx < glyphs[i].w; ++xx) {
+        int a = int(row[places[i].x + xx] >> 24);
+        int v = (a * 31 + 127) / 255;
+        img.at(places[i].x + xx, places[i].y + yy) = v == 0 ? kBox : uint16_t((v << 10) | (v << 5) | v);
+      }
+    }
+  }
+  WriteTga(root + "/fonts/" + spec.file, img, spec.twin);
+}
+
+void Fonts(const std::string& root) {
+  const FontSpec small{"font1", Face::SansBold, 11.5, 0, 0.2, 512, false};
+  const FontSpec menu{"font2", Face::SerifBold, 16.5, 0, 0.3, 512, false};
+  const FontSpec title{"font3", Face::SerifBold, 34, 0, 0.5, 1024, true};
+  const FontSpec numbers{"font4", Face::SansBold, 22, 0, 0.4, 512, false};
+  const FontSpec hover{"font5", Face::SerifBold, 16.5, 1, 0.3, 512, false};
+  BuildFont(root, small, nullptr);
+  BuildFont(root, menu, nullptr);
+  BuildFont(root, title, nullptr);
+  BuildFont(root, numbers, nullptr);
+  BuildFont(root, hover, &menu);
+}
+
+GeneratorRegistrar reg("fonts", 0, Fonts);
+
+}  // namespace

@@ -1,0 +1,260 @@
+// Generator "menus": the options panel, its buttons, the top-ten table, the pickers, DEAL buttons.
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "draw.h"
+#include "generators.h"
+#include "image16.h"
+#include "menu_art.h"
+#include "textures.h"
+
+namespace {
+
+constexpr int kPanelW = 510, kPanelH = 440;  // centred: origin (145, 80)
+constexpr int kButtonW = 150, kButtonH = 56;
+
+std::unique_ptr<Canvas> Crop(Canvas& src, int x, int y, int w, int h) {
+  auto c = std::make_unique<Canvas>(w, h);
+  cairo_set_source_surface(c->cr, src.surface, -x, -y);
+  cairo_paint(c->cr);
+  return c;
+}
+
+void Save(const std::string& root, const char* name, Canvas& c, bool twin = false) {
+  WriteTga(root + "/menu/" + name, SurfaceColour(c.surface), twin);
+}
+
+std::unique_ptr<Canvas> OptionsPanel() {
+  auto c = std::make_unique<Canvas>(kPanelW, kPanelH);
+  cairo_t* cr = c->cr;
+  PaintWood(*c, 0, 0, kPanelW, kPanelH, 0x2a140a, 0x6e3c1e, 101);
+  Canvas inner(486, 331);
+  PaintCloth(inner, 0, 0, 486, 331, 0x123a2a, 0.10, 7);
+  Vignette(inner, 0, 0, 486, 331, 0.5);
+  cairo_set_source_surface(cr, inner.surface, 12, 12);
+  cairo_paint(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 12, 0, 24);
+  cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0.55);
+  cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
+  cairo_set_source(cr, p);
+  cairo_rectangle(cr, 12, 12, 486, 12);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  BrassFrame(cr, 9.5, 9.5, 491, 337, 3, 3);
+  cairo_rectangle(cr, 0.5, 0.5, kPanelW - 1, kPanelH - 1);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.85);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  cairo_rectangle(cr, 2, 2, kPanelW - 4, kPanelH - 4);
+  cairo_set_source_rgba(cr, 1, 0.85, 0.6, 0.22);
+  cairo_stroke(cr);
+
+  // Header: pointer previews sit at (107..139, 14..46) and (107..139, 48..80).
+  Well(cr, 102, 12, 42, 71, 6);
+  Caption(cr, "Pointer", 13, 30, 44);
+  Caption(cr, "style", 13, 44, 60);
+  cairo_move_to(cr, 150, 48);
+  GoldTitle(cr, "TAVRO", Face::SerifBold, 44, 330, 62);
+  UseFont(cr, Face::SerifBoldItalic, 13);
+  cairo_set_source_rgba(cr, 0.9, 0.82, 0.62, 0.8);
+  ShowTextCentred(cr, "cards  \xC2\xB7  table  \xC2\xB7  options", 330, 84);
+  SuitOrnament(cr, 190, 42, 11, 14);
+  SuitOrnament(cr, 470, 42, 11, 14);
+
+  // Seven rows, 35 pixels apart; the text baseline is at 118 + 35 r.
+  for (int r = 0; r < 7; ++r) {
+    double y = 102 + 35 * r;
+    RoundedRect(cr, 20, y, 470, 29, 5);
+    cairo_set_source_rgba(cr, 1, 1, 1, r % 2 ? 0.035 : 0.06);
+    cairo_fill(cr);
+    cairo_move_to(cr, 30, y + 31.5);
+    cairo_line_to(cr, 480, y + 31.5);
+    cairo_set_source_rgba(cr, 0.85, 0.7, 0.4, 0.16);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+  }
+  SuitOrnament(cr, 255, 381, 14, 22);
+  return c;
+}
+
+// A brass plaque button over a crop of the panel.
+void PlaqueButton(Canvas& c, const std::string& label, bool hover) {
+  cairo_t* cr = c.cr;
+  double w = c.width, h = c.height;
+  RoundedRect(cr, 4, 6, w - 6, h - 8, 9);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
+  cairo_fill(cr);
+  RoundedRect(cr, 3, 3, w - 6, h - 8, 9);
+  SetGold(cr, 0, 3, 0, h - 5, hover ? 1.18 : 0.95);
+  cairo_fill(cr);
+  RoundedRect(cr, 7, 7, w - 14, h - 16, 6);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 7, 0, h - 9);
+  if (hover) {
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.36, 0.12, 0.08);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.58, 0.2, 0.1);
+  } else {
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.16, 0.06, 0.04);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.32, 0.12, 0.06);
+  }
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  cairo_set_line_width(cr, 1);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
+  cairo_stroke(cr);
+  UseFont(cr, Face::SerifBold, 21);
+  double a = TextAdvance(cr, label);
+  double tx = w / 2 - a / 2, ty = h / 2 + 5;
+  if (hover) {
+    Canvas glow(c.width, c.height);
+    UseFont(glow.cr, Face::SerifBold, 21);
+    cairo_move_to(glow.cr, tx, ty);
+    cairo_text_path(glow.cr, label.c_str());
+    cairo_set_source_rgba(glow.cr, 1, 0.8, 0.4, 1);
+    cairo_fill(glow.cr);
+    BlurSurface(glow.surface, 2);
+    cairo_set_source_surface(cr, glow.surface, 0, 0);
+    cairo_paint_with_alpha(cr, 0.9);
+  }
+  cairo_move_to(cr, tx + 1, ty + 1);
+  cairo_text_path(cr, label.c_str());
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.7);
+  cairo_fill(cr);
+  cairo_move_to(cr, tx, ty);
+  cairo_text_path(cr, label.c_str());
+  if (hover) cairo_set_source_rgb(cr, 1, 0.96, 0.82);
+  else SetGold(cr, 0, ty - 16, 0, ty + 2, 1.1);
+  cairo_fill(cr);
+}
+
+void OptionsImages(const std::string& root) {
+  auto panel = OptionsPanel();
+  struct B { const char* name; const char* label; int x; bool hover; };
+  const B buttons[] = {
+      {"sol", "Solitaire", 7, false},  {"solply", "Solitaire", 7, true},
+      {"tavro", "Tavro", 7, false},    {"tavroply", "Tavro", 7, true},
+      {"exit", "Exit", 353, false},    {"exitover", "Exit", 353, true},
+  };
+  for (auto& b : buttons) {
+    auto c = Crop(*panel, b.x, 353, kButtonW, kButtonH);
+    PlaqueButton(*c, b.label, b.hover);
+    Save(root, b.name, *c);
+  }
+  Save(root, "mainmenu", *panel, true);
+}
+
+void TopTen(const std::string& root) {
+  const int w = 300, h = 470;
+  Canvas c(w, h);
+  PaintPanel(c, 12, 0x2a1838, 202);
+  cairo_t* cr = c.cr;
+  GoldTitle(cr, "Hall of Fame", Face::SerifBold, 30, w / 2.0, 58);
+  UseFont(cr, Face::SerifBoldItalic, 12);
+  cairo_set_source_rgba(cr, 0.9, 0.82, 0.62, 0.75);
+  ShowTextCentred(cr, "arrow keys spell  \xC2\xB7  Enter signs", w / 2.0, 82);
+  // Entry e has its baseline at 431 - 35 e; the best (e = 9) is at the top.
+  for (int rank = 1; rank <= 10; ++rank) {
+    double base = 116 + 35 * (rank - 1);
+    RoundedRect(cr, 20, base - 22, w - 40, 30, 5);
+    cairo_set_source_rgba(cr, 1, 1, 1, rank % 2 ? 0.07 : 0.035);
+    cairo_fill(cr);
+    UseFont(cr, Face::SerifBold, 12);
+    cairo_set_source_rgba(cr, 0.95, 0.8, 0.45, 0.85);
+    std::string n = std::to_string(rank);
+    double a = TextAdvance(cr, n);
+    ShowText(cr, n, 34 - a, base - 1);
+  }
+  WriteTga(root + "/menu/topten", SurfaceColour(c.surface));
+
+  // Text cursor of the name entry: a glowing bar under the letter, 12 x 22.
+  Canvas t(12, 22);
+  RoundedRect(t.cr, 0.5, 1, 11, 18, 2);
+  cairo_set_source_rgba(t.cr, 1, 0.85, 0.3, 0.28);
+  cairo_fill(t.cr);
+  RoundedRect(t.cr, 0, 19, 12, 3, 1);
+  cairo_set_source_rgba(t.cr, 1, 0.9, 0.45, 1);
+  cairo_fill(t.cr);
+  WriteTga(root + "/menu/tcursor", SurfaceStraightColour(t.surface));
+  WriteTga(root + "/menu/tcursora", SurfaceAlpha(t.surface));
+}
+
+void Pickers(const std::string& root) {
+  {
+    const int w = 356, h = 440;  // five previews per row from (50, 156), 64 x 70 apart
+    Canvas c(w, h);
+    PaintPanel(c, 12, 0x14283e, 303);
+    GoldTitle(c.cr, "Card Decks", Face::SerifBold, 30, w / 2.0, 60);
+    UseFont(c.cr, Face::SerifBoldItalic, 12);
+    cairo_set_source_rgba(c.cr, 0.9, 0.82, 0.62, 0.75);
+    ShowTextCentred(c.cr, "click a deck to play with it", w / 2.0, 84);
+    Well(c.cr, 22, 108, w - 44, 290, 8);
+    cairo_set_source_rgba(c.cr, 0.9, 0.82, 0.62, 0.9);
+    ShowTextCentred(c.cr, "right click to keep the current deck", w / 2.0, 418);
+    WriteTga(root + "/menu/decks", SurfaceColour(c.surface));
+  }
+  {
+    const int w = 360, h = 450;  // three previews per row from (70, 140), 110 x 80 apart
+    Canvas c(w, h);
+    PaintPanel(c, 12, 0x183020, 404);
+    GoldTitle(c.cr, "Locations", Face::SerifBold, 30, w / 2.0, 56);
+    UseFont(c.cr, Face::SerifBoldItalic, 12);
+    cairo_set_source_rgba(c.cr, 0.9, 0.82, 0.62, 0.75);
+    ShowTextCentred(c.cr, "click a place to sit down at", w / 2.0, 80);
+    Well(c.cr, 14, 94, w - 28, 318, 8);
+    cairo_set_source_rgba(c.cr, 0.9, 0.82, 0.62, 0.9);
+    ShowTextCentred(c.cr, "right click to stay where you are", w / 2.0, 428);
+    WriteTga(root + "/menu/locs", SurfaceColour(c.surface));
+  }
+}
+
+// The DEAL button of the grid game and its pressed look, each with an alpha mask.
+void DealButtons(const std::string& root) {
+  const int w = 100, h = 32;
+  for (int pressed = 0; pressed < 2; ++pressed) {
+    Canvas c(w, h);
+    cairo_t* cr = c.cr;
+    double off = pressed ? 1 : 0;
+    RoundedRect(cr, 2, 3, w - 3, h - 4, 13);
+    cairo_set_source_rgba(cr, 0, 0, 0, pressed ? 0.3 : 0.55);
+    cairo_fill(cr);
+    RoundedRect(cr, 1 + off, 1 + off, w - 4, h - 5, 13);
+    SetGold(cr, 0, 1, 0, h - 4, pressed ? 0.85 : 1.05);
+    cairo_fill(cr);
+    RoundedRect(cr, 4 + off, 4 + off, w - 10, h - 11, 10);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 4, 0, h - 7);
+    if (pressed) {
+      cairo_pattern_add_color_stop_rgb(p, 0, 0.45, 0.06, 0.05);
+      cairo_pattern_add_color_stop_rgb(p, 1, 0.7, 0.14, 0.08);
+    } else {
+      cairo_pattern_add_color_stop_rgb(p, 0, 0.72, 0.14, 0.1);
+      cairo_pattern_add_color_stop_rgb(p, 1, 0.42, 0.05, 0.04);
+    }
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    RoundedRect(cr, 7 + off, 5 + off, w - 16, 8, 4);
+    cairo_set_source_rgba(cr, 1, 1, 1, pressed ? 0.06 : 0.16);
+    cairo_fill(cr);
+    UseFont(cr, Face::SerifBold, 17);
+    double a = TextAdvance(cr, "DEAL");
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
+    ShowText(cr, "DEAL", w / 2.0 - a / 2 + 1 + off, 21 + off);
+    cairo_set_source_rgb(cr, 1, pressed ? 0.86 : 0.95, pressed ? 0.5 : 0.78);
+    ShowText(cr, "DEAL", w / 2.0 - a / 2 + off, 20 + off);
+    const char* name = pressed ? "/menu/playbut" : "/menu/dealbut";
+    WriteTga(root + name, SurfaceStraightColour(c.surface));
+    WriteTga(root + name + "a", SurfaceAlpha(c.surface));
+  }
+}
+
+void Menus(const std::string& root) {
+  OptionsImages(root);
+  TopTen(root);
+  Pickers(root);
+  DealButtons(root);
+}
+
+GeneratorRegistrar reg("menus", 0, Menus);
+
+}  // namespace
