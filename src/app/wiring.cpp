@@ -7,6 +7,9 @@
 #include "frontend/options.h"
 #include "games/high_scores.h"
 #include "gfx/text.h"
+#include "games/menu_images.h"
+#include "games/solitaire.h"
+#include "games/tavro.h"
 #include "shell/app.h"
 
 void InstallAppHooks() {
@@ -15,6 +18,10 @@ void InstallAppHooks() {
   Hooks.loadHighScores = LoadHighScores;
   Hooks.clearPendingScore = [] { PendingScore = 0; };
   Hooks.drawTimerDisplay = DrawTimerDisplay;
+  Hooks.runTavroFrame = RunTavroFrame;
+  Hooks.runSolitaireFrame = RunSolitaireFrame;
+  Hooks.loadMenuImages = LoadMenuImages;
+  Hooks.freeMenuImages = FreeMenuImages;
   TavroPanelRoutine = TavroPanel;
   SolitairePanelRoutine = SolitairePanel;
   Hooks.openDisplay = [] { OpenDisplay(800, 600, 16); };

@@ -9,5 +9,8 @@ enum MenuImageId {
 };
 extern Image MenuImages[kMenuImageCount];
 
+// Loads the sixteen "data\menu" images in MenuImageId order, freeing what each record held;
+// a missing image is fatal.
 void LoadMenuImages();
+// Frees every menu image and clears its pixel pointer.
 void FreeMenuImages();

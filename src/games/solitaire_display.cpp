@@ -1,0 +1,137 @@
+// Solitaire scoring and display: points per card, the score popup and suit animation, the table.
+#include <cstdio>
+
+#include "games/solitaire.h"
+#include "gfx/blitters.h"
+#include "gfx/screen.h"
+#include "gfx/text.h"
+#include "scene/scene_objects.h"
+#include "shell/input.h"
+#include "sound/effects.h"
+
+int TotalScore = 0;
+int PlayThrough = 0;
+ScorePopupRecord ScorePopup = {};
+
+namespace {
+
+constexpr const char* kScoreAnimations[4] = {"ScoreSpade", "ScoreHeart", "ScoreClub", "ScoreDiamond"};
+
+// Darkens (or lightens) a w x h area through the card outline.
+void PileShade(int x, int y, int w, int h, int strength) {
+  if (CardAlpha.pixels) ShadeThroughImageScaled(&CardAlpha, x, y, w, h, strength);
+}
+
+void DrawNumber(int value, int x, int y) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", value);
+  DrawText(text, x, y);
+}
+
+// Stock and waste piles share the shadow rule: (90 + n/2) x (110 + n/8), strength -3.
+void PileShadow(int left, int top, int n) {
+  PileShade(left - n / 2, top + n / 8, 90 + n / 2, 110 + n / 8, -3);
+}
+
+}  // namespace
+
+int PointsPerCard() { return PlayThrough < 10 ? (10 - PlayThrough) * DrawCount : DrawCount; }
+
+void ScoreCard(int x, int y, int suit) {
+  const int pts = PointsPerCard();
+  PlayEffect(8, EffectsLevel, EffectsLevel);
+  ScorePopup.value = pts;
+  TotalScore += pts;
+  ScorePopup.y = y + 20;
+  ScorePopup.frames = y;
+  ScorePopup.x = x;
+  if (suit >= 1 && suit <= 4) StartInstance(kScoreAnimations[suit - 1], x, y - 20, AnimLoop, 0, -6, 2 * (y / 6));
+}
+
+void DrawScoreTexts() {
+  SetTextShadow(0, 0, 0);
+  SetTextBlend(1);
+  SetFont(0, 20, 20, 20);
+  if (TotalScore != 0) {
+    DrawText("Total Score", 510, 562);
+    DrawNumber(TotalScore, 540, 574);
+  }
+  DrawText("Play Through", 510, 508);
+  DrawNumber(PlayThrough, 540, 520);
+  DrawText("Pts Per Card", 510, 536);
+  DrawNumber(PointsPerCard(), 540, 548);
+}
+
+void StepScorePopup() {
+  if (ScorePopup.frames <= 0) return;
+  ScorePopup.frames -= 1;
+  SetTextShadow(0, 0, 0);
+  SetTextBlend(1);
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", ScorePopup.value);
+  SetFont(3, 40, 40, 40);
+  const int width = MeasureText(text);
+  DrawText(text, ScorePopup.x - width / 2 + 1, ScorePopup.y + 1);
+  SetFont(3, 250, 250, 250);
+  DrawText(text, ScorePopup.x - width / 2, ScorePopup.y);
+  ScorePopup.y -= 2;
+}
+
+void DrawSolitaire() {
+  const int H = Screen.height;
+
+  // Outlines of the empty piles.
+  for (int k = 0; k < 4; ++k)
+    if (FoundationCount[k] == 0) PileShade(55 + 100 * k, 45, 90, 110, -1);
+  if (Stock.count == 0) PileShade(207, H - 135, 90, 110, -1);
+  if (Waste.count == 0) PileShade(379, H - 135, 90, 110, -1);
+  for (int k = 0; k < 7; ++k)
+    if (TableauCount[k] == 0) PileShade(55 + 100 * k, 205, 90, 110, -1);
+
+  // Foundations.
+  for (int k = 0; k < 4; ++k) {
+    const int x = 100 + 100 * k;
+    const int n = FoundationCount[k];
+    if (n > 0) PileShade(x - 49 - n / 2, 45 + n / 8, 90 + n / 2, 110 + n / 8, -3);
+    for (int i = 0; i < n; ++i) DrawCard(Foundations[k][i], x + i / 16, 100 - i / 16, i / 4, 0);
+  }
+
+  // Columns, fanned downwards 16 pixels per card.
+  for (int k = 0; k < 7; ++k) {
+    const int x = 100 + 100 * k;
+    const int n = TableauCount[k];
+    if (n >= 2) DrawCard(Tableau[k][0], x, 260, 0, 16 * n - 16);
+    const int shadow = k < 2 ? 1 : 0;
+    for (int i = 0; i < n; ++i) DrawCard(Tableau[k][i], x, 260 + 16 * i, i / 4, shadow);
+    ColumnExtent[k] = 16 * n + 110;
+  }
+
+  // Stock.
+  if (Stock.count > 0) PileShadow(203, H - 135, Stock.count);
+  for (int i = 0; i < Stock.count; ++i) DrawCard(Stock.cards[i], 252 + i / 16, H - 80 - i / 16, i / 4, 0);
+
+  // Waste: the last DrawCount cards fanned to the lower right.
+  const int n = Waste.count;
+  if (n > 0) PileShadow(375, H - 135, n);
+  const int fanned = n < DrawCount ? n : DrawCount;
+  for (int i = 0; i < n - fanned; ++i) DrawCard(Waste.cards[i], 424 + i / 16, H - 80 - i / 16, i / 4, 0);
+  for (int j = 0; j < fanned; ++j) {
+    const int i = n - fanned + j;
+    DrawCard(Waste.cards[i], 424 + i / 16 + 14 * j, H - 80 - i / 16 + 14 * j, i / 4, 0);
+  }
+
+  // Held cards.
+  const int h = HeldCards.count;
+  if (h == 0) return;
+  const int mx = MouseState.frameX, my = MouseState.frameY;
+  if (SolitaireState == SolToStock) {
+    DrawCard(HeldCards.cards[0], 424, H - 80, 10, 1);
+    for (int i = 1; i < h; ++i) DrawCard(HeldCards.cards[i], 424 + i / 16, H - 80 - i / 16, i / 4 + 10, 0);
+  } else if (MoveSource == FromStock) {
+    DrawCard(HeldCards.cards[0], mx - 16 * h, my, 10, 1);
+    for (int i = 1; i < h; ++i) DrawCard(HeldCards.cards[i], mx + 16 * (i - h) + i / 16, my, i / 4 + 10, 0);
+  } else {
+    DrawCard(HeldCards.cards[0], mx, my, 10, 16 * h);
+    for (int i = 0; i < h; ++i) DrawCard(HeldCards.cards[i], mx + i / 16, my + 16 * i, i / 4 + 10, 0);
+  }
+}
