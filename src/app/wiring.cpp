@@ -6,10 +6,10 @@
 #include "display/timer_display.h"
 #include "frontend/options.h"
 #include "games/high_scores.h"
-#include "gfx/text.h"
 #include "games/menu_images.h"
 #include "games/solitaire.h"
 #include "games/tavro.h"
+#include "gfx/text.h"
 #include "shell/app.h"
 
 void InstallAppHooks() {
