@@ -39,6 +39,7 @@ void UseFont(Pen& pen) {
     pen.transparent = img.pixels[size_t(space.y) * img.width + space.x];
 }
 
+// One pass over a glyph box: the shadow pass (darkening at the shadow offset) or the ink pass.
 void DrawGlyph(const Pen& pen, const GlyphEntry& box, int px, int py, bool shadow) {
   const Image& img = pen.font->image;
   if (!img.pixels || box.width <= 0 || box.height <= 0 || !Screen.textTarget) return;
@@ -62,6 +63,7 @@ void DrawGlyph(const Pen& pen, const GlyphEntry& box, int px, int py, bool shado
         d = uint16_t((d >> 2) & 0x1CE7);
       }
     }
+    return;
   }
   const int mr = TextState.red, mg = TextState.green, mb = TextState.blue;
   const bool plain = mr == 256 && mg == 256 && mb == 256;
