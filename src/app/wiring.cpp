@@ -24,7 +24,7 @@ void InstallAppHooks() {
   Hooks.freeMenuImages = FreeMenuImages;
   TavroPanelRoutine = TavroPanel;
   SolitairePanelRoutine = SolitairePanel;
-  Hooks.openDisplay = [] { OpenDisplay(800, 600, 16); };
+  Hooks.openDisplay = OpenFrameDisplay;
   Hooks.clearFrame = ClearFrame;
   Hooks.presentFrame = PresentFrame;
   Hooks.onReactivate = RestoreDisplay;

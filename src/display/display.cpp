@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "gfx/screen.h"
 #include "platform/platform.h"
 #include "shell/app.h"
 #include "shell/blocks.h"
@@ -108,6 +109,16 @@ int OpenDisplay(int width, int height, int bitsPerPixel) {
   if (WindowMode == 0 && OpenFullScreen(width, height, bitsPerPixel)) return 1;
   CreateFrameBitmap(width, height, bitsPerPixel);
   return 1;
+}
+
+void OpenFrameDisplay() {
+  OpenDisplay(800, 600, 16);
+  int w = 0, h = 0;
+  uint16_t* frame = GetFrame(&w, &h);
+  Screen.blitTarget = frame;
+  Screen.textTarget = frame;
+  Screen.width = w;
+  Screen.height = h;
 }
 
 uint16_t* GetFrame(int* width, int* height) {

@@ -17,6 +17,9 @@ extern DisplayRecord Display;
 
 // Releases any open path, tries full screen when WindowMode is 0, else (or on failure) windowed. Always 1.
 int OpenDisplay(int width, int height, int bitsPerPixel);
+// OpenDisplay(800, 600, 16), then makes the frame the Screen's blit and text target with its size
+// (the start-up's openDisplay hook).
+void OpenFrameDisplay();
 // The frame buffer; width and height through the out pointers when given.
 uint16_t* GetFrame(int* width, int* height);
 // Sets every byte of the frame to 0 (nothing when no display is open).

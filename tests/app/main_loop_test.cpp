@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/display.h"
+#include "gfx/screen.h"
 #include "platform/headless/headless.h"
 #include "shell/app.h"
 #include "shell/blocks.h"
@@ -25,7 +26,7 @@ class MainLoop : public TempDataTest {
     g_log.clear();
     g_gameFrames = g_sceneFrames = g_overlays = 0;
     Hooks = AppHooks{};
-    Hooks.openDisplay = [] { OpenDisplay(800, 600, 16); Log("openDisplay"); };
+    Hooks.openDisplay = [] { OpenFrameDisplay(); Log(Screen.blitTarget == Display.frameBuffer && Screen.width == 800 ? "openDisplay" : "screen?"); };
     Hooks.clearFrame = ClearFrame;
     Hooks.presentFrame = PresentFrame;
     Hooks.releaseDisplay = [] { ReleaseDisplay(); Log("releaseDisplay"); };
