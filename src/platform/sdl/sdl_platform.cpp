@@ -216,9 +216,10 @@ PlatformPixelFormat PlatformFullScreenFormat() {
   if (g.texture) {
     uint32_t fmt = 0;
     SDL_QueryTexture(g.texture, &fmt, nullptr, nullptr, nullptr);
-    int bpp;
-    SDL_PixelFormatEnumToMasks(fmt, &bpp, &f.redMask, &f.greenMask, &f.blueMask, nullptr);
-    f.bitsPerPixel = static_cast<uint32_t>(bpp);
+    int bpp = 0;
+    uint32_t alpha = 0;
+    if (SDL_PixelFormatEnumToMasks(fmt, &bpp, &f.redMask, &f.greenMask, &f.blueMask, &alpha))
+      f.bitsPerPixel = static_cast<uint32_t>(bpp);
   }
   return f;
 }
