@@ -11,6 +11,8 @@
 #include "games/tavro.h"
 #include "gfx/text.h"
 #include "shell/app.h"
+#include "sound/channels.h"
+#include "sound/effects.h"
 
 void InstallAppHooks() {
   // Each subsystem adds its entry points here as it lands.
@@ -47,4 +49,16 @@ void InstallAppHooks() {
   Hooks.nextCursorSet = NextCursorSet;
   Hooks.selectCursorZero = [] { SelectCursor(0); };
   Hooks.drawCursor = DrawCursor;
+  Hooks.soundInit = SoundInit;
+  Hooks.ensureThemeFile = EnsureThemeFile;
+  Hooks.loadEffects = LoadEffects;
+  Hooks.keepStreams = [] {
+    KeepThemePlaying(kThemeWorkingCopy, 0);
+    KeepAmbiencePlaying(kAmbienceWorkingCopy, 1);
+  };
+  Hooks.soundUpdate = SoundUpdate;
+  Hooks.soundShutdown = [] {
+    SoundShutdown();
+    FreeEffects();
+  };
 }

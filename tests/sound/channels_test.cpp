@@ -1,0 +1,235 @@
+// Tests of the effect channels and stream rows, heard through the headless capture.
+#include <gtest/gtest.h>
+
+#include "platform/sound_device.h"
+#include "sound_system.h"
+
+namespace {
+
+TEST(SoundLevels, AttenuationAndPanFromLevels) {
+  const int attenuation[][2] = {{16384, 0}, {14256, -1298}, {10638, -3507}, {0, -9998}, {4096, -7500}};
+  for (const auto& c : attenuation) EXPECT_EQ(LevelToAttenuation(c[0]), c[1]) << c[0];
+  const int pans[][3] = {{8000, 8000, 0},      {16384, 8192, 2000},  {8192, 16384, -2000}, {16384, 0, 10000},
+                         {0, 300, -10000},     {16384, 1000, 16666}, {1000, 16384, -16666}, {16384, 10, 10000},
+                         {10, 16384, -10000}};
+  for (const auto& c : pans) EXPECT_EQ(LevelsToPan(c[0], c[1]), c[2]) << c[0] << " " << c[1];
+}
+
+class Channels : public SoundSystemTest {};
+
+TEST_F(Channels, EffectPanVolumeAndPitchReachTheBuffers) {
+  WriteMonoSound("data/sounds/a.vag", 4000);
+  WriteTestFile("data/sounds/d.vag", KvagImage(std::vector<uint8_t>(100, 0x11), 0, 0));
+  SoundBlock* a = LoadSoundFile("data\\sounds\\a.vag");
+  SoundBlock* d = LoadSoundFile("data\\sounds\\d.vag");
+  PlaySoundBlock(a, 3, 16384, 8192, 512, 0);
+  const SoundChannel& ch = SoundChannels[3];
+  ASSERT_EQ(ch.state, ChannelState::Effect);
+  int32_t pan, volume;
+  uint32_t hz;
+  GetSoundBufferPan(ch.mainBuffer, &pan);
+  GetSoundBufferVolume(ch.mainBuffer, &volume);
+  GetSoundBufferFrequency(ch.mainBuffer, &hz);
+  EXPECT_EQ(pan, 2000);
+  EXPECT_EQ(volume, 0);
+  EXPECT_EQ(hz, 11025u);  // pitch 512 halves the file's rate
+  // Ratio 6 per cent gives pan 16666, which the buffer refuses: the old pan stays.
+  SetChannelPan(16384, 1000, 3);
+  GetSoundBufferPan(ch.mainBuffer, &pan);
+  EXPECT_EQ(pan, 2000);
+  SetChannelPitch(1024, 3);
+  GetSoundBufferFrequency(ch.mainBuffer, &hz);
+  EXPECT_EQ(hz, 22050u);
+  // Rate 0 plays effects at 11025 Hz.
+  PlaySoundBlock(d, 4, 14256, 14256, 1024, 0);
+  GetSoundBufferFrequency(SoundChannels[4].mainBuffer, &hz);
+  GetSoundBufferVolume(SoundChannels[4].mainBuffer, &volume);
+  EXPECT_EQ(hz, 11025u);
+  EXPECT_EQ(volume, -1298);
+  FreeBlock(&a);
+  FreeBlock(&d);
+}
+
+TEST_F(Channels, EffectSoundsAtOnceAndIsReapedAtItsEndOrOnFocusLoss) {
+  EffectTable[1].sound = nullptr;
+  const std::vector<int16_t> pcm = WriteMonoSound("data/sounds/select.vag", 3000);
+  LoadEffect("data\\sounds\\select.vag", 1);
+  HeadlessAudioStartCapture();
+  EXPECT_EQ(PlayEffect(1, EffectsLevel, EffectsLevel), 0);
+  EXPECT_EQ(SoundChannels[0].state, ChannelState::Effect);
+  HeadlessAdvance(100);
+  const std::vector<int16_t>& heard = HeadlessAudioCaptured();
+  ASSERT_EQ(heard.size(), 2 * 2205u);
+  for (size_t k = 0; k < 2205; ++k) ASSERT_EQ(heard[2 * k], pcm[k]) << k;  // full level is bit exact
+  // 6000 samples last 272 ms: still there after 100 ms, gone at the first update after the end.
+  SoundUpdate();
+  EXPECT_EQ(SoundChannels[0].state, ChannelState::Effect);
+  HeadlessAdvance(200);
+  SoundUpdate();
+  EXPECT_EQ(SoundChannels[0].state, ChannelState::Free);
+  EXPECT_EQ(SoundChannels[0].mainBuffer, nullptr);
+
+  // Focus loss stops and releases a sounding effect; none starts while inactive.
+  PlayEffect(1, EffectsLevel, EffectsLevel);
+  HeadlessSetFocus(false);
+  EXPECT_EQ(IsChannelBusy(0), 1);
+  SoundUpdate();
+  EXPECT_EQ(SoundChannels[0].state, ChannelState::Free);
+  EXPECT_EQ(SoundChannels[0].mainBuffer, nullptr);
+  PlayEffect(1, EffectsLevel, EffectsLevel);
+  EXPECT_EQ(SoundChannels[0].state, ChannelState::Free);
+}
+
+TEST_F(Channels, AllSixteenChannelsBusyPlaysNothing) {
+  WriteMonoSound("data/sounds/long.vag", 22050);  // 2 s
+  LoadEffect("data\\sounds\\long.vag", 7);
+  for (int c = 0; c < kEffectChannels; ++c) {
+    EXPECT_EQ(PlayEffect(7, EffectsLevel, EffectsLevel), c);
+    HeadlessAdvance(10);
+  }
+  uint32_t before, after;
+  GetSoundBufferPosition(SoundChannels[0].mainBuffer, &before);
+  EXPECT_EQ(PlayEffect(7, EffectsLevel, EffectsLevel), 0);
+  GetSoundBufferPosition(SoundChannels[0].mainBuffer, &after);
+  EXPECT_EQ(after, before);  // channel 0 was not restarted
+  EXPECT_EQ(PlayEffect(64, EffectsLevel, EffectsLevel), 0);
+  EXPECT_EQ(PlayEffect(-1, EffectsLevel, EffectsLevel), 0);
+}
+
+// Plays row 0 from the file until it stops by itself; returns the captured output.
+std::vector<int16_t> PlayStreamToEnd(int maxFrames, int* frames) {
+  HeadlessAudioStartCapture();
+  ServiceStream(0);
+  *frames = 0;
+  while (SoundStreams[0].activity == StreamActivity::Playing && *frames < maxFrames) {
+    HeadlessAdvance(33);
+    SoundUpdate();
+    ++*frames;
+  }
+  return HeadlessAudioCaptured();
+}
+
+TEST_F(Channels, LongStreamsPlayTheirDecodedDataAcrossRefillsThenStop) {
+  const int sizes[] = {8193, 8192 * 3 + 4000, 8192 * 4};
+  for (int bytes : sizes) {
+    const std::vector<int16_t> pcm = WriteMonoSound("data/sounds/s.vag", bytes);
+    StartStream("data\\sounds\\s.vag", 0);
+    EXPECT_EQ(SoundStreams[0].phase, StreamPhase::StartLooping);
+    EXPECT_EQ(SoundStreams[0].loop, 1);
+    int frames;
+    const std::vector<int16_t> heard = PlayStreamToEnd(400, &frames);
+    ASSERT_EQ(SoundStreams[0].activity, StreamActivity::Idle) << bytes;
+    const size_t samples = pcm.size();
+    ASSERT_GE(heard.size(), 2 * samples) << bytes;
+    for (size_t k = 0; k < samples; ++k) {
+      ASSERT_EQ(heard[2 * k], pcm[k]) << bytes << " at " << k;
+      ASSERT_EQ(heard[2 * k + 1], pcm[k]) << bytes << " at " << k;
+    }
+    // Silence after the data, and the row stops within a frame of its end.
+    for (size_t k = 2 * samples; k < heard.size(); ++k) ASSERT_EQ(heard[k], 0) << bytes << " at " << k;
+    EXPECT_LE(heard.size() / 2 - samples, 728u) << bytes;
+    uint32_t status;
+    GetSoundBufferStatus(SoundChannels[16].mainBuffer, &status);
+    EXPECT_EQ(status & kSoundStatusPlaying, 0u);
+  }
+}
+
+TEST_F(Channels, OneHalfStreamPlaysOnceAndLeavesItsRowIdle) {
+  const std::vector<int16_t> pcm = WriteMonoSound("data/sounds/h.vag", 8192);
+  StartStream("data\\sounds\\h.vag", 0);
+  EXPECT_EQ(SoundStreams[0].phase, StreamPhase::StartOnce);
+  EXPECT_EQ(SoundStreams[0].loop, 0);
+  HeadlessAudioStartCapture();
+  ServiceStream(0);
+  EXPECT_EQ(SoundStreams[0].activity, StreamActivity::Idle);
+  EXPECT_EQ(GetStreamStatusBits() & 1, 0);
+  HeadlessAdvance(2000);
+  const std::vector<int16_t>& heard = HeadlessAudioCaptured();
+  for (size_t k = 0; k < pcm.size(); ++k) ASSERT_EQ(heard[2 * k], pcm[k]) << k;
+  for (size_t k = 2 * pcm.size(); k < heard.size(); ++k) ASSERT_EQ(heard[k], 0) << k;
+  uint32_t status;
+  GetSoundBufferStatus(SoundChannels[16].mainBuffer, &status);
+  EXPECT_EQ(status & kSoundStatusPlaying, 0u);  // the 64 KiB buffer played once
+}
+
+TEST_F(Channels, PauseHoldsTheCursorAndResumeGoesOn) {
+  WriteMonoSound("data/sounds/p.vag", 8192 * 3);
+  StartStream("data\\sounds\\p.vag", 0);
+  ServiceStream(0);
+  for (int i = 0; i < 10; ++i) Frame();
+  PauseStreams();
+  EXPECT_EQ(SoundStreams[0].activity, StreamActivity::Paused);
+  EXPECT_EQ(IsChannelBusy(16), 0);
+  uint32_t held, later;
+  GetSoundBufferPosition(SoundChannels[16].mainBuffer, &held);
+  const uint32_t consumed = SoundStreams[0].consumed;
+  for (int i = 0; i < 40; ++i) Frame();
+  GetSoundBufferPosition(SoundChannels[16].mainBuffer, &later);
+  EXPECT_EQ(later, held);
+  EXPECT_EQ(SoundStreams[0].consumed, consumed);
+  EXPECT_EQ(GetStreamStatusBits() & 1, 1);
+  ResumeStreams();
+  EXPECT_EQ(SoundStreams[0].activity, StreamActivity::Playing);
+  EXPECT_EQ(IsChannelBusy(16), 1);
+  Frame();
+  GetSoundBufferPosition(SoundChannels[16].mainBuffer, &later);
+  EXPECT_NEAR(later, held + 2 * 727.65, 2.0);  // 33 ms at 22050 Hz
+}
+
+TEST_F(Channels, StereoStreamPansItsTwoBuffersApart) {
+  WriteTestFile("data/sounds/st.vag", KvagImage(std::vector<uint8_t>(20000, 0x19), 22050, 1));
+  StartStream("data\\sounds\\st.vag", 1);
+  ServiceStream(1);
+  EXPECT_EQ(SoundStreams[1].halfLength, 16384);
+  SetStreamPan(16384, 8192, 1);
+  int32_t mainPan, pairPan, volume;
+  GetSoundBufferPan(SoundChannels[17].mainBuffer, &mainPan);
+  GetSoundBufferPan(SoundChannels[17].pairBuffer, &pairPan);
+  EXPECT_EQ(mainPan, 3000);
+  EXPECT_EQ(pairPan, 1000);
+  SetStreamVolume(16384, 12128, 1);  // mean 14256
+  GetSoundBufferVolume(SoundChannels[17].pairBuffer, &volume);
+  EXPECT_EQ(volume, -1298);
+  EXPECT_EQ(GetStreamStatusBits(), 2);
+  StopStream(1);
+  EXPECT_EQ(GetStreamStatusBits(), 0);
+  EXPECT_EQ(SoundChannels[17].state, ChannelState::Free);
+  EXPECT_NE(SoundChannels[17].mainBuffer, nullptr);  // kept for the next start
+  EXPECT_EQ(SoundStreams[1].source, nullptr);
+}
+
+TEST_F(Channels, EmptyOrMissingStreamFilesLeaveTheRowIdle) {
+  WriteTestFile("data/sounds/empty.vag", KvagImage({}, 22050, 0));
+  for (const char* path : {"data\\sounds\\empty.vag", "data\\sounds\\none.vag"}) {
+    StartStream(path, 0);
+    ServiceStream(0);
+    EXPECT_EQ(SoundStreams[0].activity, StreamActivity::Idle) << path;
+    EXPECT_EQ(GetStreamStatusBits(), 0) << path;
+  }
+}
+
+TEST(SoundOff, WithoutADeviceNothingPlaysAndNothingBreaks) {
+  HeadlessReset();
+  PlatformCreateWindow("Tavro:", WindowKind::Bordered, 800, 600);
+  HeadlessAudioSetAvailable(false);
+  SoundInit();
+  HeadlessAudioSetAvailable(true);
+  EXPECT_EQ(SoundInitialised, 0);
+  ASSERT_EQ(HeadlessMessageBoxes().size(), 1u);
+  EXPECT_EQ(HeadlessMessageBoxes()[0], "Sound System Not Initialized");
+  for (int c = 0; c < kSoundChannels; ++c) EXPECT_EQ(IsChannelBusy(c), 1);
+  LoadEffects();  // shows the missing files, loads nothing
+  EXPECT_EQ(PlayEffect(1, EffectsLevel, EffectsLevel), 0);
+  StartStream(kThemeWorkingCopy, 0);
+  ServiceStream(0);
+  KeepThemePlaying(kThemeWorkingCopy, 0);
+  PauseStreams();
+  ResumeStreams();
+  SoundUpdate();
+  EXPECT_EQ(GetStreamStatusBits(), 0);
+  EXPECT_EQ(SoundStreams[0].activity, StreamActivity::Idle);
+  SoundShutdown();
+  FreeEffects();
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// Tests of the effect table, the keepers, the theme fallback and the music track switch.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "platform/sound_device.h"
+#include "sound_system.h"
+
+namespace {
+
+class Effects : public SoundSystemTest {};
+
+TEST_F(Effects, ThemeFallbackReplacesOnlyShortWorkingCopies) {
+  WriteTestFile("data/sounds/themes/jazz.vag", KvagImage(std::vector<uint8_t>(3000, 0x21), 22050, 0));
+  const std::string jazz = ReadTestFile("data/sounds/themes/jazz.vag");
+  struct Case {
+    int size;  // -1: missing
+    bool replaced;
+  } cases[] = {{-1, true}, {0, true}, {2047, true}, {2048, false}, {5000, false}};
+  for (const Case& c : cases) {
+    std::remove("data/sounds/themes/theme.zbx");
+    const std::string old(c.size < 0 ? 0 : c.size, 'x');
+    if (c.size >= 0) WriteTestFile("data/sounds/themes/theme.zbx", old);
+    EnsureThemeFile();
+    EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), c.replaced ? jazz : old) << c.size;
+  }
+}
+
+TEST_F(Effects, LoadingReportsMissingFilesAndRefusesBadNumbers) {
+  WriteMonoSound("data/sounds/deal.vag", 500);
+  LoadEffects();
+  EXPECT_EQ(MusicLevel, 14256);
+  EXPECT_EQ(EffectsLevel, 16384);
+  EXPECT_NE(EffectTable[3].sound, nullptr);
+  EXPECT_STREQ(EffectTable[3].path, "data\\sounds\\deal.vag");
+  EXPECT_EQ(EffectTable[1].sound, nullptr);
+  EXPECT_EQ(EffectTable[0].path[0], 0);
+  const auto& boxes = HeadlessMessageBoxes();
+  ASSERT_EQ(boxes.size(), 5u);
+  EXPECT_EQ(boxes[0], "Sound File data\\sounds\\select.vag Not There..");
+  LoadEffect("data\\sounds\\deal.vag", 64);
+  LoadEffect("data\\sounds\\deal.vag", -1);
+  EXPECT_EQ(HeadlessMessageBoxes().size(), 5u);
+  PlayEffectAsStream(64, 0);
+  PlayEffectAsStream(9, 0);  // never loaded: nothing starts
+  EXPECT_EQ(GetStreamStatusBits(), 0);
+}
+
+TEST_F(Effects, KeepersRestartEndedRowsAndJinglesGiveWayToTheMusic) {
+  WriteMonoSound("data/sounds/themes/theme.zbx", 8200, 330.0);
+  WriteMonoSound("data/sounds/envir/envir.zbx", 8192 * 8, 200.0);
+  WriteMonoSound("data/sounds/win.vag", 9000, 880.0);
+  LoadEffect("data\\sounds\\win.vag", 10);
+  Frame(true);
+  EXPECT_EQ(GetStreamStatusBits(), 3);
+  int32_t volume;
+  GetSoundBufferVolume(SoundChannels[16].mainBuffer, &volume);
+  EXPECT_EQ(volume, LevelToAttenuation(MusicLevel));
+  // The theme lasts 0.74 s: it ends, and the keeper starts it again at the next frame.
+  int restarts = 0;
+  for (int i = 0; i < 70; ++i) {
+    HeadlessAdvance(33);
+    if (!(GetStreamStatusBits() & 1)) {
+      KeepThemePlaying(kThemeWorkingCopy, 0);
+      if (GetStreamStatusBits() & 1) ++restarts;
+    }
+    SoundUpdate();
+  }
+  EXPECT_GE(restarts, 2);
+  EXPECT_EQ(GetStreamStatusBits() & 2, 2);  // the ambience has not ended yet
+  // A jingle replaces the music on row 0 at the jingle level; the music comes back after it.
+  StopStream(0);
+  PlayEffectAsStream(10, 0);
+  EXPECT_EQ(GetStreamStatusBits() & 1, 1);
+  EXPECT_EQ(SoundStreams[0].total, 9000u);
+  bool musicBack = false;
+  for (int i = 0; i < 60 && !musicBack; ++i) {
+    Frame(true);
+    musicBack = SoundStreams[0].total == 8200u;
+  }
+  EXPECT_TRUE(musicBack);
+}
+
+TEST_F(Effects, TrackSwitchCopiesOrConvertsOverTheWorkingCopy) {
+  const std::vector<int16_t> pcm = Sine(40000, 440.0, 22050, 8000.0);
+  WriteTestFile("data/sounds/themes/song.final.wav", WavImage(1, 22050, pcm));
+  WriteTestFile("data/sounds/themes/my.vague.wav", KvagImage(std::vector<uint8_t>(12000, 0x31), 22050, 0));
+  WriteTestFile("data/sounds/themes/eight.wav", WavImageCustom(1, 22050, 8, std::string(30000, 'x')));
+
+  PlayMusicTrack("song.final.wav");  // no ".vag": converted
+  const std::string converted = ReadTestFile("data/sounds/themes/theme.zbx");
+  ASSERT_EQ(converted.size(), size_t(kKvagHeaderSize + 20000));
+  EXPECT_EQ(converted.substr(0, 4), "KVAG");
+  EXPECT_EQ(SoundStreams[0].total, 20000u);
+  EXPECT_EQ(SoundStreams[0].activity, StreamActivity::Playing);
+
+  PlayMusicTrack("my.vague.wav");  // ".vag" inside the name: copied as it is
+  EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), ReadTestFile("data/sounds/themes/my.vague.wav"));
+  EXPECT_EQ(SoundStreams[0].total, 12000u);
+
+  PlayMusicTrack("eight.wav");  // not 16-bit: nothing written, the previous track restarts
+  EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), ReadTestFile("data/sounds/themes/my.vague.wav"));
+  EXPECT_EQ(SoundStreams[0].total, 12000u);
+  EXPECT_EQ(SoundStreams[0].activity, StreamActivity::Playing);
+}
+
+TEST_F(Effects, TrackSwitchKeepsTheAmbiencePlayingThroughThePause) {
+  WriteMonoSound("data/sounds/envir/envir.zbx", 8192 * 3);
+  WriteTestFile("data/sounds/themes/b.vag", KvagImage(std::vector<uint8_t>(9000, 0x31), 22050, 0));
+  Frame(true);
+  for (int i = 0; i < 5; ++i) Frame(true);
+  PlayMusicTrack("b.vag");
+  EXPECT_EQ(SoundStreams[1].activity, StreamActivity::Playing);
+  EXPECT_EQ(IsChannelBusy(17), 1);
+  EXPECT_EQ(SoundStreams[0].activity, StreamActivity::Playing);
+}
+
+}  // namespace

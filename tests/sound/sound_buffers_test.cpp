@@ -1,0 +1,196 @@
+// Tests of the platform sound buffers and the software mixer on the headless backend.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/headless/headless.h"
+#include "platform/headless/headless_audio.h"
+#include "platform/mixer.h"
+#include "platform/sound_device.h"
+
+namespace {
+
+class SoundBuffers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HeadlessReset();
+    HeadlessAudioSetRate(22050);
+    ASSERT_EQ(SoundDeviceOpen(), 1);
+  }
+  void TearDown() override { SoundDeviceClose(); }
+
+  // A buffer holding `samples` at `rate`.
+  SoundBuffer* Filled(const std::vector<int16_t>& samples, uint32_t rate) {
+    SoundBuffer* b = CreateSoundBuffer(static_cast<uint32_t>(samples.size() * 2), rate);
+    void *r1, *r2;
+    uint32_t n1, n2;
+    EXPECT_EQ(LockSoundBuffer(b, 0, static_cast<uint32_t>(samples.size() * 2), &r1, &n1, &r2, &n2), 1);
+    std::memcpy(r1, samples.data(), n1);
+    EXPECT_EQ(UnlockSoundBuffer(b, r1, n1, r2, n2), 1);
+    return b;
+  }
+};
+
+TEST_F(SoundBuffers, SettersRejectOutOfRangeValuesAndKeepTheOldOne) {
+  SoundBuffer* b = CreateSoundBuffer(64, 22050);
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(SetSoundBufferVolume(b, -1298), 1);
+  ASSERT_EQ(SetSoundBufferPan(b, 2000), 1);
+  ASSERT_EQ(SetSoundBufferFrequency(b, 11025), 1);
+  struct Case {
+    int (*set)(SoundBuffer*, int64_t);
+    int64_t value;
+    int accepted;
+  } cases[] = {
+      {[](SoundBuffer* x, int64_t v) { return SetSoundBufferVolume(x, int32_t(v)); }, 1, 0},
+      {[](SoundBuffer* x, int64_t v) { return SetSoundBufferVolume(x, int32_t(v)); }, -10001, 0},
+      {[](SoundBuffer* x, int64_t v) { return SetSoundBufferPan(x, int32_t(v)); }, 16666, 0},
+      {[](SoundBuffer* x, int64_t v) { return SetSoundBufferPan(x, int32_t(v)); }, -10001, 0},
+      {[](SoundBuffer* x, int64_t v) { return SetSoundBufferFrequency(x, uint32_t(v)); }, 99, 0},
+      {[](SoundBuffer* x, int64_t v) { return SetSoundBufferFrequency(x, uint32_t(v)); }, 200001, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.set(b, c.value), c.accepted) << c.value;
+  int32_t volume, pan;
+  uint32_t hz;
+  GetSoundBufferVolume(b, &volume);
+  GetSoundBufferPan(b, &pan);
+  GetSoundBufferFrequency(b, &hz);
+  EXPECT_EQ(volume, -1298);
+  EXPECT_EQ(pan, 2000);
+  EXPECT_EQ(hz, 11025u);
+  // The limits themselves are accepted.
+  EXPECT_EQ(SetSoundBufferVolume(b, -10000), 1);
+  EXPECT_EQ(SetSoundBufferPan(b, 10000), 1);
+  EXPECT_EQ(SetSoundBufferFrequency(b, 200000), 1);
+  EXPECT_EQ(SetSoundBufferFrequency(b, 100), 1);
+  // Bad sizes and rates make no buffer.
+  EXPECT_EQ(CreateSoundBuffer(0, 22050), nullptr);
+  EXPECT_EQ(CreateSoundBuffer(63, 22050), nullptr);
+  EXPECT_EQ(CreateSoundBuffer(64, 99), nullptr);
+}
+
+TEST_F(SoundBuffers, LockWrapsIntoTwoRegions) {
+  SoundBuffer* b = CreateSoundBuffer(16, 22050);
+  void *r1, *r2;
+  uint32_t n1, n2;
+  ASSERT_EQ(LockSoundBuffer(b, 12, 8, &r1, &n1, &r2, &n2), 1);
+  EXPECT_EQ(n1, 4u);
+  EXPECT_EQ(n2, 4u);
+  EXPECT_EQ(static_cast<uint8_t*>(r1) - static_cast<uint8_t*>(r2), 12);
+  ASSERT_EQ(LockSoundBuffer(b, 0, 16, &r1, &n1, &r2, &n2), 1);
+  EXPECT_EQ(n1, 16u);
+  EXPECT_EQ(r2, nullptr);
+  EXPECT_EQ(n2, 0u);
+  EXPECT_EQ(LockSoundBuffer(b, 16, 2, &r1, &n1, &r2, &n2), 0);
+  EXPECT_EQ(LockSoundBuffer(b, 0, 17, &r1, &n1, &r2, &n2), 0);
+}
+
+TEST_F(SoundBuffers, OnceStopsAtTheEndAndLoopingWraps) {
+  // 2205 samples at 22050 Hz last 100 ms.
+  SoundBuffer* once = Filled(std::vector<int16_t>(2205, 1000), 22050);
+  SoundBuffer* loop = Filled(std::vector<int16_t>(2205, 1000), 22050);
+  PlaySoundBuffer(once, 0);
+  PlaySoundBuffer(loop, 1);
+  HeadlessAdvance(50);
+  uint32_t pos, status;
+  GetSoundBufferPosition(once, &pos);
+  EXPECT_EQ(pos, 2 * 1102u);  // 50 ms at 22050 Hz: 1102 samples
+  HeadlessAdvance(100);
+  GetSoundBufferStatus(once, &status);
+  EXPECT_EQ(status & kSoundStatusPlaying, 0u);
+  GetSoundBufferPosition(once, &pos);
+  EXPECT_EQ(pos, 0u);
+  GetSoundBufferStatus(loop, &status);
+  EXPECT_EQ(status & kSoundStatusPlaying, kSoundStatusPlaying);
+  GetSoundBufferPosition(loop, &pos);
+  EXPECT_EQ(pos, 2 * (3307u - 2205u));  // 150 ms = 3307 samples, wrapped once
+  // Stop keeps the cursor; a frequency change moves it at the new rate.
+  StopSoundBuffer(loop);
+  HeadlessAdvance(100);
+  uint32_t after;
+  GetSoundBufferPosition(loop, &after);
+  EXPECT_EQ(after, pos);
+  SetSoundBufferPosition(loop, 0);
+  SetSoundBufferFrequency(loop, 11025);
+  PlaySoundBuffer(loop, 1);
+  HeadlessAdvance(40);
+  GetSoundBufferPosition(loop, &pos);
+  EXPECT_EQ(pos, 2 * 441u);  // 40 ms at 11025 Hz
+}
+
+TEST(MixerGains, FollowDecibelsOfVolumeAndPan) {
+  struct Case {
+    int32_t volume, pan;
+    double left, right;
+  } cases[] = {{0, 0, 1.0, 1.0},          {-600, 0, 0.501, 0.501}, {0, 2000, 0.1, 1.0},
+               {0, -2000, 1.0, 0.1},      {-2000, 1000, 0.0316, 0.1}, {-10000, 0, 0.0, 0.0},
+               {0, 10000, 0.0, 1.0}};
+  for (const Case& c : cases) {
+    int32_t l, r;
+    MixerGains(c.volume, c.pan, &l, &r);
+    EXPECT_NEAR(l / 65536.0, c.left, 0.001) << c.volume << " " << c.pan;
+    EXPECT_NEAR(r / 65536.0, c.right, 0.001) << c.volume << " " << c.pan;
+  }
+  int32_t l, r;
+  MixerGains(0, 0, &l, &r);
+  EXPECT_EQ(l, kUnityGain);  // unity is exact, so a full-volume sound passes bit for bit
+}
+
+TEST(Mixer, ResamplesLinearlyAndClipsTheSum) {
+  const int16_t ramp[4] = {0, 1000, 2000, 3000};
+  MixVoice v{ramp, 4, 0, 11025, kUnityGain, kUnityGain / 2, 1, 0};
+  int32_t accum[2 * 8] = {};
+  MixVoiceInto(&v, accum, 8, 22050);
+  const int32_t expectedLeft[8] = {0, 500, 1000, 1500, 2000, 2500, 3000, 1500};  // then toward 0 at the end
+  for (int f = 0; f < 8; ++f) {
+    EXPECT_EQ(accum[2 * f], expectedLeft[f]) << f;
+    EXPECT_EQ(accum[2 * f + 1], expectedLeft[f] / 2) << f;
+  }
+  EXPECT_EQ(v.playing, 0);  // played once to its end
+
+  const int16_t loud[1] = {30000};
+  MixVoice a{loud, 1, 0, 22050, kUnityGain, kUnityGain, 1, 1};
+  MixVoice b{loud, 1, 0, 22050, kUnityGain, kUnityGain, 1, 1};
+  int32_t sum[2] = {};
+  MixVoiceInto(&a, sum, 1, 22050);
+  MixVoiceInto(&b, sum, 1, 22050);
+  int16_t out[2];
+  ClipMix(sum, out, 1);
+  EXPECT_EQ(out[0], 32767);
+  const int32_t low[2] = {-70000, 12};
+  ClipMix(low, out, 1);
+  EXPECT_EQ(out[0], -32768);
+  EXPECT_EQ(out[1], 12);
+}
+
+TEST_F(SoundBuffers, CaptureHoldsTheMixOfEveryPlayingBuffer) {
+  SoundBuffer* a = Filled(std::vector<int16_t>(441, 1000), 22050);
+  SoundBuffer* b = Filled(std::vector<int16_t>(441, 300), 22050);
+  SetSoundBufferPan(b, 10000);  // right only
+  HeadlessAudioStartCapture();
+  PlaySoundBuffer(a, 0);
+  PlaySoundBuffer(b, 0);
+  HeadlessAdvance(30);  // 661 frames: 441 of sound, then silence
+  const std::vector<int16_t>& pcm = HeadlessAudioCaptured();
+  ASSERT_EQ(pcm.size(), 2 * 661u);
+  EXPECT_EQ(pcm[0], 1000);
+  EXPECT_EQ(pcm[1], 1300);
+  EXPECT_EQ(pcm[2 * 439], 1000);
+  EXPECT_EQ(pcm[2 * 441], 0);
+  EXPECT_EQ(pcm[2 * 660 + 1], 0);
+}
+
+TEST(SoundDevice, WithoutADeviceNothingOpensAndNoBufferIsMade) {
+  HeadlessReset();
+  HeadlessAudioSetAvailable(false);
+  EXPECT_EQ(SoundDeviceOpen(), 0);
+  EXPECT_EQ(CreateSoundBuffer(64, 22050), nullptr);
+  SoundBuffer* none = nullptr;
+  uint32_t status = 7;
+  EXPECT_EQ(GetSoundBufferStatus(none, &status), 0);
+  SoundDeviceClose();
+  HeadlessAudioSetAvailable(true);
+}
+
+}  // namespace
