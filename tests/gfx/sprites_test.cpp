@@ -1,0 +1,252 @@
+// Sprite set and packed-alpha tests: packing, blending, conversion, twins, frame placement, corrupt sets.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "gfx/blitters.h"
+#include "gfx/screen.h"
+#include "gfx/sprites.h"
+#include "shell/app.h"
+#include "shell/blocks.h"
+#include "shell/frame_timers.h"
+#include "support/image_fixtures.h"
+#include "support/temp_data.h"
+
+namespace {
+
+constexpr uint16_t RGB(int r, int g, int b) { return uint16_t((r << 10) | (g << 5) | b); }
+constexpr uint16_t Grey(int v) { return RGB(v, v, v); }
+
+class Sprites : public TempDataTest {
+ protected:
+  std::vector<uint16_t> frame;
+  void SetUp() override {
+    TempDataTest::SetUp();
+    Fill(0);
+    Screen = {frame.data(), frame.data(), 120, 60};
+    SetClipRect(0, 0, 120, 60);
+  }
+  void Fill(uint16_t v) { frame.assign(120 * 60, v); }
+  uint16_t At(int x, int y) const { return frame[size_t(y) * 120 + x]; }
+  uint8_t* Load(const char* name, const Bytes& bytes, int kind) {
+    WriteFixtureFile(Root(), name, bytes);
+    uint8_t* set = nullptr;
+    LoadAnimation(name, &set, kind);
+    return set;
+  }
+};
+
+// A w x 1 frame whose pixel x is `base + x`.
+FixtureFrame Ramp(int w, uint16_t base) {
+  FixtureFrame f;
+  f.width = w;
+  f.height = 1;
+  for (int x = 0; x < w; x++) f.pixels.push_back(uint16_t(base + x));
+  return f;
+}
+
+TEST(PackedAlpha, PacksAlphaIntoBitFifteenAndNibbles) {
+  std::vector<uint16_t> colour = {0x8001, 0x0002, 0x8003, 0x0004, 0x0005};
+  std::vector<uint16_t> alpha = {0x7FFF, Grey(16), Grey(15), RGB(31, 0, 0), 0};  // alpha 31 16 15 10 0
+  Image c = {colour.data(), 5, 1, 0, 0, 0}, a = {alpha.data(), 5, 1, 0, 0, 0};
+  uint16_t* packed = PackAlpha(&c, &a);
+  uint8_t bytes[13];
+  std::memcpy(bytes, packed, sizeof bytes);
+  uint16_t px[5];
+  std::memcpy(px, bytes, 10);
+  EXPECT_EQ(px[0], 0x8001);
+  EXPECT_EQ(px[1], 0x8002);
+  EXPECT_EQ(px[2], 0x0003);
+  EXPECT_EQ(px[3], 0x0004);
+  EXPECT_EQ(px[4], 0x0005);
+  EXPECT_EQ(bytes[10], 0xF0);  // pixels 0 and 1: nibbles 15 and 0
+  EXPECT_EQ(bytes[11], 0xFA);  // pixel 2 in the high nibble of the second byte
+  EXPECT_EQ(bytes[12], 0x00);
+  EXPECT_EQ(PackedAlphaBytes(3), 8u);
+  FreeBlock(&packed);
+}
+
+TEST(PackedAlpha, BlendsThroughTheAlphaTable) {
+  EnsureAlphaTable();
+  EXPECT_EQ(AlphaTable[16][31], 16);
+  EXPECT_EQ(AlphaTable[15][0], 0);
+  struct Case { uint16_t alphaPixel, source, background, expected; };
+  const Case cases[] = {
+      {Grey(16), RGB(31, 31, 31), 0, RGB(16, 16, 16)},
+      {0x7FFF, RGB(3, 9, 27), RGB(31, 31, 31), RGB(3, 9, 27)},
+      {0x7FFF, 0x8000 | RGB(3, 9, 27), 0, RGB(3, 9, 27)},
+      {0, RGB(31, 31, 31), RGB(4, 5, 6), RGB(4, 5, 6)},
+      {Grey(10), RGB(31, 0, 0), RGB(0, 31, 0), RGB(10, 21, 0)},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint16_t> colour = {c.source}, alpha = {c.alphaPixel};
+    Image ci = {colour.data(), 1, 1, 0, 0, 0}, ai = {alpha.data(), 1, 1, 0, 0, 0};
+    Image packed = ci;
+    packed.pixels = PackAlpha(&ci, &ai);
+    std::vector<uint16_t> screen(4, c.background);
+    Screen = {screen.data(), screen.data(), 2, 2};
+    SetClipRect(0, 0, 2, 2);
+    DrawAlphaImage(&packed, 1, 1);
+    EXPECT_EQ(screen[3], c.expected) << std::hex << c.alphaPixel << " " << c.source;
+    EXPECT_EQ(screen[0], c.background);
+    EXPECT_EQ(packed.lastX, 1);
+    FreeBlock(&packed.pixels);
+  }
+}
+
+TEST_F(Sprites, FrameNumbersWrapAndOddWidthsCentreRoundingDown) {
+  std::vector<FixtureFrame> frames;
+  for (int k = 0; k < 4; k++) frames.push_back(SolidFrame(5, 3, uint16_t(100 + k), uint16_t(100 + k)));
+  uint8_t* set = Load("data\\anims\\four.ani", MakeSpriteSet(frames), 0);
+  EXPECT_EQ(SpriteFrameCount(set), 4);
+  DrawSpriteFrame(set, 100, 50, 6, 1.0f, 0);
+  EXPECT_EQ(At(97, 50), 0);
+  EXPECT_EQ(At(98, 49), 102);  // frame 2, from x 98 and y 49
+  EXPECT_EQ(At(102, 51), 102);
+  EXPECT_EQ(At(103, 50), 0);
+  EXPECT_EQ(At(100, 52), 0);
+  FreeBlock(&set);
+}
+
+TEST_F(Sprites, EveryFrameKindStartsClippedColumnsAtTheClippedDistance) {
+  FixtureFrame ramp = Ramp(8, 40);
+  ramp.alpha.assign(8, 31);
+  std::vector<FixtureFrame> pair = {ramp, SolidFrame(8, 1, 0x7FFF, 0x7FFF)};
+  struct Case { const char* name; Bytes bytes; int kind; };
+  const Case cases[] = {
+      {"data\\a\\plain.ani", MakeSpriteSet({ramp}), 0},
+      {"data\\a\\packed.ani", MakeSpriteSet({ramp}, true), 0},
+      {"data\\a\\alpha.ani", MakeSpriteSet(pair), 2},
+      {"data\\a\\calpha.ani", MakeSpriteSet(pair, true), 3},
+      {"data\\a\\pal.s16", MakePalettedSet({ramp}, false), 0},
+      {"data\\a\\palalpha.s16", MakePalettedSet({ramp}, true), 2},
+  };
+  for (const Case& c : cases) {
+    Fill(0);
+    uint8_t* set = Load(c.name, c.bytes, c.kind);
+    SetClipRect(10, 0, 100, 60);
+    DrawSpriteFrame(set, 11, 5, 0, 1.0f, c.kind);  // x0 = 7: three columns left of the clip
+    EXPECT_EQ(At(9, 5), 0) << c.name;
+    EXPECT_EQ(At(10, 5), 43) << c.name;
+    EXPECT_EQ(At(14, 5), 47) << c.name;
+    EXPECT_EQ(At(15, 5), 0) << c.name;
+    // Scaled twice as wide, x0 = 11 - 8 = 3: column 10 samples source (10 - 3) / 2 = 3.
+    Fill(0);
+    DrawSpriteFrame(set, 11, 5, 0, 2.0f, c.kind);
+    EXPECT_EQ(At(10, 5), 43) << c.name;
+    EXPECT_EQ(At(11, 5), 44) << c.name;
+    EXPECT_EQ(At(18, 5), 47) << c.name;
+    EXPECT_EQ(At(19, 5), 0) << c.name;
+    EXPECT_EQ(At(12, 4), 44) << c.name;  // two rows tall now: y0 = 4
+    Fill(0);
+    DrawSpriteFrame(set, 11, 5, 0, 0.1f, c.kind);  // 0 pixels wide: nothing
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), 0), long(frame.size())) << c.name;
+    FreeBlock(&set);
+  }
+}
+
+TEST_F(Sprites, CompressedFramesAreTimed) {
+  TimerDisplay = 1;
+  uint8_t* set = Load("data\\a\\c.ani", MakeSpriteSet({Ramp(4, 1)}, true), 0);
+  int blocks = LiveBlockCount();
+  DrawSpriteFrame(set, 50, 5, 0, 1.0f, 0);
+  EXPECT_STREQ(FrameTimers[24].label, "Compressed Objects");
+  EXPECT_EQ(LiveBlockCount(), blocks) << "the expansion block is released";
+  EXPECT_EQ(At(48, 5), 1);
+  FreeBlock(&set);
+  TimerDisplay = 0;
+}
+
+TEST_F(Sprites, AlphaConversionsPairFrames) {
+  // Kind 2: colour, alpha, colour, alpha, and an odd fifth frame that is dropped.
+  std::vector<FixtureFrame> five = {SolidFrame(2, 1, 10, 10), SolidFrame(2, 1, 0x7FFF, 0x7FFF),
+                                    SolidFrame(2, 1, 20, 20), SolidFrame(2, 1, Grey(16), Grey(16)),
+                                    SolidFrame(2, 1, 30, 30)};
+  uint8_t* two = Load("data\\a\\five.ani", MakeSpriteSet(five), 2);
+  EXPECT_EQ(SpriteFrameCount(two), 2);
+  DrawSpriteFrame(two, 10, 1, 0, 1.0f, 2);
+  EXPECT_EQ(At(9, 1), 10);
+  DrawSpriteFrame(two, 10, 3, 1, 1.0f, 2);
+  EXPECT_EQ(At(9, 3), uint16_t((20 & 31) * 16 / 31));  // alpha 16 of blue 20 over black
+  DrawSpriteFrame(two, 10, 5, 2, 1.0f, 2);             // frame 2 wraps to 0
+  EXPECT_EQ(At(9, 5), 10);
+  FreeBlock(&two);
+
+  // Kind 3: frame 0's colours with the alpha of every later frame.
+  std::vector<FixtureFrame> four = {SolidFrame(2, 1, RGB(31, 31, 31), RGB(31, 31, 31)),
+                                    SolidFrame(2, 1, 0x7FFF, 0x7FFF), SolidFrame(2, 1, Grey(16), Grey(16)),
+                                    SolidFrame(2, 1, 0, 0)};
+  uint8_t* three = Load("data\\a\\four.ani", MakeSpriteSet(four, true), 3);
+  EXPECT_EQ(SpriteFrameCount(three), 3);
+  const uint16_t expected[3] = {RGB(31, 31, 31), Grey(16), 0};
+  for (int k = 0; k < 3; k++) {
+    DrawSpriteFrame(three, 10, 10 + k, k, 1.0f, 3);
+    EXPECT_EQ(At(9, 10 + k), expected[k]) << k;
+  }
+  FreeBlock(&three);
+}
+
+TEST_F(Sprites, PalettedTwinIsPreferredWithoutConversion) {
+  FixtureFrame f = SolidFrame(3, 1, RGB(31, 0, 0), RGB(0, 0, 31));
+  f.alpha = {31, 16, 0};
+  Bytes twin = MakePalettedSet({f}, true);
+  WriteFixtureFile(Root(), "data\\a\\fire.S16", twin);
+  uint8_t* set = Load("data\\a\\fire.ani", MakeSpriteSet({SolidFrame(3, 1, 1, 1)}), 2);  // not an alpha set
+  EXPECT_EQ(std::memcmp(set, twin.data(), twin.size()), 0);
+  Fill(RGB(0, 31, 0));
+  DrawSpriteFrame(set, 21, 1, 0, 1.0f, 2);
+  EXPECT_EQ(At(20, 1), RGB(31, 0, 0));
+  EXPECT_EQ(At(21, 1), RGB(0, 15, 16));  // alpha 16: T[15][31] + T[16][0], T[15][0] + T[16][31]
+  EXPECT_EQ(At(22, 1), RGB(0, 31, 0));
+  FreeBlock(&set);
+}
+
+using SpritesDeathTest = Sprites;
+
+TEST_F(SpritesDeathTest, MissingAndCorruptSetsAreFatal) {
+  uint8_t* set = nullptr;
+  EXPECT_EXIT(LoadAnimation("data\\a\\gone.ani", &set, 0), ::testing::ExitedWithCode(1),
+              "Bad Anim Filename\n.*gone");
+  Bytes good = MakeSpriteSet({SolidFrame(2, 2, 1, 2)});
+  auto patched = [&](size_t at, uint32_t v) {
+    Bytes b = good;
+    std::memcpy(&b[at], &v, 4);
+    return b;
+  };
+  FixtureFrame pal = SolidFrame(2, 1, 5, 6);
+  Bytes badIndex = MakePalettedSet({pal}, false);
+  badIndex.back() = 2;  // only colours 0 and 1 exist
+  Bytes manyColours = MakePalettedSet({pal}, false);
+  manyColours[16] = 0;  // colour count 0x100
+  manyColours[17] = 1;
+  pal.alpha = {31, 32};
+  Bytes badAlpha = MakePalettedSet({pal}, true);
+  Bytes overrun = MakeSpriteSet({SolidFrame(4, 4, 1, 2)}, true);
+  overrun.resize(overrun.size() - 4);
+  struct Case { Bytes bytes; int kind; const char* message; };
+  const Case cases[] = {
+      {Bytes{1, 0}, 0, "shorter than its header"},
+      {patched(0, 0), 0, "no frames"},
+      {patched(0, 1000), 0, "frame count points past"},
+      {patched(0, 0xC0000001u), 0, "both compressed and paletted"},
+      {patched(4, 5000), 0, "offset points outside"},
+      {patched(8, uint32_t(-2)), 0, "negative frame size"},
+      {patched(8, 0x01000000), 0, "too large"},
+      {Bytes(good.begin(), good.end() - 1), 0, "shorter than width x height"},
+      {overrun, 0, "compressed frame runs past"},
+      {good, 2, "needs a colour and an alpha frame"},
+      {MakeSpriteSet({SolidFrame(2, 2, 1, 1), SolidFrame(2, 1, 1, 1)}), 2, "differ in size"},
+      {badIndex, 0, "index beyond"},
+      {manyColours, 0, "more than 255 colours"},
+      {badAlpha, 2, "alpha value above 31"},
+  };
+  for (const Case& c : cases) {
+    WriteFixtureFile(Root(), "data\\a\\bad.ani", c.bytes);
+    EXPECT_EXIT(LoadAnimation("data\\a\\bad.ani", &set, c.kind), ::testing::ExitedWithCode(1),
+                std::string("Bad Anim File data.a.bad\\.ani: .*") + c.message)
+        << c.message;
+  }
+}
+
+}  // namespace
