@@ -8,6 +8,8 @@ set -euo pipefail
 PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libgtest-dev googletest libbenchmark-dev libpng-dev xvfb xauth libsndfile1-dev"
 # Content tools (tavro-mkdata, tavro-pack): cairo drawing, FreeType, DejaVu fonts.
 PACKAGES="$PACKAGES libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra"
+# Music rendering (tavro-mkdata): libfluidsynth and the General MIDI soundfont.
+PACKAGES="$PACKAGES libfluidsynth-dev fluid-soundfont-gm"
 
 MODE="${1:-play}"
 case "$MODE" in play|test) ;; *) echo "usage: bash scripts/setup.sh play|test" >&2; exit 2 ;; esac
