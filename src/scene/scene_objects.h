@@ -27,8 +27,14 @@ struct SceneObject {
 };
 extern SceneObject SceneObjects[kSceneSlots];
 
-// Zeroes every field except x, y, graphic and mask.
+// Zeroes every field except x, y, graphic and mask; slots outside the table are ignored.
 void ClearSceneObject(int slot);
-// Adds an instance of the object named `name`; returns its slot, 0 when nothing was started.
+// Adds an instance of the lowest slot named `name` (exact, case-sensitive; the empty name never
+// matches) in the lowest free slot (kind 0 or less), sharing its graphics, at (x, y) with the mode
+// (animations only), velocity and lifetime (negative: the template's frame count, 0 for
+// pictures); plays the template's start sound unless it has a trail link. Returns the slot, 0 when
+// no template or no free slot was found.
 int StartInstance(const char* name, int x, int y, int mode, int velocityX, int velocityY, int lifetime);
+// One frame of the scene: hot-spot clicks, trail shedding, then motion, animation (one tick
+// reading per call) and, when `draw` is set, drawing of every slot in ascending order.
 void UpdateScene(int draw);
