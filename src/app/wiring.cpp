@@ -3,6 +3,8 @@
 
 #include "display/cursors.h"
 #include "display/display.h"
+#include "cards/cards.h"
+#include "cards/random.h"
 #include "display/timer_display.h"
 #include "frontend/options.h"
 #include "games/high_scores.h"
@@ -10,6 +12,8 @@
 #include "games/solitaire.h"
 #include "games/tavro.h"
 #include "gfx/text.h"
+#include "scene/location.h"
+#include "scene/scene_objects.h"
 #include "shell/app.h"
 #include "sound/channels.h"
 #include "sound/effects.h"
@@ -61,4 +65,12 @@ void InstallAppHooks() {
     SoundShutdown();
     FreeEffects();
   };
+  Hooks.seedRandom = SeedRandom;
+  Hooks.loadDeck = LoadDeck;
+  Hooks.loadLocation = LoadLocation;
+  Hooks.drawBackdrop = DrawBackdrop;
+  Hooks.updateScene = UpdateScene;
+  Hooks.drawLogo = DrawLogo;
+  Hooks.releaseDeck = ReleaseDeck;
+  Hooks.freeLocation = FreeLocation;
 }

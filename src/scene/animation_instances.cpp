@@ -11,6 +11,11 @@
 
 namespace {
 
+// Positions come from scripts; they wrap like 32-bit machine arithmetic instead of overflowing.
+int32_t WrapAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
 const uint8_t* SpriteSetOf(const SceneObject& o) { return reinterpret_cast<const uint8_t*>(o.graphic.pixels); }
 
 int FrameCountOf(const SceneObject& o) {
@@ -38,7 +43,7 @@ void ShedTrails() {
     std::memcpy(name, SceneObjects[o.trailLink - 1].name, sizeof name);
     name[31] = '\0';
     const int r = NextRandom() % 31;
-    StartInstance(name, o.x + 16 - r, o.y + 24, AnimOnceVanish, 0, -1, 60);
+    StartInstance(name, WrapAdd(o.x, 16 - r), WrapAdd(o.y, 24), AnimOnceVanish, 0, -1, 60);
   }
 }
 
@@ -68,22 +73,22 @@ void Draw(SceneObject& o) {
     o.graphic.width = 0;
     o.graphic.height = 0;
   }
-  const int w = o.graphic.width, h = o.graphic.height;
-  const int left = o.x - w / 2, top = o.y - h / 2;
+  const int64_t w = o.graphic.width, h = o.graphic.height;
+  const int64_t left = o.x - w / 2, top = o.y - h / 2;
   SetClipRect(0, 0, Screen.width, Screen.height);
   if (o.x + 2 * w < 0 || left > Screen.width || o.y + 2 * h < 0 || top > Screen.height) return;
   if (!o.graphic.pixels) return;
   switch (o.kind) {
-    case 0: DrawImageKeyed(&o.graphic, left, top); break;
+    case 0: DrawImageKeyed(&o.graphic, static_cast<int>(left), static_cast<int>(top)); break;
     case 1:
-      if (o.mask.pixels) DrawImageBlended(&o.graphic, &o.mask, left, top);
+      if (o.mask.pixels) DrawImageBlended(&o.graphic, &o.mask, static_cast<int>(left), static_cast<int>(top));
       break;
     case 2:
     case 3:
     case 4: {
       static constexpr int kDrawModes[] = {0, 2, 3};
       if (o.currentFrame >= 0 && o.currentFrame < FrameCountOf(o))
-        DrawSpriteFrame(SpriteSetOf(o), left, top, o.currentFrame, 1.0f, kDrawModes[o.kind - 2]);
+        DrawSpriteFrame(SpriteSetOf(o), static_cast<int>(left), static_cast<int>(top), o.currentFrame, 1.0f, kDrawModes[o.kind - 2]);
       break;
     }
     default: break;
@@ -132,8 +137,8 @@ void UpdateScene(int draw) {
   for (SceneObject& o : SceneObjects) {
     if (o.kind == 0) continue;
     if (o.lifetime != 0) {
-      o.x += o.velocityX;
-      o.y += o.velocityY;
+      o.x = WrapAdd(o.x, o.velocityX);
+      o.y = WrapAdd(o.y, o.velocityY);
       o.lifetime -= 1;
       if (o.lifetime <= 0) o.kind = 0;
     }
