@@ -1,0 +1,101 @@
+// Drawing one card: shadow placement and size, lift offsets, flat cards, the mirrored back.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <vector>
+#include "cards/cards.h"
+#include "deck_fixture.h"
+#include "gfx/screen.h"
+
+namespace {
+
+constexpr int kSW = 120, kSH = 120;
+constexpr uint16_t kGround = 0x4210;  // 16 in every channel
+constexpr uint16_t kShaded = 0x294A;  // 10 in every channel: darkened by 6
+
+struct Rect { int x, y, w, h; bool Has(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; } };
+
+struct Frame {
+  std::vector<uint16_t> px = std::vector<uint16_t>(size_t(kSW) * kSH, kGround);
+  Frame() { Screen = ScreenRecord{px.data(), px.data(), kSW, kSH}; }
+  uint16_t at(int x, int y) const { return px[size_t(y) * kSW + x]; }
+};
+
+// Checks every pixel: the card image (with its transparent column 0 when `hole`) inside `card`,
+// shaded ground inside `shadow`, ground elsewhere.
+void ExpectFrame(const Frame& f, const Image& image, const Rect* card, const Rect* shadow, bool hole) {
+  for (int y = 0; y < kSH; ++y)
+    for (int x = 0; x < kSW; ++x) {
+      uint16_t want = shadow && shadow->Has(x, y) ? kShaded : kGround;
+      if (card && card->Has(x, y) && !(hole && x == card->x))
+        want = image.pixels[(y - card->y) * image.width + (x - card->x)];
+      ASSERT_EQ(f.at(x, y), want) << "at " << x << "," << y;
+    }
+}
+
+}  // namespace
+
+TEST(DrawCard, ShadowAndLiftPlacement) {
+  DeckFixture d;
+  d.Fonts();
+  d.Deck(1, 0x7FFF, "\"p\"\n\"c\"\n");
+  LoadDeck(1);
+  const int cx = 60, cy = 61;
+  const int left = cx - kBaseW / 2, top = cy - kBaseH / 2;  // 40, 33
+  struct Case {
+    int lift, shadow;
+    bool drawn;
+    int dx, dy;        // card offset from (left, top)
+    bool hasShadow;
+    Rect shadowRect;
+    bool flat;         // through the translucency mask (column 0 transparent)
+  };
+  const Case cases[] = {
+      {0, 0, true, 0, 0, false, {}, false},
+      {1, 1, true, 2, -2, true, {left - 1, top + 1, kBaseW, kBaseH}, false},
+      {3, 0, true, 6, -6, false, {}, false},
+      {-1, 0, true, 0, 0, false, {}, true},
+      {-1, 1, true, 0, 0, true, {left - 1, top + 1, kBaseW, kBaseH}, true},
+      {1, 3, false, 0, 0, true, {left - 1, top - 2, kBaseW, kBaseH + 3}, false},
+      {0, 3, false, 0, 0, true, {left - 3, top, kBaseW, kBaseH + 3}, false},
+      {-2, 4, true, 0, 0, true, {left - 1, top - 2, kBaseW, kBaseH + 4}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "lift " << c.lift << " shadow " << c.shadow);
+    Frame f;
+    DrawCard(14, cx, cy, c.lift, c.shadow);
+    const Rect card{left + c.dx, top + c.dy, kBaseW, kBaseH};
+    ExpectFrame(f, CardFaces[14], c.drawn ? &card : nullptr, c.hasShadow ? &c.shadowRect : nullptr, c.flat);
+  }
+}
+
+TEST(DrawCard, FaceDownShowsTheMirroredBackWhateverTheLowBits) {
+  DeckFixture d;
+  d.Fonts();
+  d.Deck(1, 0x7FFF, "\"p\"\n\"c\"\n");
+  LoadDeck(1);
+  for (Card c : {CardFaceDown, CardFaceDown | 5, CardFaceDown | 0x7FFFFFFF}) {
+    Frame f;
+    DrawCard(c, 60, 60, 0, 0);
+    const Rect card{40, 32, kBaseW, kBaseH};
+    ExpectFrame(f, CardBackMirror, &card, nullptr, false);
+    EXPECT_EQ(f.at(40 + 1, 40), 0x7C00);  // the back's red right half now on the left
+  }
+  Frame f;
+  DrawCard(54, 60, 60, 0, 0);  // no such face: nothing drawn
+  ExpectFrame(f, CardBackMirror, nullptr, nullptr, false);
+}
+
+TEST(DrawCard, FlatCardsOfADeckWithoutTranslucencyUseTheOutline) {
+  DeckFixture d;
+  d.Fonts();
+  d.Deck(1, 0x7FFF, "\"p\"\n\"c\"\n", /*translucency=*/false);
+  LoadDeck(1);
+  ASSERT_EQ(CardTrans.pixels, nullptr);
+  Frame f;
+  DrawCard(3, 60, 60, -1, 0);
+  const Rect card{40, 32, kBaseW, kBaseH};
+  ExpectFrame(f, CardFaces[3], &card, nullptr, false);
+  Frame g;
+  DrawCard(CardFaceDown, 60, 60, -1, 0);
+  ExpectFrame(g, CardBackMirror, &card, nullptr, false);
+}
