@@ -33,8 +33,14 @@ void KeepBlock(void* block) {
   if (block && ScriptBlockCount < 2 * kSceneSlots) ScriptBlocks[ScriptBlockCount++] = block;
 }
 
+// Copies at most 31 characters and terminates.
 void CopyName(char* dst, const char* src) {
-  std::snprintf(dst, 32, "%s", src);
+  size_t n = 0;
+  while (n < 31 && src[n]) {
+    dst[n] = src[n];
+    ++n;
+  }
+  dst[n] = '\0';
 }
 
 // Fields common to the picture lines: no animation, no motion, a script object.

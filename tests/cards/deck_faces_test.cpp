@@ -44,20 +44,22 @@ std::vector<uint16_t> FaceOf(Card c) {
   return std::vector<uint16_t>(f.pixels, f.pixels + size_t(f.width) * f.height);
 }
 
-void CourtPieces(const DeckFixture& d) {
-  d.Piece(DeckFolder(1, "pips\\crown.tga"), 3, 4, kRed);
-  d.Piece(DeckFolder(1, "pips\\smspade.tga"), 5, 3, kGreen);
-  d.Piece(DeckFolder(1, "pips\\smheart.tga"), 5, 3, kGreen);
-  d.Piece(DeckFolder(1, "court\\K_spade.tga"), 7, 9, kBlue);
-}
-
 }  // namespace
 
-TEST(LoadDeck, PiecesGoToTheirPositionsFromTheirFolders) {
-  DeckFixture d;
-  d.Fonts();
-  d.Deck(1, kBase, kScript);
-  CourtPieces(d);
+class FaceTest : public DeckTest {
+ protected:
+  void CourtPieces() {
+    Piece(DeckFolder(1, "pips\\crown.tga"), 3, 4, kRed);
+    Piece(DeckFolder(1, "pips\\smspade.tga"), 5, 3, kGreen);
+    Piece(DeckFolder(1, "pips\\smheart.tga"), 5, 3, kGreen);
+    Piece(DeckFolder(1, "court\\K_spade.tga"), 7, 9, kBlue);
+  }
+};
+
+TEST_F(FaceTest, PiecesGoToTheirPositionsFromTheirFolders) {
+  Fonts();
+  Deck(1, kBase, kScript);
+  CourtPieces();
   LoadDeck(1);
   EXPECT_EQ(CurrentDeck, 1);
   EXPECT_STREQ(PipFolder, "data\\decks\\deck01\\pips");
@@ -73,11 +75,10 @@ TEST(LoadDeck, PiecesGoToTheirPositionsFromTheirFolders) {
   EXPECT_EQ(FaceOf(1), expected);
 }
 
-TEST(LoadDeck, MissingPiecesFallBackToTextInTheSuitColour) {
-  DeckFixture d;
-  d.Fonts();
-  d.Deck(1, kBase, kScript);
-  CourtPieces(d);  // no Q_heart in the court folder, no "10" in the pip folder
+TEST_F(FaceTest, MissingPiecesFallBackToTextInTheSuitColour) {
+  Fonts();
+  Deck(1, kBase, kScript);
+  CourtPieces();  // no Q_heart in the court folder, no "10" in the pip folder
   LoadDeck(1);
 
   // Queen of hearts: "Q" in font 1, red, centred; the corner pieces as images.
@@ -100,11 +101,10 @@ TEST(LoadDeck, MissingPiecesFallBackToTextInTheSuitColour) {
   EXPECT_EQ(FaceOf(4), ten);
 }
 
-TEST(LoadDeck, CornerTextPositions) {
-  DeckFixture d;
-  d.Fonts();
+TEST_F(FaceTest, CornerTextPositions) {
+  Fonts();
   // Card 0 gets text in all four corners and an empty centre; the rest of the layout is untouched.
-  d.Deck(1, kBase, "\"data\\decks\\deck01\\pips\"\n\"data\\decks\\deck01\\court\"\n"
+  Deck(1, kBase, "\"data\\decks\\deck01\\pips\"\n\"data\\decks\\deck01\\court\"\n"
                    "\"A\"\n\"K_x\"\n\" \"\n\"10_\"\n\"ab\"\n");
   LoadDeck(1);
   const auto expected = ExpectedFace({}, [] {
@@ -117,12 +117,11 @@ TEST(LoadDeck, CornerTextPositions) {
   EXPECT_EQ(FaceOf(0), expected);
 }
 
-TEST(LoadDeck, MissingScriptFallsBackToDeckOne) {
-  DeckFixture d;
-  d.Fonts();
-  d.Deck(1, kBase, kScript);
-  d.Deck(2, 0x1234, kScript);
-  d.Deck(7, 0x0842, nullptr);  // pictures but no script
+TEST_F(FaceTest, MissingScriptFallsBackToDeckOne) {
+  Fonts();
+  Deck(1, kBase, kScript);
+  Deck(2, 0x1234, kScript);
+  Deck(7, 0x0842, nullptr);  // pictures but no script
   LoadDeck(7);
   EXPECT_EQ(CurrentDeck, 1);
   EXPECT_EQ(CardFaces[30].pixels[20], kBase);  // top row, untouched by pieces and text
@@ -131,11 +130,10 @@ TEST(LoadDeck, MissingScriptFallsBackToDeckOne) {
   EXPECT_EQ(CardFaces[30].pixels[20], 0x1234);
 }
 
-TEST(LoadDeck, TwoDataLinesKeepTheLayoutOfAnEarlierDeck) {
-  DeckFixture d;
-  d.Fonts();
-  d.Deck(1, kBase, "\"data\\decks\\deck01\\pips\"\n\"data\\decks\\deck01\\court\"\n");
-  d.Deck(2, kBase, "\"p2\"\n\"c2\"\n\"X\"\n\"Y\"\n");
+TEST_F(FaceTest, TwoDataLinesKeepTheLayoutOfAnEarlierDeck) {
+  Fonts();
+  Deck(1, kBase, "\"data\\decks\\deck01\\pips\"\n\"data\\decks\\deck01\\court\"\n");
+  Deck(2, kBase, "\"p2\"\n\"c2\"\n\"X\"\n\"Y\"\n");
   LoadDeck(2);
   EXPECT_STREQ(FaceLayout[0][1], "Y");
   LoadDeck(1);
@@ -146,16 +144,15 @@ TEST(LoadDeck, TwoDataLinesKeepTheLayoutOfAnEarlierDeck) {
   EXPECT_STREQ(FaceLayout[0][2], "bigspade");
 }
 
-TEST(LoadDeck, FoldersOutsideTheDataFolderAreTreatedAsMissing) {
-  DeckFixture d;
-  d.Fonts();
+TEST_F(FaceTest, FoldersOutsideTheDataFolderAreTreatedAsMissing) {
+  Fonts();
   // Real piece images outside data/: a script must not reach them.
-  d.Piece("outside\\crown.tga", 3, 4, kRed);
-  d.Piece("outside\\smspade.tga", 5, 3, kGreen);
-  const std::string absolute = (std::filesystem::path(d.folder.root()) / "outside").string();
+  Piece("outside\\crown.tga", 3, 4, kRed);
+  Piece("outside\\smspade.tga", 5, 3, kGreen);
+  const std::string absolute = (std::filesystem::path(Root()) / "outside").string();
   for (const std::string& folder : {std::string("outside"), std::string("data\\..\\outside"), absolute,
                                     std::string("data\\decks\\..\\..\\outside")}) {
-    d.Deck(1, kBase, ("\"" + folder + "\"\n\"" + folder + "\"\n").c_str());
+    Deck(1, kBase, ("\"" + folder + "\"\n\"" + folder + "\"\n").c_str());
     LoadDeck(1);
     EXPECT_STREQ(PipFolder, folder.c_str());
     const std::vector<uint16_t> face = FaceOf(1);
@@ -164,10 +161,9 @@ TEST(LoadDeck, FoldersOutsideTheDataFolderAreTreatedAsMissing) {
   }
 }
 
-TEST(LoadDeck, MirrorsAndRelease) {
-  DeckFixture d;
-  d.Fonts();
-  d.Deck(1, kBase, kScript);
+TEST_F(FaceTest, MirrorsAndRelease) {
+  Fonts();
+  Deck(1, kBase, kScript);
   const int blocksBefore = LiveBlockCount();
   LoadDeck(1);
   for (auto [src, mirror] : {std::pair{&CardBack, &CardBackMirror}, std::pair{&CardAlpha, &CardAlphaMirror},
@@ -187,8 +183,8 @@ TEST(LoadDeck, MirrorsAndRelease) {
   for (const Image& image : DeckImages) EXPECT_EQ(image.pixels, nullptr);
   EXPECT_EQ(LiveBlockCount(), blocksBefore);
 
-  d.Deck(1, kBase, kScript, /*translucency=*/false);
-  std::filesystem::remove(std::filesystem::path(d.folder.root()) / "data/decks/deck01/cardtran.tga");
+  Deck(1, kBase, kScript, /*translucency=*/false);
+  std::filesystem::remove(std::filesystem::path(Root()) / "data/decks/deck01/cardtran.tga");
   LoadDeck(1);
   EXPECT_EQ(CardTrans.pixels, nullptr);
   EXPECT_EQ(CardTransMirror.pixels, nullptr);

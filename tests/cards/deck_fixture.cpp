@@ -1,4 +1,4 @@
-// Tiny decks written by code into a scratch data folder: base, back, masks, pieces, fonts.
+// Tiny decks written by code into a temporary data folder: base, back, masks, pieces, fonts.
 #include "deck_fixture.h"
 #include <cstdio>
 #include "gfx/text.h"
@@ -9,21 +9,21 @@ std::string DeckFolder(int number, const char* sub) {
   return path;
 }
 
-void DeckFixture::PictureOf(const std::string& name, int w, int h, const std::vector<uint16_t>& pixels) const {
-  WriteFixtureFile(folder.root(), name, MakeTga16(w, h, pixels));
+void DeckTest::PictureOf(const std::string& name, int w, int h, const std::vector<uint16_t>& pixels) {
+  WriteFixtureFile(Root(), name, MakeTga16(w, h, pixels));
 }
 
-void DeckFixture::Picture(const std::string& name, int w, int h, uint16_t colour) const {
+void DeckTest::Picture(const std::string& name, int w, int h, uint16_t colour) {
   PictureOf(name, w, h, std::vector<uint16_t>(size_t(w) * h, colour));
 }
 
-void DeckFixture::Piece(const std::string& name, int w, int h, uint16_t colour) const {
+void DeckTest::Piece(const std::string& name, int w, int h, uint16_t colour) {
   std::vector<uint16_t> px(size_t(w) * h, colour);
   px[0] = kKey;
   PictureOf(name, w, h, px);
 }
 
-void DeckFixture::Deck(int number, uint16_t base, const char* script, bool translucency) const {
+void DeckTest::Deck(int number, uint16_t base, const char* script, bool translucency) {
   Picture(DeckFolder(number, "cardbase.tga"), kBaseW, kBaseH, base);
   std::vector<uint16_t> back(size_t(kBaseW) * kBaseH), tran(size_t(kBaseW) * kBaseH, kOpaque);
   for (int y = 0; y < kBaseH; ++y)
@@ -34,10 +34,15 @@ void DeckFixture::Deck(int number, uint16_t base, const char* script, bool trans
   PictureOf(DeckFolder(number, "cardback.tga"), kBaseW, kBaseH, back);
   Picture(DeckFolder(number, "cardalfa.tga"), kBaseW, kBaseH, kOpaque);
   if (translucency) PictureOf(DeckFolder(number, "cardtran.tga"), kBaseW, kBaseH, tran);
-  if (script) folder.WriteText(DeckFolder(number, "deck.txt"), script);
+  if (script) {
+    std::string rel = DeckFolder(number, "deck.txt");
+    for (char& c : rel)
+      if (c == '\\') c = '/';
+    WriteTestFile(rel, script);
+  }
 }
 
-void DeckFixture::Fonts() const {
+void DeckTest::Fonts() {
   FontImageSpec small;
   small.glyphWidths = UniformGlyphWidths(4);
   small.lineHeight = 8;

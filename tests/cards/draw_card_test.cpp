@@ -34,10 +34,9 @@ void ExpectFrame(const Frame& f, const Image& image, const Rect* card, const Rec
 
 }  // namespace
 
-TEST(DrawCard, ShadowAndLiftPlacement) {
-  DeckFixture d;
-  d.Fonts();
-  d.Deck(1, 0x7FFF, "\"p\"\n\"c\"\n");
+TEST_F(DeckTest, DrawCardShadowAndLiftPlacement) {
+  Fonts();
+  Deck(1, 0x7FFF, "\"p\"\n\"c\"\n");
   LoadDeck(1);
   const int cx = 60, cy = 61;
   const int left = cx - kBaseW / 2, top = cy - kBaseH / 2;  // 40, 33
@@ -68,10 +67,9 @@ TEST(DrawCard, ShadowAndLiftPlacement) {
   }
 }
 
-TEST(DrawCard, FaceDownShowsTheMirroredBackWhateverTheLowBits) {
-  DeckFixture d;
-  d.Fonts();
-  d.Deck(1, 0x7FFF, "\"p\"\n\"c\"\n");
+TEST_F(DeckTest, DrawCardFaceDownShowsTheMirroredBackWhateverTheLowBits) {
+  Fonts();
+  Deck(1, 0x7FFF, "\"p\"\n\"c\"\n");
   LoadDeck(1);
   for (Card c : {CardFaceDown, CardFaceDown | 5, CardFaceDown | 0x7FFFFFFF}) {
     Frame f;
@@ -85,10 +83,9 @@ TEST(DrawCard, FaceDownShowsTheMirroredBackWhateverTheLowBits) {
   ExpectFrame(f, CardBackMirror, nullptr, nullptr, false);
 }
 
-TEST(DrawCard, FlatCardsOfADeckWithoutTranslucencyUseTheOutline) {
-  DeckFixture d;
-  d.Fonts();
-  d.Deck(1, 0x7FFF, "\"p\"\n\"c\"\n", /*translucency=*/false);
+TEST_F(DeckTest, DrawCardFlatCardsOfADeckWithoutTranslucencyUseTheOutline) {
+  Fonts();
+  Deck(1, 0x7FFF, "\"p\"\n\"c\"\n", /*translucency=*/false);
   LoadDeck(1);
   ASSERT_EQ(CardTrans.pixels, nullptr);
   Frame f;
