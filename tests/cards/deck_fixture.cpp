@@ -32,7 +32,9 @@ void DeckTest::Deck(int number, uint16_t base, const char* script, bool transluc
       if (x == 0) tran[size_t(y) * kBaseW + x] = 0;
     }
   PictureOf(DeckFolder(number, "cardback.tga"), kBaseW, kBaseH, back);
-  Picture(DeckFolder(number, "cardalfa.tga"), kBaseW, kBaseH, kOpaque);
+  std::vector<uint16_t> alpha(size_t(kBaseW) * kBaseH, kOpaque);
+  alpha[0] = 0;  // a cut corner, as real outlines have: also the mask's key colour
+  PictureOf(DeckFolder(number, "cardalfa.tga"), kBaseW, kBaseH, alpha);
   if (translucency) PictureOf(DeckFolder(number, "cardtran.tga"), kBaseW, kBaseH, tran);
   if (script) {
     std::string rel = DeckFolder(number, "deck.txt");

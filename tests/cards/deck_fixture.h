@@ -17,7 +17,8 @@ class DeckTest : public TempDataTest {
   // A w x h piece: key colour in the top-left pixel, `colour` everywhere else.
   void Piece(const std::string& name, int w, int h, uint16_t colour);
   void PictureOf(const std::string& name, int w, int h, const std::vector<uint16_t>& pixels);
-  // deckNN: cardbase of `base`, a back with a blue left and red right half, an opaque alpha mask,
+  // deckNN: cardbase of `base`, a back with a blue left and red right half, an alpha mask opaque but for
+  // its top-left pixel,
   // optionally a translucency mask whose column 0 is transparent, and the script (none when null).
   void Deck(int number, uint16_t base, const char* script, bool translucency = true);
   // Default lookup, font 0 (4-wide glyphs, 8 high) and font 1 (6-wide glyphs, 12 high).

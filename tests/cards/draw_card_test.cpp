@@ -20,14 +20,22 @@ struct Frame {
   uint16_t at(int x, int y) const { return px[size_t(y) * kSW + x]; }
 };
 
-// Checks every pixel: the card image (with its transparent column 0 when `hole`) inside `card`,
-// shaded ground inside `shadow`, ground elsewhere.
-void ExpectFrame(const Frame& f, const Image& image, const Rect* card, const Rect* shadow, bool hole) {
+// Checks every pixel: inside `shadow` the ground shaded where the nearest-neighbour sample of the
+// outline mask is not its key colour; inside `card` the image where its mask is opaque.
+void ExpectFrame(const Frame& f, const Image& image, const Image& mask, const Rect* card, const Rect* shadow,
+                 const Image& outline) {
   for (int y = 0; y < kSH; ++y)
     for (int x = 0; x < kSW; ++x) {
-      uint16_t want = shadow && shadow->Has(x, y) ? kShaded : kGround;
-      if (card && card->Has(x, y) && !(hole && x == card->x))
-        want = image.pixels[(y - card->y) * image.width + (x - card->x)];
+      uint16_t want = kGround;
+      if (shadow && shadow->Has(x, y)) {
+        const uint32_t stepX = uint32_t(outline.width) * 256 / shadow->w, stepY = uint32_t(outline.height) * 256 / shadow->h;
+        const int sx = int(((x - shadow->x) * stepX) >> 8), sy = int(((y - shadow->y) * stepY) >> 8);
+        if (outline.pixels[sy * outline.width + sx] != outline.keyColour) want = kShaded;
+      }
+      if (card && card->Has(x, y)) {
+        const int i = (y - card->y) * image.width + (x - card->x);
+        if (mask.pixels[i] >= 0x7FFE) want = image.pixels[i];
+      }
       ASSERT_EQ(f.at(x, y), want) << "at " << x << "," << y;
     }
 }
@@ -63,7 +71,8 @@ TEST_F(DeckTest, DrawCardShadowAndLiftPlacement) {
     Frame f;
     DrawCard(14, cx, cy, c.lift, c.shadow);
     const Rect card{left + c.dx, top + c.dy, kBaseW, kBaseH};
-    ExpectFrame(f, CardFaces[14], c.drawn ? &card : nullptr, c.hasShadow ? &c.shadowRect : nullptr, c.flat);
+    ExpectFrame(f, CardFaces[14], c.flat ? CardTrans : CardAlpha, c.drawn ? &card : nullptr,
+                c.hasShadow ? &c.shadowRect : nullptr, CardAlpha);
   }
 }
 
@@ -75,12 +84,12 @@ TEST_F(DeckTest, DrawCardFaceDownShowsTheMirroredBackWhateverTheLowBits) {
     Frame f;
     DrawCard(c, 60, 60, 0, 0);
     const Rect card{40, 32, kBaseW, kBaseH};
-    ExpectFrame(f, CardBackMirror, &card, nullptr, false);
+    ExpectFrame(f, CardBackMirror, CardAlphaMirror, &card, nullptr, CardAlpha);
     EXPECT_EQ(f.at(40 + 1, 40), 0x7C00);  // the back's red right half now on the left
   }
   Frame f;
   DrawCard(54, 60, 60, 0, 0);  // no such face: nothing drawn
-  ExpectFrame(f, CardBackMirror, nullptr, nullptr, false);
+  ExpectFrame(f, CardBackMirror, CardAlphaMirror, nullptr, nullptr, CardAlpha);
 }
 
 TEST_F(DeckTest, DrawCardFlatCardsOfADeckWithoutTranslucencyUseTheOutline) {
@@ -91,8 +100,8 @@ TEST_F(DeckTest, DrawCardFlatCardsOfADeckWithoutTranslucencyUseTheOutline) {
   Frame f;
   DrawCard(3, 60, 60, -1, 0);
   const Rect card{40, 32, kBaseW, kBaseH};
-  ExpectFrame(f, CardFaces[3], &card, nullptr, false);
+  ExpectFrame(f, CardFaces[3], CardAlpha, &card, nullptr, CardAlpha);
   Frame g;
   DrawCard(CardFaceDown, 60, 60, -1, 0);
-  ExpectFrame(g, CardBackMirror, &card, nullptr, false);
+  ExpectFrame(g, CardBackMirror, CardAlphaMirror, &card, nullptr, CardAlpha);
 }
