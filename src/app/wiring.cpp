@@ -66,9 +66,6 @@ void InstallAppHooks() {
     FreeEffects();
   };
   Hooks.seedRandom = SeedRandom;
-  Hooks.loadDeck = LoadDeck;
-  Hooks.loadLocation = LoadLocation;
-  Hooks.drawBackdrop = DrawBackdrop;
   Hooks.updateScene = UpdateScene;
   Hooks.drawLogo = DrawLogo;
   Hooks.releaseDeck = ReleaseDeck;
