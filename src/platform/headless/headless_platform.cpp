@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include "platform/message_queue.h"
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,7 +32,7 @@ struct HeadlessState {
   bool focused = true;
   bool keys[256] = {};
   int buttons = 0;  // script's button flags for move messages
-  std::deque<PlatformMessage> queue;
+  MessageQueue queue;
   std::vector<std::string> boxes;
   // surfaces
   bool fullAvailable = true;

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
+#include "platform/message_queue.h"
 #include <vector>
 
 #include "platform/platform.h"
@@ -17,7 +17,7 @@ struct SdlState {
   bool vsync = false;
   WindowKind kind = WindowKind::Bordered;
   int clientW = 0, clientH = 0;
-  std::deque<PlatformMessage> queue;
+  MessageQueue queue;
   bool keys[256] = {};
   // display
   SDL_Texture* texture = nullptr;  // what the next present shows
@@ -186,7 +186,6 @@ void PlatformShowPointer(bool show) {
 
 void PlatformMessageBox(const char* text, const char* caption) {
   if (!g.video) return;
-  if (g.kind == WindowKind::FullScreen && g.window) SDL_MinimizeWindow(g.window);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, g.window);
 }
 
