@@ -7,7 +7,8 @@ BUILD="$1"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
-mkdir data
+if [ -x "$BUILD/tavro-mkdata" ]; then "$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || true; fi
+mkdir -p data
 printf '# close after a shot\n@frame 3 shot out.png\n@frame 8 close\n' > session.txt
 "$BUILD/tavro-headless" session.txt -G1 2> err.txt
 rc=$?
