@@ -1,0 +1,197 @@
+// High scores: the check field, the file layout and loader bounds, placement, the name entry and the save.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "games/high_scores.h"
+#include "gfx/screen.h"
+#include "platform/headless/headless.h"
+#include "support/modal_screen.h"
+
+namespace {
+
+constexpr const char* kFile = "data/hscore.zbx";
+
+HighScoreEntry Entry(int a, int b, int c, int score) {
+  HighScoreEntry e{a, b, c, score, 0};
+  e.check = HighScoreCheck(e);
+  return e;
+}
+
+int32_t Le32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int k = 3; k >= 0; --k) v = v << 8 | static_cast<uint8_t>(bytes[at + k]);
+  return static_cast<int32_t>(v);
+}
+
+std::string EnterAtOnce() { return "@frame 1 key 13 down\n@frame 2 key 13 up"; }
+
+class HighScores : public ModalScreenTest {
+ protected:
+  void SetUp() override {
+    ModalScreenTest::SetUp();
+    std::memset(HighScoreTable, 0, sizeof HighScoreTable);
+  }
+  // Table t holds 100, 200, ..., 1000 in entries 0 to 9, initials "BCD".
+  void FillTens(int t) {
+    for (int e = 0; e < 10; ++e) HighScoreTable[t][e] = Entry('B', 'C', 'D', 100 * (e + 1));
+  }
+  std::vector<int> Scores(int t) {
+    std::vector<int> s;
+    for (int e = 0; e < 10; ++e) s.push_back(HighScoreTable[t][e].score);
+    return s;
+  }
+};
+
+TEST(HighScoreCheck, IsNotOfTheWrappingSum) {
+  struct Case { HighScoreEntry e; int32_t check; } cases[] = {
+      {{0, 0, 0, 0, 0}, -1},
+      {{'A', 'A', 'A', 0, 0}, ~195},
+      {{'A', 'A', 'A', 550, 0}, ~745},
+      {{'Z', 'Z', 'Z', 2147483647, 0}, 2147483378},  // the sum wraps past INT_MAX
+  };
+  for (const Case& c : cases) EXPECT_EQ(HighScoreCheck(c.e), c.check) << c.e.score;
+}
+
+TEST_F(HighScores, LoaderReadsWhatTheFileHoldsUpTo2000Bytes) {
+  // One entry's worth: the rest of the table stays zero.
+  std::string one(20, '\0');
+  one[0] = 'X';
+  one[12] = 0x2c;
+  one[13] = 0x01;  // score 300
+  WriteTestFile(kFile, one);
+  HighScoreTable[5][5].score = 77;  // a short file still leaves everything else zero
+  LoadHighScores();
+  EXPECT_EQ(HighScoreTable[0][0].initial1, 'X');
+  EXPECT_EQ(HighScoreTable[0][0].score, 300);
+  EXPECT_EQ(HighScoreTable[5][5].score, 0);
+
+  // An over-long file: the last entry comes from bytes 1980..1999, the excess is ignored.
+  std::string big(2600, '\x01');
+  WriteTestFile(kFile, big);
+  LoadHighScores();
+  EXPECT_EQ(HighScoreTable[9][9].check, 0x01010101);
+
+  // A missing file leaves the table as it is.
+  std::filesystem::remove(Root() + "/" + kFile);
+  LoadHighScores();
+  EXPECT_EQ(HighScoreTable[9][9].check, 0x01010101);
+}
+
+TEST_F(HighScores, PlacementShiftsLowerEntriesDown) {
+  struct Case {
+    const char* what;
+    bool tens;
+    int score;
+    std::vector<int> after;  // empty: nothing qualifies
+  } cases[] = {
+      {"zero", true, 0, {}},
+      {"negative", false, -5, {}},
+      {"first into an empty table", false, 40, {0, 0, 0, 0, 0, 0, 0, 0, 0, 40}},
+      {"550 between 500 and 600", true, 550, {200, 300, 400, 500, 550, 600, 700, 800, 900, 1000}},
+      {"equal to the best goes above it", true, 1000, {200, 300, 400, 500, 600, 700, 800, 900, 1000, 1000}},
+      {"below the lowest", true, 99, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int framesBefore = HeadlessFrameCount();
+    Script(EnterAtOnce());
+    std::memset(HighScoreTable, 0, sizeof HighScoreTable);
+    if (c.tens) FillTens(1);
+    const std::vector<int> before = Scores(1);
+    OfferHighScore(1, c.score);
+    if (c.after.empty()) {
+      EXPECT_EQ(Scores(1), before);
+      EXPECT_EQ(HeadlessFrameCount(), framesBefore);  // no name entry shown
+    } else {
+      EXPECT_EQ(Scores(1), c.after);
+      EXPECT_GT(HeadlessFrameCount(), framesBefore);
+    }
+  }
+}
+
+TEST_F(HighScores, EnterAtOnceStoresAaaAndSavesTheExactLayout) {
+  FillTens(1);
+  HighScoreTable[0][3] = Entry('Q', 'R', 'S', 12);  // another table is saved as it stands
+  Script(EnterAtOnce());
+  OfferHighScore(1, 550);
+
+  const std::string bytes = ReadTestFile(kFile);
+  ASSERT_EQ(bytes.size(), 2000u);
+  const size_t at = 200 * 1 + 20 * 4;  // table 1, entry 4
+  EXPECT_EQ(Le32(bytes, at + 0), 'A');
+  EXPECT_EQ(Le32(bytes, at + 4), 'A');
+  EXPECT_EQ(Le32(bytes, at + 8), 'A');
+  EXPECT_EQ(Le32(bytes, at + 12), 550);
+  EXPECT_EQ(Le32(bytes, at + 16), ~(65 * 3 + 550));
+  EXPECT_EQ(Le32(bytes, 200 + 0 + 12), 200);  // the old entry 1 is now entry 0
+  EXPECT_EQ(Le32(bytes, 60 + 0), 'Q');
+  EXPECT_EQ(Le32(bytes, 60 + 12), 12);
+  EXPECT_EQ(Le32(bytes, 60 + 16), ~('Q' + 'R' + 'S' + 12));
+  EXPECT_EQ(Le32(bytes, 1980 + 12), 0);
+}
+
+TEST_F(HighScores, ArrowKeysEditWithinAToZAndTheFirstToThirdLetter) {
+  // left at the first letter and down at 'A' do nothing; right, up, up, right, down, Escape.
+  Script(
+      "@frame 1 key 37 down\n@frame 2 key 37 up\n"
+      "@frame 3 key 40 down\n@frame 4 key 40 up\n"
+      "@frame 5 key 39 down\n@frame 6 key 39 up\n"
+      "@frame 7 key 38 down\n@frame 8 key 38 up\n"
+      "@frame 9 key 38 down\n@frame 10 key 38 up\n"
+      "@frame 11 key 39 down\n@frame 12 key 39 up\n"
+      "@frame 13 key 39 down\n@frame 14 key 39 up\n"
+      "@frame 15 key 38 down\n@frame 16 key 38 up\n"
+      "@frame 17 key 27 down\n@frame 18 key 27 up");
+  OfferHighScore(0, 10);
+  const HighScoreEntry& e = HighScoreTable[0][9];
+  EXPECT_EQ(std::string({static_cast<char>(e.initial1), static_cast<char>(e.initial2), static_cast<char>(e.initial3)}),
+            "ACB");
+  EXPECT_EQ(e.check, HighScoreCheck(e));
+}
+
+TEST_F(HighScores, ScanZeroesEntriesWithABadCheck) {
+  FillTens(0);
+  HighScoreTable[0][2].check ^= 1;  // 300, tampered
+  HighScoreTable[0][8].check ^= 1;  // 900, above the new score: left alone
+  Script(EnterAtOnce());
+  OfferHighScore(0, 550);
+  EXPECT_EQ(Scores(0), (std::vector<int>{200, 0, 400, 500, 550, 600, 700, 800, 900, 1000}));
+}
+
+TEST_F(HighScores, BelowTheLowestLeavesTheFileUntouched) {
+  FillTens(0);
+  uint8_t image[kHighScoreFileSize];
+  EncodeHighScores(image);
+  const std::string stored(reinterpret_cast<const char*>(image), sizeof image);
+  WriteTestFile(kFile, stored);
+  const auto stamp = std::filesystem::last_write_time(Root() + "/" + kFile);
+  Script(EnterAtOnce());
+  OfferHighScore(0, 50);
+  EXPECT_EQ(ReadTestFile(kFile), stored);
+  EXPECT_EQ(std::filesystem::last_write_time(Root() + "/" + kFile), stamp);
+}
+
+TEST_F(HighScores, NameEntryRestoresTheScreenItCameFrom) {
+  for (int i = 0; i < Screen.width * Screen.height; ++i) Screen.blitTarget[i] = static_cast<uint16_t>(i * 7);
+  const std::vector<uint16_t> before(Screen.blitTarget, Screen.blitTarget + Screen.width * Screen.height);
+  Script(EnterAtOnce());
+  OfferHighScore(1, 5000);
+  EXPECT_EQ(std::vector<uint16_t>(Screen.blitTarget, Screen.blitTarget + Screen.width * Screen.height), before);
+  // The panel was on screen while the entry ran.
+  EXPECT_NE(HeadlessLastFrame().pixels, before);
+}
+
+TEST_F(HighScores, AFailedSaveIsReported) {
+  std::filesystem::create_directories(Root() + "/" + kFile + "/blocked");  // a folder where the file goes
+  Script(EnterAtOnce());
+  OfferHighScore(1, 5000);
+  ASSERT_EQ(HeadlessMessageBoxes().size(), 1u);
+  EXPECT_NE(HeadlessMessageBoxes()[0].find("hscore.zbx"), std::string::npos);
+  EXPECT_EQ(HighScoreTable[1][9].score, 5000);  // kept in memory
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// Test fixture for modal screens: a headless window, an 800 x 600 frame as the Screen, plain menu images.
+#pragma once
+#include <string>
+
+#include "gfx/image.h"
+#include "support/temp_data.h"
+
+// A TempDataTest with a fresh headless backend, an active window, the windowed frame as the
+// Screen and every menu image replaced by a small solid picture (the panel background 500 x 400,
+// so the panel corner is (150, 100)).
+class ModalScreenTest : public TempDataTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Loads `events` as the session script, "@frame N" counting from the frames presented so far;
+  // a far-off final event keeps the script from closing the window when it runs out.
+  void Script(const std::string& events);
+  // A width x height image of one colour, its pixels a memory block.
+  static Image SolidImage(int width, int height, uint16_t colour);
+};
