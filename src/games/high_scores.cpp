@@ -107,9 +107,10 @@ void DrawHighScoreRows(int table, int place, const char* editing, int score, int
       std::snprintf(text, sizeof text, "% 10d", score);
     } else {
       SetFont(1, 240, 240, 240);
-      // Stored initials draw as the bytes they hold; a zero ends the text early.
-      const char initials[4] = {static_cast<char>(entry.initial1), static_cast<char>(entry.initial2),
-                                static_cast<char>(entry.initial3), 0};
+      // Stored initials draw as the bytes they hold; a zero ends the text early. The zero padding
+      // keeps a control byte (which reads the bytes after it) inside this buffer.
+      const char initials[16] = {static_cast<char>(entry.initial1), static_cast<char>(entry.initial2),
+                                 static_cast<char>(entry.initial3)};
       DrawText(initials, left + 40, y);
       std::snprintf(text, sizeof text, "% 10d", entry.score);
     }

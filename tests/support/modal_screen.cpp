@@ -10,6 +10,9 @@
 #include "shell/app.h"
 #include "shell/blocks.h"
 #include "shell/input.h"
+#include "frontend/options.h"
+#include "gfx/text.h"
+#include "support/image_fixtures.h"
 
 void ModalScreenTest::SetUp() {
   TempDataTest::SetUp();
@@ -37,6 +40,7 @@ void ModalScreenTest::TearDown() {
 }
 
 void ModalScreenTest::Script(const std::string& events) {
+  for (int vk = 0; vk < 256; ++vk) HeadlessSetKey(vk, false);  // a loop that ended on a key leaves it down
   const int base = HeadlessFrameCount();
   std::istringstream in(events);
   std::ostringstream out;
@@ -63,3 +67,27 @@ Image ModalScreenTest::SolidImage(int width, int height, uint16_t colour) {
   image.keyColour = colour;
   return image;
 }
+
+void FrontendTest::SetUp() {
+  ModalScreenTest::SetUp();
+  FontImageSpec spec;
+  spec.glyphWidths = UniformGlyphWidths(5);
+  const FontImage font = MakeFontImage(spec);
+  WriteFixtureFile(Root(), "data\\fonts\\fixture.tga", MakeTga16(font.width, font.height, font.pixels));
+  LoadFontLookup();
+  for (int slot = 0; slot < 5; ++slot) LoadFont(slot, "data\\fonts\\fixture.tga");
+  PlaceCentred(MenuImages[MenuMain]);
+}
+
+std::string FrontendTest::Click(int frame, int x, int y) {
+  return "@frame " + std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n@frame " +
+         std::to_string(frame + 1) + " ldown\n@frame " + std::to_string(frame + 2) + " lup\n";
+}
+
+std::string FrontendTest::Key(int frame, int vk) {
+  return "@frame " + std::to_string(frame) + " key " + std::to_string(vk) + " down\n@frame " +
+         std::to_string(frame + 1) + " key " + std::to_string(vk) + " up\n";
+}
+
+int FrontendTest::RowX(int x) { return PanelOrigin.x + x + 26; }
+int FrontendTest::RowY(int row) { return PanelOrigin.y + 35 * row + 104; }

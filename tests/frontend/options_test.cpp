@@ -1,0 +1,189 @@
+// Options overlay: closing, the track chooser's return, clicks that stay open or close, level steps, the cursor chooser.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display/cursors.h"
+#include "frontend/options.h"
+#include "games/high_scores.h"
+#include "games/solitaire.h"
+#include "games/tavro.h"
+#include "gfx/screen.h"
+#include "gfx/text.h"
+#include "platform/headless/headless.h"
+#include "shell/app.h"
+#include "shell/data_files.h"
+#include "sound/effects.h"
+#include "support/modal_screen.h"
+
+namespace {
+
+using Panel = int (*)();
+
+int LabelWidth(const char* label) {
+  SetFont(1, 250, 250, 250);
+  return MeasureText(label);
+}
+
+TEST(LevelSteps, SelectedValueAndStepLevels) {
+  struct Case { int level, selected; } cases[] = {
+      {16384, 9}, {16380, 9}, {10638, 0}, {14256, 5}, {11276, 1}, {10000, 0}, {0, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SelectedLevelStep(c.level), c.selected) << c.level;
+  EXPECT_EQ(LevelStepValue(0), 10638);
+  EXPECT_EQ(LevelStepValue(9), 16380);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(SelectedLevelStep(LevelStepValue(i)), i);
+}
+
+class Overlay : public FrontendTest {};
+
+TEST_F(Overlay, ClosedDoesNothing) {
+  OptionsOpen = 0;
+  EXPECT_EQ(OptionsOverlay(), 0);
+  EXPECT_EQ(HeadlessFrameCount(), 0);
+}
+
+TEST_F(Overlay, EscapeOrRightClickCloses) {
+  struct Case { const char* what; int open; const char* events; int openAfter; } cases[] = {
+      {"escape", 1, "@frame 2 key 27 down\n@frame 3 key 27 up", 0},
+      {"right click", 1, "@frame 2 rdown\n@frame 3 rup", 0},
+      {"reopen after a game switch", 2, "@frame 2 key 27 down\n@frame 3 key 27 up", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int base = HeadlessFrameCount();
+    OptionsOpen = c.open;
+    PanelCallback = TavroPanel;
+    Script(c.events);
+    EXPECT_EQ(OptionsOverlay(), 1);
+    EXPECT_EQ(OptionsOpen, c.openAfter);
+    EXPECT_EQ(MenuSnapshot.pixels, nullptr);
+    EXPECT_LE(HeadlessFrameCount(), base + 4);
+  }
+}
+
+TEST_F(Overlay, TrackChooserReturnsToTheGamePanel) {
+  WriteTestFile("data/sounds/themes/b.vag", "B-TRACK");
+  WriteTestFile("data/sounds/themes/c.vag", "C-TRACK");
+  WriteTestFile("data/sounds/themes/a.wav", "not really a wav");
+  OptionsOpen = 1;
+  PanelCallback = SolitairePanel;
+  // Select Music Track, then Escape returns to the panel, and a second Escape closes.
+  Script(Click(2, RowX(0) + 5, RowY(5) + 5) + Key(8, 27) + Key(14, 27));
+  const int base = HeadlessFrameCount();
+  EXPECT_EQ(OptionsOverlay(), 1);
+  EXPECT_GE(HeadlessFrameCount(), base + 14);
+  EXPECT_EQ(PanelCallback, SolitairePanel);
+  EXPECT_EQ(PreviousPanel, nullptr);
+  ASSERT_EQ(NameList.count, 3);  // the .wav names first, then the .vag names
+  EXPECT_STREQ(NameList.names[0], "a.wav");
+  EXPECT_STREQ(NameList.names[1], "b.vag");
+  EXPECT_STREQ(NameList.names[2], "c.vag");
+}
+
+TEST_F(Overlay, ChoosingATrackCopiesItAndReturnsToThePanel) {
+  WriteTestFile("data/sounds/themes/b.vag", "B-TRACK");
+  WriteTestFile("data/sounds/themes/c.vag", "C-TRACK");
+  OptionsOpen = 1;
+  PanelCallback = TavroPanel;
+  // Open the list, pick the second entry (row 0, second column), then close with Escape.
+  Script(Click(2, RowX(0) + 5, RowY(5) + 5) + Click(6, RowX(228) + 5, RowY(0) + 5) + Key(12, 27));
+  EXPECT_EQ(OptionsOverlay(), 1);
+  EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), "C-TRACK");
+  EXPECT_EQ(PanelCallback, TavroPanel);
+  EXPECT_EQ(PreviousPanel, nullptr);
+}
+
+struct ClickCase {
+  const char* what;
+  Panel panel;
+  std::function<int()> x;  // screen position of the click, computed once fonts are in place
+  std::function<int()> y;
+  std::function<void()> before;
+  std::function<void()> check;
+  int openBefore = 1;
+  int openAfter = 0;
+};
+
+// Runs the panel with one click at frame 2 and Escape at frame 8. Returns 1 when the click closed it.
+int ClickClosed(FrontendTest& t, const ClickCase& c) {
+  OptionsOpen = c.openBefore;
+  PanelCallback = c.panel;
+  PreviousPanel = nullptr;
+  const int base = HeadlessFrameCount();
+  t.Script(FrontendTest::Click(2, c.x(), c.y()) + FrontendTest::Key(8, 27));
+  EXPECT_EQ(OptionsOverlay(), 1);
+  return HeadlessFrameCount() < base + 8;
+}
+
+TEST_F(Overlay, ClicksThatKeepThePanelOpen) {
+  const ClickCase cases[] = {
+      {"music Off", TavroPanel, [] { return RowX(LabelWidth("Music Volume") + 100) + 3; }, [] { return RowY(2) + 5; },
+       [] { MusicLevel = 14256; }, [] { EXPECT_EQ(MusicLevel, 10638); }},
+      {"environment 10", TavroPanel, [] { return RowX(LabelWidth("Environment Volume") + 43 + 180) + 3; },
+       [] { return RowY(3) + 5; }, [] { EnvironmentLevel = 14256; }, [] { EXPECT_EQ(EnvironmentLevel, 16380); }},
+      {"effects 5", SolitairePanel, [] { return RowX(LabelWidth("Effects Volume") + 83 + 80) + 3; },
+       [] { return RowY(4) + 5; }, [] { EffectsLevel = 16384; }, [] { EXPECT_EQ(EffectsLevel, 13190); }},
+      {"draw three", SolitairePanel, [] { return RowX(LabelWidth("Number Of Cards To Draw") + 170) + 3; },
+       [] { return RowY(1) + 5; }, [] { DrawCount = 1; }, [] { EXPECT_EQ(DrawCount, 3); }},
+      {"undo while unavailable", SolitairePanel, [] { return RowX(228) + 40; }, [] { return RowY(0) + 5; },
+       [] { UndoAvailable = 0; SolitaireState = SolToWaste; }, [] { EXPECT_EQ(SolitaireState, SolToWaste); }},
+  };
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    EXPECT_EQ(ClickClosed(*this, c), 0);
+    c.check();
+  }
+}
+
+TEST_F(Overlay, ClicksThatClose) {
+  const ClickCase cases[] = {
+      {"deal new board", SolitairePanel, [] { return RowX(0) + 5; }, [] { return RowY(0) + 5; },
+       [] { SolitaireState = SolPlay; PendingScore = 900; },
+       [] { EXPECT_EQ(SolitaireState, SolNewDeal); EXPECT_EQ(PendingScore, 0); }},
+      {"undo", SolitairePanel, [] { return RowX(228) + 40; }, [] { return RowY(0) + 5; },
+       [] { UndoAvailable = 1; SolitaireState = SolToWaste; },
+       [] { EXPECT_EQ(SolitaireState, SolPlay); EXPECT_EQ(UndoAvailable, 0); }},
+      {"start new game", TavroPanel, [] { return RowX(0) + 5; }, [] { return RowY(0) + 5; },
+       [] { TavroState = HandSelect; PendingScore = 900; },
+       [] { EXPECT_EQ(TavroState, NewGame); EXPECT_EQ(PendingScore, 0); }},
+      {"risk level 10", TavroPanel, [] { return RowX(LabelWidth("Point Risk Level:") + 70 + 180) + 3; },
+       [] { return RowY(1) + 5; }, [] { RiskLevel = 10; TavroState = HandSelect; PendingScore = 900; },
+       [] { EXPECT_EQ(RiskLevel, 1000); EXPECT_EQ(TavroState, NewGame); EXPECT_EQ(PendingScore, 0); }},
+      {"to solitaire", TavroPanel, [] { return PanelOrigin.x + 7 + 2; }, [] { return PanelOrigin.y + 353 + 2; },
+       [] { GameMode = 2; SolitaireState = SolPlay; PendingScore = 900; },
+       [] { EXPECT_EQ(GameMode, 0); EXPECT_EQ(SolitaireState, SolNewDeal); EXPECT_EQ(PendingScore, 0); }, 1, 1},
+      {"to tavro", SolitairePanel, [] { return PanelOrigin.x + 7 + 2; }, [] { return PanelOrigin.y + 353 + 2; },
+       [] { GameMode = 0; TavroState = HandSelect; PendingScore = 900; },
+       [] { EXPECT_EQ(GameMode, 2); EXPECT_EQ(TavroState, NewGame); EXPECT_EQ(PendingScore, 0); }, 1, 1},
+      {"exit", TavroPanel, [] { return PanelOrigin.x + 353 + 2; }, [] { return PanelOrigin.y + 353 + 2; },
+       [] { GameMode = 2; }, [] { EXPECT_EQ(GameMode, 255); }},
+  };
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    EXPECT_EQ(ClickClosed(*this, c), 1);
+    EXPECT_EQ(OptionsOpen, c.openAfter);
+    c.check();
+  }
+}
+
+TEST_F(Overlay, CursorChooserOffersTheTwoOtherSets) {
+  struct Case { int current, clickY, chosen; } cases[] = {
+      {1, 110, 0}, {1, 144, 2}, {0, 110, 1}, {2, 144, 1},
+  };
+  for (const Case& c : cases) {
+    UseCursorSet(c.current);
+    OptionsOpen = 1;
+    PanelCallback = TavroPanel;
+    Script(Click(2, 268, c.clickY) + Key(6, 27));
+    OptionsOverlay();
+    EXPECT_EQ(CursorSetIndex, c.chosen) << c.current << " " << c.clickY;
+  }
+}
+
+}  // namespace
