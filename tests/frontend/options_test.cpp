@@ -38,7 +38,7 @@ TEST(LevelSteps, SelectedValueAndStepLevels) {
   for (int i = 0; i < 10; ++i) EXPECT_EQ(SelectedLevelStep(LevelStepValue(i)), i);
 }
 
-class Overlay : public FrontendTest {};
+class Overlay : public ModalScreenTest {};
 
 TEST_F(Overlay, ClosedDoesNothing) {
   OptionsOpen = 0;
@@ -109,12 +109,12 @@ struct ClickCase {
 };
 
 // Runs the panel with one click at frame 2 and Escape at frame 8. Returns 1 when the click closed it.
-int ClickClosed(FrontendTest& t, const ClickCase& c) {
+int ClickClosed(ModalScreenTest& t, const ClickCase& c) {
   OptionsOpen = c.openBefore;
   PanelCallback = c.panel;
   PreviousPanel = nullptr;
   const int base = HeadlessFrameCount();
-  t.Script(FrontendTest::Click(2, c.x(), c.y()) + FrontendTest::Key(8, 27));
+  t.Script(ModalScreenTest::Click(2, c.x(), c.y()) + ModalScreenTest::Key(8, 27));
   EXPECT_EQ(OptionsOverlay(), 1);
   return HeadlessFrameCount() < base + 8;
 }

@@ -1,42 +1,16 @@
-// Test fixture for modal screens: a headless window, an 800 x 600 frame as the Screen, plain menu images.
+// Test fixture for modal screens: the game data folder and table started for Tavro, scripted input helpers.
 #include "support/modal_screen.h"
 
 #include <sstream>
 
-#include "display/display.h"
-#include "games/menu_images.h"
-#include "gfx/screen.h"
-#include "platform/headless/headless.h"
-#include "shell/app.h"
-#include "shell/blocks.h"
-#include "shell/input.h"
 #include "frontend/options.h"
-#include "gfx/text.h"
-#include "support/image_fixtures.h"
+#include "games/menu_images.h"
+#include "platform/headless/headless.h"
 
 void ModalScreenTest::SetUp() {
-  TempDataTest::SetUp();
-  HeadlessReset();
-  WindowMode = 1;
-  ASSERT_TRUE(PlatformCreateWindow("Tavro:", WindowKind::Bordered, 800, 600));
-  IsWindowActive();
-  OpenDisplay(800, 600, 16);
-  int w = 0, h = 0;
-  uint16_t* frame = GetFrame(&w, &h);
-  Screen = ScreenRecord{frame, frame, w, h};
-  ResetInput();
-  for (int i = 0; i < kMenuImageCount; ++i) {
-    FreeBlock(&MenuImages[i].pixels);
-    MenuImages[i] = SolidImage(40, 30, static_cast<uint16_t>(0x0100 + i));
-  }
-  FreeBlock(&MenuImages[MenuMain].pixels);
-  MenuImages[MenuMain] = SolidImage(500, 400, 0x0421);
-}
-
-void ModalScreenTest::TearDown() {
-  for (Image& image : MenuImages) FreeBlock(&image.pixels);
-  ReleaseDisplay();
-  TempDataTest::TearDown();
+  GameTest::SetUp();
+  StartTable(2);
+  PlaceCentred(MenuImages[MenuMain]);
 }
 
 void ModalScreenTest::Script(const std::string& events) {
@@ -58,36 +32,15 @@ void ModalScreenTest::Script(const std::string& events) {
   ASSERT_TRUE(HeadlessParseScript(out.str(), &error)) << error;
 }
 
-Image ModalScreenTest::SolidImage(int width, int height, uint16_t colour) {
-  Image image{};
-  image.width = width;
-  image.height = height;
-  image.pixels = static_cast<uint16_t*>(AllocBlock(static_cast<uint32_t>(width) * height * 2));
-  for (int i = 0; i < width * height; ++i) image.pixels[i] = colour;
-  image.keyColour = colour;
-  return image;
-}
-
-void FrontendTest::SetUp() {
-  ModalScreenTest::SetUp();
-  FontImageSpec spec;
-  spec.glyphWidths = UniformGlyphWidths(5);
-  const FontImage font = MakeFontImage(spec);
-  WriteFixtureFile(Root(), "data\\fonts\\fixture.tga", MakeTga16(font.width, font.height, font.pixels));
-  LoadFontLookup();
-  for (int slot = 0; slot < 5; ++slot) LoadFont(slot, "data\\fonts\\fixture.tga");
-  PlaceCentred(MenuImages[MenuMain]);
-}
-
-std::string FrontendTest::Click(int frame, int x, int y) {
+std::string ModalScreenTest::Click(int frame, int x, int y) {
   return "@frame " + std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n@frame " +
          std::to_string(frame + 1) + " ldown\n@frame " + std::to_string(frame + 2) + " lup\n";
 }
 
-std::string FrontendTest::Key(int frame, int vk) {
+std::string ModalScreenTest::Key(int frame, int vk) {
   return "@frame " + std::to_string(frame) + " key " + std::to_string(vk) + " down\n@frame " +
          std::to_string(frame + 1) + " key " + std::to_string(vk) + " up\n";
 }
 
-int FrontendTest::RowX(int x) { return PanelOrigin.x + x + 26; }
-int FrontendTest::RowY(int row) { return PanelOrigin.y + 35 * row + 104; }
+int ModalScreenTest::RowX(int x) { return PanelOrigin.x + x + 26; }
+int ModalScreenTest::RowY(int row) { return PanelOrigin.y + 35 * row + 104; }
