@@ -22,7 +22,30 @@ int CurrentDeck = 0;
 
 namespace {
 
-Image Scratch = {};
+// Pieces read during one load, by path: a deck names the same few pieces on many faces, so each
+// file is looked up and read once per load. Freed when the load ends.
+struct CachedPiece {
+  char path[320];
+  Image image;  // pixels null: no such piece (or not loadable)
+};
+CachedPiece PieceCache[kCardCount * 5];
+int PieceCacheCount = 0;
+
+const Image* FindPiece(const char* path) {
+  for (int i = 0; i < PieceCacheCount; ++i)
+    if (std::strcmp(PieceCache[i].path, path) == 0) return &PieceCache[i].image;
+  if (PieceCacheCount == kCardCount * 5) return nullptr;
+  CachedPiece& c = PieceCache[PieceCacheCount++];
+  std::snprintf(c.path, sizeof c.path, "%s", path);
+  c.image = Image{};
+  if (ImageFileSize(path) > 0) LoadImageFile(path, &c.image);
+  return &c.image;
+}
+
+void FreePieceCache() {
+  for (int i = 0; i < PieceCacheCount; ++i) FreeBlock(&PieceCache[i].image.pixels);
+  PieceCacheCount = 0;
+}
 
 void DeckPath(char* out, size_t size, int deck, const char* file) {
   std::snprintf(out, size, "data\\decks\\deck%02d\\%s", deck, file);
@@ -41,10 +64,9 @@ void PieceText(const char* entry, char* out, size_t size) {
 void DrawPiece(const char* folder, const char* entry, int position, int w, int h) {
   char path[320];
   std::snprintf(path, sizeof path, "%s\\%s.tga", folder, entry);
-  if (ImageFileSize(path) > 0) {
-    FreeBlock(&Scratch.pixels);
-    if (!LoadImageFile(path, &Scratch)) return;
-    const int pw = Scratch.width, ph = Scratch.height;
+  const Image* piece = FindPiece(path);
+  if (piece && piece->pixels) {
+    const int pw = piece->width, ph = piece->height;
     int x = 0, y = 0;
     switch (position) {
       case 0: x = 4; y = 6; break;
@@ -53,7 +75,8 @@ void DrawPiece(const char* folder, const char* entry, int position, int w, int h
       case 3: x = 4; y = h - ph - 4; break;
       default: x = w - pw - 4; y = h - ph - 4; break;
     }
-    DrawImageKeyed(&Scratch, x, y);
+    Image drawn = *piece;
+    DrawImageKeyed(&drawn, x, y);
     return;
   }
   if (entry[0] == ' ') return;
@@ -71,9 +94,14 @@ void DrawPiece(const char* folder, const char* entry, int position, int w, int h
   DrawText(text, x, y);
 }
 
-void ComposeFace(int card, const char* basePath) {
+// Composes face `card` on a copy of the base picture.
+void ComposeFace(int card, const Image& base) {
   Image& face = CardFaces[card];
-  if (!LoadImageFile(basePath, &face)) return;
+  if (!base.pixels) return;
+  const size_t count = static_cast<size_t>(base.width) * static_cast<size_t>(base.height);
+  face = base;
+  face.pixels = static_cast<uint16_t*>(AllocBlock(static_cast<uint32_t>(count * 2)));
+  std::memcpy(face.pixels, base.pixels, count * 2);
   Screen.blitTarget = face.pixels;
   Screen.textTarget = face.pixels;
   Screen.width = face.width;
@@ -130,11 +158,14 @@ void LoadDeck(int deck) {
   }
   if (FileSize(path) != 0) ReadDeckScript(path);
 
-  char base[96];
-  DeckPath(base, sizeof base, deck, "cardbase.tga");
+  // The base is read once; every face is composed on its own copy of it.
+  char basePath[96];
+  DeckPath(basePath, sizeof basePath, deck, "cardbase.tga");
+  Image base{};
+  LoadImageFile(basePath, &base);
   for (int i = 0; i < kCardCount; ++i) ComposeFace(i, base);
-  FreeBlock(&Scratch.pixels);
-  Scratch = Image{};
+  FreeBlock(&base.pixels);
+  FreePieceCache();
 
   DeckPath(path, sizeof path, deck, "cardback.tga");
   LoadImageFile(path, &CardBack);
