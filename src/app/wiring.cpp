@@ -66,6 +66,7 @@ void InstallAppHooks() {
     FreeEffects();
   };
   Hooks.seedRandom = SeedRandom;
+  Hooks.loadDeck = LoadDeck;
   Hooks.updateScene = UpdateScene;
   Hooks.drawLogo = DrawLogo;
   Hooks.releaseDeck = ReleaseDeck;
