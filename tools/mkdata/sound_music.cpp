@@ -103,7 +103,7 @@ Score WaltzScore() {
   s.bpm = 176;
   s.tailSeconds = 3.0;
   s.parts = {{0, 21, 8, 98, 56, 46, 20}, {1, 40, 0, 92, 74, 58, 0}, {2, 32, 0, 108, 64, 20, 0},
-             {3, 24, 0, 86, 42, 36, 0}, {4, 48, 0, 58, 80, 60, 0}, {kDrumChannel, 40, 128, 80, 64, 30, 0}};
+             {3, 24, 0, 86, 42, 36, 0}, {4, 48, 0, 58, 80, 60, 0}, {kDrumChannel, 40, 128, 96, 64, 30, 0}};
   const std::string intro = "Am | E7 | Am | E7 |";
   const std::string a = "Am | Am | Dm | Dm | E7 | E7 | Am | A7 | Dm | Dm | Am | Am | E7 | E7 | Am | Am |";
   const std::string b = "C | C | G7 | G7 | G7 | G7 | C | C | F | F | C | Am | Dm | E7 | Am | E7 |";
@@ -135,7 +135,7 @@ Score WaltzScore() {
   Pad(s, chart, aStart + 96, aStart + 144, Voice{4, 55, 80, 44}, 63, false);
   Pad(s, chart, aStart + 144, end + 6, Voice{4, 55, 80, 40}, 63, false);
 
-  std::vector<Hit> waltz = {{0, kKick, 46}, {1, kSnare, 40}, {2, kSnare, 34}, {1, kHatPedal, 40}, {2, kHatPedal, 36}};
+  std::vector<Hit> waltz = {{0, kKick, 46}, {1, kSnare, 48}, {2, kSnare, 42}, {1, kHatClosed, 46}, {2, kHatClosed, 40}};
   Drums(s, aStart, end, waltz, 3, kDrumChannel, rng);
   for (double at = aStart + 45; at < end; at += 48) DrumFill(s, at, 1.5, kDrumChannel, rng, true);
   AddNote(s, end, 2, kDrumChannel, kCrash, 60);
@@ -150,7 +150,7 @@ Score BluesScore() {
   s.swing = 0.16;
   s.tailSeconds = 3.0;
   s.parts = {{0, 26, 0, 102, 50, 40, 0}, {1, 16, 0, 64, 84, 40, 50}, {2, 33, 0, 110, 64, 14, 0},
-             {3, 22, 0, 96, 76, 46, 0}, {4, 0, 0, 74, 40, 36, 0}, {kDrumChannel, 8, 128, 96, 64, 30, 0}};
+             {3, 22, 0, 96, 76, 46, 0}, {4, 0, 0, 74, 40, 36, 0}, {kDrumChannel, 8, 128, 112, 64, 30, 0}};
   const std::string twelve = "F7 | Bb7 | F7 | F7 | Bb7 | Bb7 | F7 | D7 | Gm7 | C7 | F7 D7 | Gm7 C7 |";
   Chart chart = ParseChart("Gm7 | C7 | F7 D7 | Gm7 C7 |" + twelve + twelve + twelve + "F7 | F7 |", 4);
   const double c1 = 16, c2 = 64, c3 = 112, end = 160;
@@ -181,8 +181,9 @@ Score BluesScore() {
   for (int k : {51, 57, 60, 63, 65}) AddNote(s, end, 4, 4, k, 74);
 
   std::vector<Hit> shuffle = {{0, kKick, 82}, {2, kKick, 76}, {2.5, kKick, 50, 0.3}, {1, kSnare, 84}, {3, kSnare, 88},
-                              {0, kHatClosed, 64}, {0.5, kHatClosed, 44}, {1, kHatClosed, 60}, {1.5, kHatClosed, 44},
-                              {2, kHatClosed, 64}, {2.5, kHatClosed, 44}, {3, kHatClosed, 60}, {3.5, kHatClosed, 46}};
+                              {0, kHatClosed, 84}, {0.5, kHatClosed, 62}, {1, kHatClosed, 80}, {1.5, kHatClosed, 62},
+                              {2, kHatClosed, 84}, {2.5, kHatClosed, 62}, {3, kHatClosed, 80}, {3.5, kHatClosed, 64},
+                              {3.5, kHatOpen, 56, 0.25}};
   Drums(s, 0, end, shuffle, 4, kDrumChannel, rng);
   for (double at : {c1, c2, c3}) AddNote(s, at, 1, kDrumChannel, kCrash, 78);
   for (double at : {c2 - 2, c3 - 2, end - 2}) DrumFill(s, at, 2, kDrumChannel, rng, false);
@@ -198,7 +199,7 @@ Score LoungeScore() {
   s.bpm = 132;
   s.tailSeconds = 3.0;
   s.parts = {{0, 73, 0, 96, 72, 56, 0}, {1, 4, 0, 70, 52, 44, 40}, {2, 32, 0, 108, 64, 18, 0},
-             {3, 24, 0, 88, 40, 34, 0}, {4, 11, 0, 80, 84, 50, 0}, {kDrumChannel, 8, 128, 84, 64, 28, 0}};
+             {3, 24, 0, 88, 40, 34, 0}, {4, 11, 0, 80, 84, 50, 0}, {kDrumChannel, 8, 128, 104, 64, 28, 0}};
   const std::string a1 = "Dmaj7 | Dmaj7 | Em7 | A7 | F#m7 | B7 | Em7 | A7 |";
   const std::string a2 = "Dmaj7 | Dmaj7 | Em7 | A7 | F#m7 | B7 | Em7 A7 | Dmaj7 |";
   const std::string b = "Gmaj7 | Gm6 | F#m7 | Bm7 | Em7 | A7 | Em7 | A7 |";
@@ -229,8 +230,8 @@ Score LoungeScore() {
                             {0, kKick, 56}, {1.5, kKick, 36}, {2, kKick, 52}, {3.5, kKick, 36},
                             {4, kKick, 56}, {5.5, kKick, 36}, {6, kKick, 52}, {7.5, kKick, 36}};
   std::vector<Hit> shaker;
-  for (int i = 0; i < 16; ++i) shaker.push_back({0.5 * i, kShaker, i % 2 ? 30 : 44});
-  for (int i = 0; i < 8; ++i) shaker.push_back({0.5 * (2 * i + 1), kHatClosed, 26, 0.5});
+  for (int i = 0; i < 16; ++i) shaker.push_back({0.5 * i, kShaker, i % 2 ? 52 : 72});
+  for (int i = 0; i < 8; ++i) shaker.push_back({0.5 * (2 * i + 1), kHatClosed, 44, 0.6});
   Drums(s, 0, end, clave, 8, kDrumChannel, rng);
   Drums(s, 0, end, shaker, 8, kDrumChannel, rng);
   AddNote(s, head, 1, kDrumChannel, kCabasa, 50);
