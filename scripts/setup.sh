@@ -5,7 +5,7 @@
 set -euo pipefail
 
 # Debian packages needed to build and test. Add yours to this list.
-PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libgtest-dev googletest libbenchmark-dev libpng-dev xvfb xauth libsndfile1-dev"
+PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libgtest-dev googletest libbenchmark-dev libpng-dev xvfb xauth xdotool imagemagick libsndfile1-dev"
 # Content tools (tavro-mkdata, tavro-pack): cairo drawing, FreeType, DejaVu fonts.
 PACKAGES="$PACKAGES libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra"
 # Music rendering (tavro-mkdata): libfluidsynth and the General MIDI soundfont.

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The real SDL window under Xvfb: a window titled "Tavro:" appears, shows the frame, and a quit
+# request ends the program with code 1.
+set -u
+BUILD="$1"
+# Skipped (77) only while the program does not link or no X server tools are installed.
+[ -x "$BUILD/tavro" ] || { echo "tavro not built"; exit 77; }
+for t in Xvfb xdotool import convert; do command -v "$t" >/dev/null || { echo "$t missing"; exit 77; }; done
+dir="$(mktemp -d)"
+xpid=""
+pid=""
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$dir"' EXIT
+cd "$dir"
+if [ -x "$BUILD/tavro-mkdata" ]; then "$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || true; fi
+mkdir -p data
+# Xvfb picks a free display number and writes it to fd 3.
+exec 3> display.txt
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+for _ in $(seq 50); do [ -s display.txt ] && break; sleep 0.1; done
+exec 3>&-
+[ -s display.txt ] || { echo "Xvfb did not start"; exit 77; }
+export DISPLAY=":$(tr -d '\n' < display.txt)"
+SDL_AUDIODRIVER=dummy "$BUILD/tavro" -G1 2> err.txt &
+pid=$!
+win=""
+for _ in $(seq 50); do
+  win="$(xdotool search --name '^Tavro:$' 2>/dev/null | head -1)"
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || { echo "no window titled Tavro:"; cat err.txt; exit 1; }
+sleep 2
+kill -0 "$pid" 2>/dev/null || { echo "tavro ended early"; cat err.txt; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$win")"
+[ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || { echo "client area ${WIDTH}x${HEIGHT}, expected 800x600"; exit 1; }
+import -window root shot.png
+lit="$(convert shot.png -crop "800x600+$X+$Y" -format '%[fx:mean]' info:)"
+awk -v m="$lit" 'BEGIN { exit !(m > 0.01) }' || { echo "window shows nothing (mean $lit)"; exit 1; }
+kill -TERM "$pid"
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait "$pid"; rc=$?
+pid=""
+[ "$rc" -eq 1 ] || { echo "exit code $rc, expected 1"; cat err.txt; exit 1; }
+echo ok
