@@ -13,6 +13,26 @@ int NearestOf(int pc, int near) {
   return near - p > 6 ? p + 12 : p;
 }
 int Jitter(Rng& rng, int amount) { return int(std::lround(rng.Bipolar() * amount)); }
+
+// True when the key sits a semitone from a chord tone without being a chord tone or a tension:
+// the rub of an avoid note. `blue` (a pitch class, or -1) is let through on purpose.
+bool Clashes(int key, const Chord& c, int blue) {
+  if (PitchClass(key) == blue) return false;
+  auto tones = ChordTones(c);
+  if (InSet(key, c.root, tones) || InSet(key, c.root, Tensions(c))) return false;
+  for (int t : tones) {
+    int d = PitchClass(key - c.root - t);
+    if (d == 1 || d == 11) return true;
+  }
+  return false;
+}
+
+// True when the key clashes with any chord sounding over [beat, beat + len).
+bool ClashesOver(int key, const Chart& chart, double beat, double len, int blue) {
+  for (double b = std::floor(beat + 0.01); b < beat + len - 0.05; b += 1.0)
+    if (Clashes(key, chart.At(std::max(b, beat) + 0.01), blue)) return true;
+  return false;
+}
 }  // namespace
 
 void AddNote(Score& s, double beat, double len, int channel, int key, int velocity) {
@@ -21,6 +41,7 @@ void AddNote(Score& s, double beat, double len, int channel, int key, int veloci
 
 int PlayMotif(Score& s, const Chart& chart, const Motif& m, double start, int anchor, const Voice& v, Rng& rng) {
   int key = anchor;
+  const int blue = v.keyRoot >= 0 ? PitchClass(v.keyRoot + 3) : -1;
   for (size_t i = 0; i < m.size(); ++i) {
     const MotifNote& n = m[i];
     double beat = start + n.at;
@@ -29,9 +50,14 @@ int PlayMotif(Score& s, const Chart& chart, const Motif& m, double start, int an
     auto tones = ChordTones(c);
     auto scale = ChordScale(c);
     if (v.keyRoot >= 0) {
-      root = v.keyRoot;
-      tones = {0, 3, 5, 7, 10};
-      scale = v.keyScale;
+      // Steps run in the key's scale; held notes land on the chord's tones or the blue third.
+      root = c.root;
+      tones.clear();
+      for (int t : ChordTones(c)) tones.push_back(t);
+      tones.push_back(PitchClass(v.keyRoot + 3 - c.root));
+      scale.clear();
+      for (int t : v.keyScale) scale.push_back(PitchClass(v.keyRoot + t - c.root));
+      std::sort(scale.begin(), scale.end());
     }
     bool onBeat = std::fabs(beat - std::round(beat)) < 0.01;
     bool strong = (onBeat && (long(std::lround(beat)) % 2 == 0)) || n.len >= 1.0;
@@ -50,8 +76,24 @@ int PlayMotif(Score& s, const Chart& chart, const Motif& m, double start, int an
       }
       key = std::clamp(next, v.lo, v.hi);
     }
+    double len = n.len;
+    if (n.len >= 1.0 && ClashesOver(key, chart, beat, len, blue)) {
+      // A held note that rubs against a later chord moves to the nearest key that suits every
+      // chord it spans, or else ends where the rub would begin.
+      int best = 0;
+      for (int d : {1, -1, 2, -2, 3, -3})
+        if (key + d >= v.lo && key + d <= v.hi && InSet(key + d, c.root, ChordTones(c)) &&
+            !ClashesOver(key + d, chart, beat, len, blue)) { best = d; break; }
+      if (best) {
+        key += best;
+      } else {
+        double end = std::floor(beat + 0.01) + 1.0;
+        while (end < beat + len && !Clashes(key, chart.At(end + 0.01), blue)) end += 1.0;
+        len = std::max(0.5, end - beat);
+      }
+    }
     int vel = v.velocity + (onBeat ? 6 : 0) + (n.len >= 1.0 ? 4 : 0) + Jitter(rng, 5);
-    AddNote(s, beat + rng.Bipolar() * 0.012, n.len * 0.92, v.channel, key, vel);
+    AddNote(s, beat + rng.Bipolar() * 0.012, len * 0.92, v.channel, key, vel);
   }
   return key;
 }
