@@ -10,6 +10,8 @@ PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libgtest-dev googletest l
 PACKAGES="$PACKAGES libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra"
 # Music rendering (tavro-mkdata): libfluidsynth and the General MIDI soundfont.
 PACKAGES="$PACKAGES libfluidsynth-dev fluid-soundfont-gm"
+# Robustness checks in the test run: sanitizers and fuzzers (clang), the real-window test (Xvfb, xdotool, ImageMagick).
+PACKAGES="$PACKAGES clang libclang-rt-dev xdotool imagemagick x11-apps"
 
 MODE="${1:-play}"
 case "$MODE" in play|test) ;; *) echo "usage: bash scripts/setup.sh play|test" >&2; exit 2 ;; esac
@@ -33,7 +35,7 @@ if [ -n "$missing" ]; then
   fi
 fi
 
-JOBS="${JOBS:-6}"
+JOBS="${JOBS:-$(nproc)}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ninja -C build -j "$JOBS"
 
@@ -43,6 +45,13 @@ fi
 
 if [ "$MODE" = play ]; then
   exec build/tavro "${@:2}"
-else
-  ctest --test-dir build -j "$JOBS" --output-on-failure
 fi
+
+ctest --test-dir build -j "$JOBS" --output-on-failure
+
+# The same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRO_SANITIZE=ON -DTAVRO_BENCH=OFF
+ninja -C build-asan -j "$JOBS"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan -j "$JOBS" --output-on-failure
+
