@@ -46,8 +46,29 @@ TEST_F(Channels, EffectPanVolumeAndPitchReachTheBuffers) {
   GetSoundBufferVolume(SoundChannels[4].mainBuffer, &volume);
   EXPECT_EQ(hz, 11025u);
   EXPECT_EQ(volume, -1298);
+  // A stereo effect plays as two buffers: high nibbles on the main one, panned apart.
+  WriteTestFile("data/sounds/st.vag", KvagImage({0x70, 0x0F}, 22050, 1));
+  SoundBlock* st = LoadSoundFile("data\\sounds\\st.vag");
+  HeadlessAudioStartCapture();
+  PlaySoundBlock(st, 5, 16384, 16384, 1024, 0);
+  ASSERT_NE(SoundChannels[5].pairBuffer, nullptr);
+  int32_t pairPan;
+  GetSoundBufferPan(SoundChannels[5].mainBuffer, &pan);
+  GetSoundBufferPan(SoundChannels[5].pairBuffer, &pairPan);
+  EXPECT_EQ(pan, 1000);
+  EXPECT_EQ(pairPan, -1000);
+  StopSoundBuffer(SoundChannels[3].mainBuffer);
+  StopSoundBuffer(SoundChannels[4].mainBuffer);
+  HeadlessAdvance(10);
+  const std::vector<int16_t>& heard = HeadlessAudioCaptured();
+  // Right: main (11, 13) at 0 dB plus pair (0, -11) at -10 dB; left the other way round.
+  EXPECT_EQ(heard[1], 11);
+  EXPECT_EQ(heard[3], 13 - 4);
+  EXPECT_EQ(heard[0], 3);
+  EXPECT_EQ(heard[2], 4 - 11);
   FreeBlock(&a);
   FreeBlock(&d);
+  FreeBlock(&st);
 }
 
 TEST_F(Channels, EffectSoundsAtOnceAndIsReapedAtItsEndOrOnFocusLoss) {
