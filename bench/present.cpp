@@ -3,12 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "display/display.h"
 #include "platform/headless/headless.h"
+#include "ratio_reporter.h"
 #include "shell/app.h"
 #include "shell/blocks.h"
 
@@ -57,22 +56,6 @@ void BM_PresentWindowed(benchmark::State& state) {
   ReleaseDisplay();
 }
 BENCHMARK(BM_PresentWindowed);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Time(const std::string& name) const {
-    auto it = times_.find(name);
-    return it == times_.end() ? 0.0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
 
 }  // namespace
 

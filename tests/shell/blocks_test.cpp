@@ -3,6 +3,8 @@
 
 #include <sys/resource.h>
 
+#include <cstdint>
+
 #include "shell/blocks.h"
 
 namespace {
@@ -14,6 +16,11 @@ TEST(Blocks, AllocateAndFreeTrackTotals) {
   void* c = AllocBlock(4194303);                      // heap
   b[0] = 1;
   b[4194303] = 2;
+  // Page memory starts on a page boundary; a heap block carries the allocator's header.
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % 4096, 0u);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_NE(reinterpret_cast<uintptr_t>(c) % 4096, 0u);
+#endif
   EXPECT_EQ(BlockTable.totalAllocated, 100u + 4194304u + 4194303u);
   EXPECT_EQ(LiveBlockCount(), 3);
   FreeBlock(&b);

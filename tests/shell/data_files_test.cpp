@@ -1,7 +1,10 @@
 // Data files: sizes and reads, line streams, atomic writes, listings, case-insensitive and confined names.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstring>
 #include <filesystem>
@@ -76,12 +79,17 @@ TEST_F(DataFiles, WritesAreWholeOrNothing) {
   EXPECT_EQ(WriteWholeFile("data\\hscore.zbx", "scores", 6), 6u);
   EXPECT_EQ(ReadTestFile("data/hscore.zbx"), "scores");
 
-  // A write that cannot complete (folder not writable) leaves the old file and no temp file.
-  if (geteuid() != 0) {
-    chmod((Root() + "/data").c_str(), 0555);
-    EXPECT_EQ(WriteWholeFile("data\\hscore.zbx", "broken", 6), 0u);
-    chmod((Root() + "/data").c_str(), 0755);
-  }
+  // A write that runs out of space part-way (a file size limit stands in for a full disk)
+  // leaves the old file and no temporary file.
+  rlimit old{}, small{4, 4};
+  getrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  const uint32_t written = WriteWholeFile("data\\hscore.zbx", "a much longer table", 19);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_DFL);
+  EXPECT_EQ(written, 0u);
+  EXPECT_EQ(ReadTestFile("data/hscore.zbx"), "scores");
   // Writing into a missing folder fails too; the destination being a folder fails.
   EXPECT_EQ(WriteWholeFile("data\\nofolder\\x.bin", "a", 1), 0u);
   std::filesystem::create_directory(Root() + "/data/dir");
