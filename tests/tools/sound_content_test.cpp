@@ -10,7 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless.h"
+#include "platform/headless/headless_audio.h"
+#include "platform/platform.h"
 #include "shell/blocks.h"
+#include "shell/data_files.h"
+#include "sound/channels.h"
+#include "sound/effects.h"
 #include "sound/kvag.h"
 #include "sound_measure.h"
 #include "support/sound_fixtures.h"
@@ -24,10 +30,11 @@ constexpr uint32_t kHalfBytesMono = 8192;  // source bytes in one stream half (m
 
 std::string Tool(const char* name) { return std::string(TAVRO_BINARY_DIR) + "/" + name; }
 
-// Runs every sound generator into `out`, side by side as the tool does; true when all succeed.
-bool BuildSounds(const std::string& out) {
+// Runs the sound generators into `out`, side by side as the tool does; true when all succeed.
+bool BuildSounds(const std::string& out, const std::vector<std::string>& generators = {std::begin(kSoundGenerators),
+                                                                                      std::end(kSoundGenerators)}) {
   std::string cmd = "fail=0; pids=''; for g in";
-  for (const char* g : kSoundGenerators) cmd += std::string(" ") + g;
+  for (const auto& g : generators) cmd += " " + g;
   cmd += "; do '" + Tool("tavro-mkdata") + "' --out '" + out + "' --only $g & pids=\"$pids $!\"; done; "
          "for p in $pids; do wait $p || fail=1; done; exit $fail";
   return std::system(cmd.c_str()) == 0;
@@ -202,6 +209,79 @@ TEST_F(SoundContentTest, EverySoundIsCleanEvenAndLoopsWithoutAClick) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_TRUE(ReadAll(Root() + "/data/sounds/" + c.path) == ReadAll(Root() + "/again/sounds/" + c.path));
+  }
+}
+
+// The generated streams played through the game's own stream rows, keepers and mixer (headless):
+// where a pass ends and the keeper starts the next one, the output must not jump.
+class StreamLoopTest : public TempDataTest {
+ protected:
+  void SetUp() override {
+    TempDataTest::SetUp();
+    HeadlessReset();
+    PlatformCreateWindow("Tavro:", WindowKind::Bordered, 800, 600);
+    HeadlessAudioSetRate(22050);
+    SoundInit();
+  }
+  void TearDown() override {
+    SoundShutdown();
+    FreeAllBlocks();
+    TempDataTest::TearDown();
+  }
+};
+
+TEST_F(StreamLoopTest, MusicAndAmbienceRestartWithoutAClick) {
+  ASSERT_EQ(SoundInitialised, 1);
+  ASSERT_TRUE(BuildSounds(Root() + "/data", {"music-jazz", "sound-ambience-a"}));
+  struct Case { const char* file; const char* working; int row; };
+  for (Case c : {Case{"data\\sounds\\themes\\jazz.vag", kThemeWorkingCopy, 0},
+                 Case{"data\\sounds\\envir\\rain.vag", kAmbienceWorkingCopy, 1},
+                 Case{"data\\sounds\\envir\\night.wav", kAmbienceWorkingCopy, 1}}) {
+    SCOPED_TRACE(c.file);
+    std::string f = c.file;
+    if (f.substr(f.size() - 4) == ".wav") ConvertWavToKvag(c.file, c.working);
+    else ASSERT_EQ(CopyDataFile(c.file, c.working), 1);
+    SoundBlock* block = ReadSoundFile(c.working);
+    ASSERT_NE(block, nullptr);
+    KvagHeader h = ReadKvagHeader(block);
+    const size_t frames = h.stereo ? h.dataLength : size_t(h.dataLength) * 2;
+    FreeBlock(&block);
+    StopAllStreams();
+    HeadlessAudioStartCapture();
+    // Main-loop frames of 33 ms with both keepers, over one pass and two seconds of the next.
+    const int passFrames = int(frames * 1000 / 22050 / 33) + 60;
+    for (int i = 0; i < passFrames; ++i) {
+      HeadlessAdvance(33);
+      if (c.row == 0) KeepThemePlaying(kThemeWorkingCopy, 0);
+      else KeepAmbiencePlaying(kAmbienceWorkingCopy, 1);
+      SoundUpdate();
+    }
+    const std::vector<int16_t> out = HeadlessAudioCaptured();
+    HeadlessAudioStopCapture();
+    const size_t n = out.size() / 2;
+    size_t start = 0;
+    while (start < n && out[2 * start] == 0 && out[2 * start + 1] == 0) ++start;
+    ASSERT_LT(start + frames + 22050, n) << "the second pass was not captured";
+    // Largest step between neighbouring output samples near the join and over the first pass.
+    auto maxStep = [&](size_t a, size_t b) {
+      int m = 0;
+      for (size_t i = std::max<size_t>(a, 1); i < b && i < n; ++i)
+        for (int ch = 0; ch < 2; ++ch) m = std::max(m, std::abs(out[2 * i + ch] - out[2 * (i - 1) + ch]));
+      return m;
+    };
+    const size_t join = start + frames;
+    // Silence between the passes (the stream stops at the end of its data, the keeper restarts it).
+    size_t restart = join;
+    while (restart < n && out[2 * restart] == 0 && out[2 * restart + 1] == 0) ++restart;
+    double gapMs = double(restart - join) * 1000.0 / 22050;
+    // Within 10 ms of where the sound stops and where it starts again.
+    int atJoin = std::max(maxStep(join - 220, join + 220), maxStep(restart - 220, restart + 220));
+    int body = maxStep(start + 22050, join - 22050);
+    std::printf("%s: pass %.2f s, gap %.1f ms, largest step at the join %d, in the body %d\n", c.file,
+                double(frames) / 22050, gapMs, atJoin, body);
+    EXPECT_LT(gapMs, 80.0);
+    EXPECT_LT(atJoin, 1200);
+    EXPECT_LT(atJoin, body / 4);
   }
 }
 
