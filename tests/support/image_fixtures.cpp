@@ -1,5 +1,5 @@
 // Test fixtures made by code: TGA and TGC files, sprite sets (plain, compressed, paletted) and font images.
-#include "support/image_fixtures.h"
+#include "image_fixtures.h"
 
 #include <algorithm>
 #include <filesystem>
