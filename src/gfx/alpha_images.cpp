@@ -23,19 +23,54 @@ inline uint16_t Load16(const uint8_t* p) {
 }
 inline void Store16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 
-// T[31 - a][d] + T[a][s] per channel; the sum never exceeds 31, bit 15 of the result is clear.
-inline uint16_t AlphaMix(uint32_t d, uint32_t s, uint32_t a) {
-  const int* ts = AlphaTable[a];
-  const int* td = AlphaTable[31 - a];
-  uint32_t r = uint32_t(td[(d >> 10) & 31] + ts[(s >> 10) & 31]);
-  uint32_t g = uint32_t(td[(d >> 5) & 31] + ts[(s >> 5) & 31]);
-  uint32_t b = uint32_t(td[d & 31] + ts[s & 31]);
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define TAVRO_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TAVRO_ROW_CLONES
+#endif
+
+// A 16-bit value at any byte address.
+typedef uint16_t UnalignedU16 __attribute__((aligned(1)));
+
+constexpr int kRowChunk = 1024;
+
+// (a * c) / 31 for a * c up to 961: the same values as AlphaTable, as a multiply and shift that
+// vectorizes in 16-bit lanes.
+inline uint16_t Div31(uint16_t x) { return uint16_t((uint32_t(x) * 2115u) >> 16); }
+
+// T[31 - a][d] + T[a][s] per channel; the sum never exceeds 31 and is d at a = 0, s at a = 31.
+inline uint16_t AlphaMix(uint16_t d, uint16_t s, uint16_t a) {
+  uint16_t na = uint16_t(31 - a);
+  uint16_t r = uint16_t(Div31(uint16_t(((d >> 10) & 31) * na)) + Div31(uint16_t(((s >> 10) & 31) * a)));
+  uint16_t g = uint16_t(Div31(uint16_t(((d >> 5) & 31) * na)) + Div31(uint16_t(((s >> 5) & 31) * a)));
+  uint16_t b = uint16_t(Div31(uint16_t((d & 31) * na)) + Div31(uint16_t((s & 31) * a)));
   return uint16_t((r << 10) | (g << 5) | b);
 }
 
-inline uint32_t AlphaAt(uint16_t colour, const uint8_t* plane, size_t i) {
-  uint32_t nibble = (i & 1) ? (plane[i >> 1] & 15) : (plane[i >> 1] >> 4);
-  return ((colour >> 15) << 4) | nibble;
+// Blends n packed-alpha pixels: colours (bit 15 = alpha bit 4) and their low alpha nibbles.
+TAVRO_ROW_CLONES void BlendPackedRow(uint16_t* __restrict d, const UnalignedU16* __restrict colour,
+                                     const uint8_t* __restrict nibbles, int n) {
+  for (int i = 0; i < n; i++) {
+    uint16_t s = colour[i], dv = d[i];
+    uint16_t a = uint16_t(((s >> 15) << 4) | nibbles[i]);
+    d[i] = AlphaMix(dv, s, a);
+  }
+}
+
+// The low alpha nibbles of pixels first .. first + n - 1 of a plane.
+void ExpandNibbles(const uint8_t* plane, size_t first, int n, uint8_t* out) {
+  int c = 0;
+  size_t i = first;
+  if (n > 0 && (i & 1)) {
+    out[c++] = plane[i >> 1] & 15;
+    i++;
+  }
+  const uint8_t* p = plane + (i >> 1);
+  for (; c + 1 < n; c += 2, p++) {
+    out[c] = uint8_t(*p >> 4);
+    out[c + 1] = uint8_t(*p & 15);
+  }
+  if (c < n) out[c] = uint8_t(*p >> 4);
 }
 
 }  // namespace
@@ -88,33 +123,38 @@ void DrawPackedAlpha(const uint8_t* colour, int w, int h, int x0, int y0, int sw
   if (dy1 > bottom) dy1 = bottom;
   if (dx0 >= dx1 || dy0 >= dy1) return;
   int cols = int(dx1 - dx0), rows = int(dy1 - dy0);
+  const UnalignedU16* pixels = reinterpret_cast<const UnalignedU16*>(colour);
   const uint8_t* plane = colour + 2 * size_t(w) * h;
   uint16_t* dst = Screen.blitTarget + size_t(dy0) * Screen.width + dx0;
+  uint8_t nibbles[kRowChunk];
   if (sw == w && sh == h) {
     size_t sx = size_t(dx0 - x0), sy = size_t(dy0 - y0);
     for (int r = 0; r < rows; r++, dst += Screen.width) {
       size_t i = (sy + r) * size_t(w) + sx;
-      for (int c = 0; c < cols; c++, i++) {
-        uint16_t s = Load16(colour + 2 * i);
-        uint32_t a = AlphaAt(s, plane, i);
-        if (a == 0) continue;
-        dst[c] = a == 31 ? uint16_t(s & 0x7FFF) : AlphaMix(dst[c], s, a);
+      for (int c0 = 0; c0 < cols; c0 += kRowChunk) {
+        int n = cols - c0 < kRowChunk ? cols - c0 : kRowChunk;
+        ExpandNibbles(plane, i + c0, n, nibbles);
+        BlendPackedRow(dst + c0, pixels + i + c0, nibbles, n);
       }
     }
     return;
   }
+  // Stretched: sample colours and nibbles into row buffers, then blend as above.
   uint32_t stepX = uint32_t(w) * 256u / uint32_t(sw), stepY = uint32_t(h) * 256u / uint32_t(sh);
   uint32_t fy = uint32_t((unsigned long long)(dy0 - y0) * stepY);
   uint32_t fx0 = uint32_t((unsigned long long)(dx0 - x0) * stepX);
+  uint16_t sampled[kRowChunk];
   for (int r = 0; r < rows; r++, dst += Screen.width, fy += stepY) {
     size_t rowStart = size_t(fy >> 8) * size_t(w);
-    uint32_t fx = fx0;
-    for (int c = 0; c < cols; c++, fx += stepX) {
-      size_t i = rowStart + (fx >> 8);
-      uint16_t s = Load16(colour + 2 * i);
-      uint32_t a = AlphaAt(s, plane, i);
-      if (a == 0) continue;
-      dst[c] = a == 31 ? uint16_t(s & 0x7FFF) : AlphaMix(dst[c], s, a);
+    for (int c0 = 0; c0 < cols; c0 += kRowChunk) {
+      int n = cols - c0 < kRowChunk ? cols - c0 : kRowChunk;
+      uint32_t fx = fx0 + uint32_t(c0) * stepX;
+      for (int c = 0; c < n; c++, fx += stepX) {
+        size_t i = rowStart + (fx >> 8);
+        sampled[c] = pixels[i];
+        nibbles[c] = uint8_t((i & 1) ? (plane[i >> 1] & 15) : (plane[i >> 1] >> 4));
+      }
+      BlendPackedRow(dst + c0, reinterpret_cast<const UnalignedU16*>(sampled), nibbles, n);
     }
   }
 }

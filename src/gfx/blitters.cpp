@@ -10,6 +10,13 @@
 #pragma GCC optimize("O3")
 #endif
 
+// Row loops get an AVX2 clone chosen at load time where the processor has it.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define TAVRO_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TAVRO_ROW_CLONES
+#endif
+
 ClipRectangle ClipRect = {0, 0, 0, 0};
 
 namespace {
@@ -69,38 +76,34 @@ bool ClipScaled(int x, int y, int w, int h, int tw, int th, int srcW, int srcH, 
   return true;
 }
 
-inline uint16_t AverageBlend(uint32_t d, uint32_t s) {
-  d &= 0x7FFF;
-  s &= 0x7FFF;
+// Per-channel (d + s) >> 1 without unpacking: halves of both plus the carry of the two low bits.
+inline uint16_t AverageBlend(uint16_t d, uint16_t s) {
   return uint16_t(((d >> 1) & 0x3DEF) + ((s >> 1) & 0x3DEF) + (d & s & 0x0421));
 }
 
-inline uint16_t MaskBlend(uint32_t d, uint32_t s, uint32_t m) {
-  uint32_t ar = (m >> 10) & 31, ag = (m >> 5) & 31, ab = m & 31;
-  uint32_t r = ((((d >> 10) & 31) * (32 - ar)) >> 5) + ((((s >> 10) & 31) * ar) >> 5);
-  uint32_t g = ((((d >> 5) & 31) * (32 - ag)) >> 5) + ((((s >> 5) & 31) * ag) >> 5);
-  uint32_t b = (((d & 31) * (32 - ab)) >> 5) + (((s & 31) * ab) >> 5);
-  // A channel mix never exceeds 31, so no limit is needed.
+// Per-channel mix through mask channel a: ((d * (32 - a)) >> 5) + ((s * a) >> 5). Every product fits
+// 16 bits and the sum never exceeds 31, so the arithmetic stays in 16-bit lanes with no limit step.
+inline uint16_t MaskBlend(uint16_t d, uint16_t s, uint16_t m) {
+  uint16_t ar = (m >> 10) & 31, ag = (m >> 5) & 31, ab = m & 31;
+  uint16_t r = uint16_t((uint16_t(((d >> 10) & 31) * (32 - ar)) >> 5) + (uint16_t(((s >> 10) & 31) * ar) >> 5));
+  uint16_t g = uint16_t((uint16_t(((d >> 5) & 31) * (32 - ag)) >> 5) + (uint16_t(((s >> 5) & 31) * ag) >> 5));
+  uint16_t b = uint16_t((uint16_t((d & 31) * (32 - ab)) >> 5) + (uint16_t((s & 31) * ab) >> 5));
   return uint16_t((r << 10) | (g << 5) | b);
 }
 
-// One pixel of DrawImageBlended: d is the Screen pixel, s the image pixel, m the mask pixel (or s).
-inline uint16_t BlendPixel(uint16_t d, uint16_t s, uint16_t m, bool hasMask, uint16_t key) {
-  if (m == 0) return d;
-  if (m >= 0x7FFE) return s;
-  if (!hasMask) return s == key ? d : AverageBlend(d, s);
-  return MaskBlend(d, s, m);
+// One channel plus delta, limited to 0..31; 16-bit arithmetic so rows vectorize in 16-bit lanes.
+inline int16_t ShadeChannel(int16_t c, int16_t delta) {
+  int16_t v = int16_t(c + delta);
+  v = v < 0 ? int16_t(0) : v;
+  return v > 31 ? int16_t(31) : v;
 }
 
-inline uint16_t ShadePixel(uint32_t d, int delta) {
-  int r = int((d >> 10) & 31) + delta, g = int((d >> 5) & 31) + delta, b = int(d & 31) + delta;
-  r = r < 0 ? 0 : (r > 31 ? 31 : r);
-  g = g < 0 ? 0 : (g > 31 ? 31 : g);
-  b = b < 0 ? 0 : (b > 31 ? 31 : b);
-  return uint16_t((r << 10) | (g << 5) | b);
+inline uint16_t ShadePixel(uint16_t d, int16_t delta) {
+  return uint16_t((ShadeChannel(int16_t((d >> 10) & 31), delta) << 10) |
+                  (ShadeChannel(int16_t((d >> 5) & 31), delta) << 5) | ShadeChannel(int16_t(d & 31), delta));
 }
 
-void BlendRowNoMask(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t key) {
+TAVRO_ROW_CLONES void BlendRowNoMask(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t key) {
   for (int i = 0; i < n; i++) {
     uint16_t sv = s[i], dv = d[i];
     uint16_t avg = AverageBlend(dv, sv);
@@ -109,7 +112,7 @@ void BlendRowNoMask(uint16_t* __restrict d, const uint16_t* __restrict s, int n,
   }
 }
 
-void BlendRowMask(uint16_t* __restrict d, const uint16_t* __restrict s, const uint16_t* __restrict m, int n) {
+TAVRO_ROW_CLONES void BlendRowMask(uint16_t* __restrict d, const uint16_t* __restrict s, const uint16_t* __restrict m, int n) {
   for (int i = 0; i < n; i++) {
     uint16_t sv = s[i], dv = d[i], mv = m[i];
     uint16_t mix = MaskBlend(dv, sv, mv);
@@ -118,13 +121,13 @@ void BlendRowMask(uint16_t* __restrict d, const uint16_t* __restrict s, const ui
   }
 }
 
-void ShadeRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t key, int delta) {
-  int i = 0;
-  while (i < n) {
-    while (i < n && s[i] == key) i++;  // key runs are skipped whole
-    int start = i;
-    while (i < n && s[i] != key) i++;
-    for (int k = start; k < i; k++) d[k] = ShadePixel(d[k], delta);
+// Shades the Screen under every non-key pixel; the select keeps key runs untouched without a branch.
+TAVRO_ROW_CLONES void ShadeRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t key, int delta) {
+  const int16_t dl = int16_t(delta < -64 ? -64 : (delta > 64 ? 64 : delta));
+  for (int i = 0; i < n; i++) {
+    uint16_t dv = d[i];
+    uint16_t shaded = ShadePixel(dv, dl);
+    d[i] = s[i] == key ? dv : shaded;
   }
 }
 
@@ -192,6 +195,41 @@ void ShadeThroughImage(const Image* image, int x, int y, int delta) {
     ShadeRow(dst, src, s.cols, image->keyColour, delta);
 }
 
+namespace {
+
+constexpr int kRowChunk = 1024;
+
+// Runs a scaled draw chunk by chunk: for each destination row and run of at most kRowChunk columns,
+// gathers the sampled image (and mask) pixels into row buffers once per distinct source row, then
+// calls row(dst, gathered, gatheredMask, count).
+template <class RowFn>
+void ForScaledRows(const ScaledSpan& s, const Image* image, const Image* mask, RowFn row) {
+  uint32_t columns[kRowChunk];
+  uint16_t gathered[kRowChunk], gatheredMask[kRowChunk];
+  for (int c0 = 0; c0 < s.cols; c0 += kRowChunk) {
+    int n = s.cols - c0 < kRowChunk ? s.cols - c0 : kRowChunk;
+    uint32_t fx = s.fx0 + uint32_t(c0) * s.stepX;
+    for (int i = 0; i < n; i++, fx += s.stepX) columns[i] = fx >> 8;
+    uint32_t fy = s.fy0, lastRow = UINT32_MAX;
+    uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx + c0;
+    for (int r = 0; r < s.rows; r++, fy += s.stepY, dst += Screen.width) {
+      uint32_t sourceRow = fy >> 8;
+      if (sourceRow != lastRow) {
+        const uint16_t* src = image->pixels + size_t(sourceRow) * image->width;
+        for (int i = 0; i < n; i++) gathered[i] = src[columns[i]];
+        if (mask) {
+          const uint16_t* m = mask->pixels + size_t(sourceRow) * mask->width;
+          for (int i = 0; i < n; i++) gatheredMask[i] = m[columns[i]];
+        }
+        lastRow = sourceRow;
+      }
+      row(dst, gathered, gatheredMask, n);
+    }
+  }
+}
+
+}  // namespace
+
 void ShadeThroughImageScaled(const Image* image, int x, int y, int targetWidth, int targetHeight, int delta) {
   if (!Drawable(image)) return;
   if (targetWidth == image->width && targetHeight == image->height) {
@@ -202,14 +240,9 @@ void ShadeThroughImageScaled(const Image* image, int x, int y, int targetWidth, 
   if (!ClipScaled(x, y, image->width, image->height, targetWidth, targetHeight, image->width, image->height, &s))
     return;
   const uint16_t key = image->keyColour;
-  uint32_t fy = s.fy0;
-  uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
-  for (int r = 0; r < s.rows; r++, fy += s.stepY, dst += Screen.width) {
-    const uint16_t* row = image->pixels + size_t(fy >> 8) * image->width;
-    uint32_t fx = s.fx0;
-    for (int i = 0; i < s.cols; i++, fx += s.stepX)
-      if (row[fx >> 8] != key) dst[i] = ShadePixel(dst[i], delta);
-  }
+  ForScaledRows(s, image, nullptr, [&](uint16_t* dst, const uint16_t* src, const uint16_t*, int n) {
+    ShadeRow(dst, src, n, key, delta);
+  });
 }
 
 void DrawImageScaled(Image* image, int x, int y, int targetWidth, int targetHeight) {
@@ -220,13 +253,9 @@ void DrawImageScaled(Image* image, int x, int y, int targetWidth, int targetHeig
   if (!Drawable(image) ||
       !ClipScaled(x, y, image->width, image->height, targetWidth, targetHeight, image->width, image->height, &s))
     return;
-  uint32_t fy = s.fy0;
-  uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
-  for (int r = 0; r < s.rows; r++, fy += s.stepY, dst += Screen.width) {
-    const uint16_t* row = image->pixels + size_t(fy >> 8) * image->width;
-    uint32_t fx = s.fx0;
-    for (int i = 0; i < s.cols; i++, fx += s.stepX) dst[i] = row[fx >> 8];
-  }
+  ForScaledRows(s, image, nullptr, [](uint16_t* dst, const uint16_t* src, const uint16_t*, int n) {
+    std::memcpy(dst, src, size_t(n) * 2);
+  });
 }
 
 void DrawImageBlendedScaled(Image* image, const Image* mask, int x, int y, int targetWidth, int targetHeight) {
@@ -243,17 +272,14 @@ void DrawImageBlendedScaled(Image* image, const Image* mask, int x, int y, int t
   ScaledSpan s;
   if (!ClipScaled(x, y, image->width, image->height, targetWidth, targetHeight, sw, sh, &s)) return;
   const uint16_t key = image->keyColour;
-  uint32_t fy = s.fy0;
-  uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
-  for (int r = 0; r < s.rows; r++, fy += s.stepY, dst += Screen.width) {
-    const uint16_t* row = image->pixels + size_t(fy >> 8) * image->width;
-    const uint16_t* mrow = mask ? mask->pixels + size_t(fy >> 8) * mask->width : row;
-    uint32_t fx = s.fx0;
-    for (int i = 0; i < s.cols; i++, fx += s.stepX) {
-      uint16_t sv = row[fx >> 8];
-      dst[i] = BlendPixel(dst[i], sv, mrow[fx >> 8], mask != nullptr, key);
-    }
-  }
+  if (mask)
+    ForScaledRows(s, image, mask, [](uint16_t* dst, const uint16_t* src, const uint16_t* m, int n) {
+      BlendRowMask(dst, src, m, n);
+    });
+  else
+    ForScaledRows(s, image, nullptr, [key](uint16_t* dst, const uint16_t* src, const uint16_t*, int n) {
+      BlendRowNoMask(dst, src, n, key);
+    });
 }
 
 void SetClipRect(int x, int y, int width, int height) {

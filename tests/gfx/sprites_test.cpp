@@ -95,6 +95,36 @@ TEST(PackedAlpha, BlendsThroughTheAlphaTable) {
   }
 }
 
+TEST(PackedAlpha, EveryAlphaAndChannelMatchesTheTable) {
+  // Pixel (c, a) of a 32 x 32 picture has grey c and alpha a, drawn over black and (colour 0) over grey c.
+  std::vector<uint16_t> colour, alpha, black;
+  for (int a = 0; a < 32; a++)
+    for (int c = 0; c < 32; c++) {
+      colour.push_back(Grey(c));
+      black.push_back(0);
+      alpha.push_back(Grey(a));
+    }
+  Image ci = {colour.data(), 32, 32, 0, 0, 0}, bi = {black.data(), 32, 32, 0, 0, 0}, ai = {alpha.data(), 32, 32, 0, 0, 0};
+  Image overBlack = ci, overGrey = bi;
+  overBlack.pixels = PackAlpha(&ci, &ai);
+  overGrey.pixels = PackAlpha(&bi, &ai);
+  std::vector<uint16_t> screenA(32 * 32, 0), screenB = colour;
+  Screen = {screenA.data(), screenA.data(), 32, 32};
+  SetClipRect(0, 0, 32, 32);
+  DrawAlphaImage(&overBlack, 0, 0);
+  Screen = {screenB.data(), screenB.data(), 32, 32};
+  DrawAlphaImage(&overGrey, 0, 0);
+  EnsureAlphaTable();
+  for (int a = 0; a < 32; a++)
+    for (int c = 0; c < 32; c++) {
+      ASSERT_EQ(AlphaTable[a][c], (a * c) / 31);
+      ASSERT_EQ(screenA[a * 32 + c], Grey(AlphaTable[a][c])) << a << " " << c;
+      ASSERT_EQ(screenB[a * 32 + c], Grey(AlphaTable[31 - a][c])) << a << " " << c;
+    }
+  FreeBlock(&overBlack.pixels);
+  FreeBlock(&overGrey.pixels);
+}
+
 TEST_F(Sprites, FrameNumbersWrapAndOddWidthsCentreRoundingDown) {
   std::vector<FixtureFrame> frames;
   for (int k = 0; k < 4; k++) frames.push_back(SolidFrame(5, 3, uint16_t(100 + k), uint16_t(100 + k)));
