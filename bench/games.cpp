@@ -1,13 +1,22 @@
-// Game benchmarks: the hand census against a sort-and-count evaluator.
+// Game benchmarks: the hand census against a sort-and-count evaluator; whole game frames against a frame memcpy.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "display/cursors.h"
 #include "games/poker_hands.h"
+#include "games/solitaire.h"
+#include "games/tavro.h"
+#include "gfx/screen.h"
+#include "scene/location.h"
+#include "scene/scene_objects.h"
+#include "support/game_data.h"
 
 namespace {
 
@@ -75,6 +84,90 @@ void BM_CensusEvaluateHand(benchmark::State& state) {
 }
 BENCHMARK(BM_CensusEvaluateHand)->Unit(benchmark::kMillisecond);
 
+// ---- whole frames --------------------------------------------------------------------------
+
+// A temporary working directory holding the game data, entered for the frame benchmarks.
+class BenchData {
+ public:
+  BenchData() {
+    previous_ = std::filesystem::current_path();
+    root_ = std::filesystem::temp_directory_path() / "tavro-bench-games";
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "data");
+    std::filesystem::current_path(root_);
+    WriteGameData();
+  }
+  ~BenchData() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(root_);
+  }
+
+ private:
+  std::filesystem::path previous_, root_;
+};
+
+void BM_FrameMemcpy(benchmark::State& state) {
+  std::vector<uint16_t> a(800 * 600, 0x1234), b(800 * 600);
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), a.size() * 2);
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMicrosecond);
+
+void TableFrame(void (*gameFrame)()) {
+  DrawBackdrop();
+  gameFrame();
+  UpdateScene(1);
+  DrawLogo();
+  DrawCursor();
+}
+
+void BM_TavroFrame(benchmark::State& state) {
+  BenchData data;
+  if (!StartHeadlessTable(2, 7)) {
+    state.SkipWithError("no table");
+    return;
+  }
+  TavroState = NewGame;
+  while (TavroState != RevealSelect) RunTableFrame();
+  for (int c : {2, 7, 11, 18, 23}) Grid[c].flags |= CellSelected;  // markers drawn too
+  for (int i = 0; i < 5; ++i) Grid[i].flags |= CellFaceUp;
+  for (auto _ : state) TableFrame(RunTavroFrame);
+  StopHeadlessTable();
+}
+BENCHMARK(BM_TavroFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_SolitaireFrame(benchmark::State& state) {
+  BenchData data;
+  if (!StartHeadlessTable(0, 7)) {
+    state.SkipWithError("no table");
+    return;
+  }
+  // A late-game board: full foundations but for the last ranks, long columns, a deep waste.
+  SolitaireStarted = 1;
+  SolitaireState = SolPlay;
+  DrawCount = 3;
+  for (int s = 0; s < 4; ++s) {
+    FoundationCount[s] = 0;
+    for (int r : {0, 12, 11, 10, 9, 8}) Foundations[s][FoundationCount[s]++] = s * 13 + r;
+  }
+  int next = 0;
+  const int pool[] = {1, 15, 29, 43, 2, 16, 30, 44, 3, 17, 31, 45, 4, 18, 32, 46, 5, 19, 33, 47, 6, 20, 34, 48};
+  for (int k = 0; k < 7; ++k) {
+    TableauCount[k] = 0;
+    for (int i = 0; i < k; ++i) Tableau[k][TableauCount[k]++] = CardFaceDown | (k * 3 + i);
+    for (int i = 0; i < 3 + k && next < 24; ++i) Tableau[k][TableauCount[k]++] = pool[next++ % 24];
+  }
+  Stock.count = Waste.count = HeldCards.count = 0;
+  for (int i = 0; i < 12; ++i) Waste.cards[Waste.count++] = 7 + (i % 6);
+  for (int i = 0; i < 9; ++i) Stock.cards[Stock.count++] = CardFaceDown | (20 + i);
+  for (auto _ : state) TableFrame(RunSolitaireFrame);
+  StopHeadlessTable();
+}
+BENCHMARK(BM_SolitaireFrame)->Unit(benchmark::kMicrosecond);
+
 // Collects the mean real time of every run, to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -103,6 +196,11 @@ int main(int argc, char** argv) {
   if (base > 0 && census > 0)
     std::printf("census: %.1f ms (%.1f M hands/s), %.2f x the sort-and-count baseline\n", census,
                 kCensusHands / census / 1000.0, census / base);
+  const double copy = reporter.Time("BM_FrameMemcpy");
+  for (const char* name : {"BM_TavroFrame", "BM_SolitaireFrame"}) {
+    const double t = reporter.Time(name);
+    if (copy > 0 && t > 0) std::printf("%s: %.1f us, %.1f x one 800 x 600 frame memcpy\n", name, t, t / copy);
+  }
   benchmark::Shutdown();
   return 0;
 }

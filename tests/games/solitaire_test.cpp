@@ -1,0 +1,278 @@
+// Solitaire tests on the headless table: the deal, stock and waste, drop rules, double clicks, undo, win.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+#include "cards/cards.h"
+#include "frontend/options.h"
+#include "games/high_scores.h"
+#include "games/solitaire.h"
+#include "shell/app.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+enum Suit { Spades = 0, Hearts = 1, Clubs = 2, Diamonds = 3 };
+// Rank by face value: 1 ace, 2 to 10, 11 jack, 12 queen, 13 king.
+Card C(int face, Suit suit) {
+  const int rankIndex = face == 1 ? 0 : 14 - face;
+  return suit * 13 + rankIndex;
+}
+Card Down(Card c) { return c | CardFaceDown; }
+
+int ColumnX(int k) { return 100 + 100 * k; }
+int CardY(int i) { return 220 + 16 * i; }  // a point on card i of a column for picking up
+constexpr int kStockX = 252, kStockY = 520, kWasteX = 424, kWasteY = 520;
+
+class SolitaireTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    StartTable(0);
+    SolitairePanelRoutine = SolitairePanel;
+  }
+
+  // An empty board in play: no deal runs, nothing held.
+  void EmptyBoard() {
+    SolitaireStarted = 1;
+    SolitaireState = SolPlay;
+    DrawCount = 3;
+    for (int& n : TableauCount) n = 0;
+    for (int& n : FoundationCount) n = 0;
+    Stock.count = Waste.count = HeldCards.count = 0;
+    TotalScore = PlayThrough = 0;
+    MoveSource = FromNone;
+  }
+  // Idle frames that let the double-click window of an earlier click close.
+  void Settle() { RunFrames(8); }
+  void SetColumn(int k, std::initializer_list<Card> cards) {
+    TableauCount[k] = 0;
+    for (Card c : cards) Tableau[k][TableauCount[k]++] = c;
+  }
+  void SetPile(Pile& pile, std::initializer_list<Card> cards) {
+    pile.count = 0;
+    for (Card c : cards) pile.cards[pile.count++] = c;
+  }
+  // Presses at (x1, y1), drags to (x2, y2) and releases there.
+  void Drag(int x1, int y1, int x2, int y2) {
+    MoveTo(x1, y1);
+    LeftDown();
+    RunFrame();
+    MoveTo(x2, y2);
+    RunFrame();
+    LeftUp();
+    RunFrame();
+  }
+  void DoubleClickAt(int x, int y) {
+    ClickAt(x, y);
+    ClickAt(x, y);
+  }
+};
+
+TEST_F(SolitaireTest, DealLeavesOneToSevenCardsAndTwentyFourInTheStock) {
+  RunFrame();
+  EXPECT_EQ(DrawCount, 3);
+  EXPECT_EQ(SolitaireState, 1);
+  RunFrames(20);
+  EXPECT_EQ(SolitaireState, 1) << "the deal waits 1000 ms";
+  while (SolitaireState != SolPlay) RunFrame();
+  std::vector<Card> all;
+  for (int k = 0; k < 7; ++k) {
+    ASSERT_EQ(TableauCount[k], k + 1);
+    for (int i = 0; i <= k; ++i) {
+      EXPECT_EQ((Tableau[k][i] & CardFaceDown) != 0, i < k) << "column " << k << " card " << i;
+      all.push_back(Tableau[k][i] & ~CardFaceDown);
+    }
+  }
+  ASSERT_EQ(Stock.count, 24);
+  for (int i = 0; i < 24; ++i) {
+    EXPECT_TRUE(Stock.cards[i] & CardFaceDown);
+    EXPECT_EQ(Stock.cards[i] & ~CardFaceDown, DeckOrder[28 + i]);
+    all.push_back(Stock.cards[i] & ~CardFaceDown);
+  }
+  EXPECT_EQ(Waste.count, 0);
+  std::sort(all.begin(), all.end());
+  for (int i = 0; i < 52; ++i) EXPECT_EQ(all[i], i);
+  EXPECT_EQ(PanelCallback, SolitairePanelRoutine);
+}
+
+TEST_F(SolitaireTest, StockDrawsUpToThreeAndPutsThemBackWhenDroppedElsewhere) {
+  EmptyBoard();
+  SetPile(Stock, {Down(C(5, Hearts)), Down(C(9, Clubs))});
+  Settle();
+  Drag(kStockX, kStockY, 700, 300);
+  EXPECT_EQ(Stock.count, 2);
+  EXPECT_EQ(Stock.cards[1], Down(C(9, Clubs)));
+  EXPECT_EQ(Waste.count, 0);
+
+  Settle();
+  Drag(kStockX, kStockY, kWasteX, kWasteY);
+  EXPECT_EQ(SolitaireState, SolToWaste);
+  RunFrames(3);
+  EXPECT_EQ(SolitaireState, SolPlay);
+  EXPECT_EQ(Stock.count, 0);
+  ASSERT_EQ(Waste.count, 2);
+  // The drawn packet turns over: the former stock top lies at the bottom of the waste.
+  EXPECT_EQ(Waste.cards[0], C(9, Clubs));
+  EXPECT_EQ(Waste.cards[1], C(5, Hearts));
+}
+
+TEST_F(SolitaireTest, EmptyStockTurnsTheWasteBackAndCountsAPlayThrough) {
+  EmptyBoard();
+  SetPile(Waste, {C(2, Spades), C(3, Hearts), C(4, Clubs)});
+  Settle();
+  ClickAt(kStockX, kStockY);
+  EXPECT_EQ(PlayThrough, 1);
+  RunFrames(4);
+  EXPECT_EQ(SolitaireState, SolPlay);
+  EXPECT_EQ(Waste.count, 0);
+  ASSERT_EQ(Stock.count, 3);
+  EXPECT_EQ(Stock.cards[0], Down(C(4, Clubs)));
+  EXPECT_EQ(Stock.cards[2], Down(C(2, Spades)));
+  EXPECT_EQ(PointsPerCard(), 27);
+}
+
+TEST_F(SolitaireTest, ColumnDropRules) {
+  const struct {
+    Card target, moved;
+    bool accepted;
+  } cases[] = {
+    {C(8, Hearts), C(7, Spades), true},     // black seven on red eight
+    {C(8, Clubs), C(7, Spades), false},     // same colour
+    {C(8, Hearts), C(6, Spades), false},    // two ranks apart
+    {C(1, Hearts), C(13, Spades), false},   // king on an ace
+    {C(2, Hearts), C(1, Spades), false},    // ace on a two
+    {C(3, Diamonds), C(2, Clubs), true},
+  };
+  for (const auto& c : cases) {
+    EmptyBoard();
+    SetColumn(0, {c.target});
+    SetColumn(2, {Down(C(10, Diamonds)), c.moved});
+    Settle();
+    Drag(ColumnX(2), CardY(1), ColumnX(0), CardY(0));
+    if (c.accepted) {
+      ASSERT_EQ(TableauCount[0], 2) << c.moved;
+      EXPECT_EQ(Tableau[0][1], c.moved);
+      ASSERT_EQ(TableauCount[2], 1);
+      EXPECT_EQ(Tableau[2][0], C(10, Diamonds)) << "the uncovered card turns face up";
+    } else {
+      EXPECT_EQ(TableauCount[0], 1) << c.moved;
+      ASSERT_EQ(TableauCount[2], 2);
+      EXPECT_EQ(Tableau[2][1], c.moved) << "refused cards go back";
+      EXPECT_TRUE(Tableau[2][0] & CardFaceDown);
+    }
+  }
+}
+
+TEST_F(SolitaireTest, StacksMoveAsOneAndOnlyKingsFillAnEmptyColumn) {
+  EmptyBoard();
+  SetColumn(1, {Down(C(4, Spades)), C(13, Hearts), C(12, Clubs), C(11, Diamonds)});
+  SetColumn(3, {C(12, Hearts), C(11, Clubs)});
+  Settle();
+  Drag(ColumnX(3), CardY(0), ColumnX(5), CardY(0));  // queen stack onto an empty column: refused
+  EXPECT_EQ(TableauCount[3], 2);
+  EXPECT_EQ(TableauCount[5], 0);
+  Settle();
+  Drag(ColumnX(1), CardY(1), ColumnX(5), CardY(0));  // king stack onto an empty column
+  ASSERT_EQ(TableauCount[5], 3);
+  EXPECT_EQ(Tableau[5][0], C(13, Hearts));
+  EXPECT_EQ(Tableau[5][2], C(11, Diamonds));
+  ASSERT_EQ(TableauCount[1], 1);
+  EXPECT_EQ(Tableau[1][0], C(4, Spades));
+}
+
+TEST_F(SolitaireTest, DoubleClickSendsAnAceToAFoundationAndAKingToAnEmptyColumn) {
+  EmptyBoard();
+  SetPile(Waste, {C(9, Clubs), C(1, Hearts)});
+  SetColumn(0, {C(5, Spades)});
+  SetColumn(1, {C(6, Clubs)});
+  SetColumn(4, {Down(C(3, Clubs)), C(13, Diamonds)});
+  FoundationCount[0] = 1;
+  Foundations[0][0] = C(1, Spades);
+  Settle();
+  DoubleClickAt(kWasteX + 28, kWasteY);
+  ASSERT_EQ(FoundationCount[1], 1) << "leftmost empty foundation";
+  EXPECT_EQ(Foundations[1][0], C(1, Hearts));
+  EXPECT_EQ(TotalScore, 30);
+  EXPECT_EQ(ScorePopup.value, 30);
+  EXPECT_EQ(HeldCards.count, 0);
+
+  Settle();
+  DoubleClickAt(ColumnX(4), CardY(1) + 20);
+  ASSERT_EQ(TableauCount[2], 1) << "leftmost empty column";
+  EXPECT_EQ(Tableau[2][0], C(13, Diamonds));
+  EXPECT_EQ(TableauCount[4], 1);
+  EXPECT_EQ(Tableau[4][0], C(3, Clubs)) << "turned face up";
+  EXPECT_EQ(TotalScore, 30) << "a column move scores nothing";
+}
+
+TEST_F(SolitaireTest, UndoRestoresTheBoardAndTheScore) {
+  EmptyBoard();
+  SetPile(Waste, {C(1, Clubs)});
+  SetColumn(0, {C(9, Hearts)});  // not a cleared board, so no win
+  Settle();
+  DoubleClickAt(kWasteX, kWasteY);
+  ASSERT_EQ(FoundationCount[0], 1);
+  ASSERT_EQ(TotalScore, 30);
+  EXPECT_TRUE(UndoAvailable);
+  RestoreUndo();
+  EXPECT_EQ(TotalScore, 0);
+  EXPECT_EQ(FoundationCount[0], 0);
+  ASSERT_EQ(Waste.count, 1);
+  EXPECT_EQ(Waste.cards[0], C(1, Clubs));
+  EXPECT_FALSE(UndoAvailable);
+}
+
+TEST_F(SolitaireTest, UndoSnapshotHoldsALongColumn) {
+  EmptyBoard();
+  TableauCount[6] = 0;
+  for (int i = 0; i < 6; ++i) Tableau[6][TableauCount[6]++] = Down(C(2 + i, Spades));
+  for (int face = 13, s = 1; face >= 2; --face, s ^= 1) Tableau[6][TableauCount[6]++] = C(face, s ? Hearts : Clubs);
+  ASSERT_EQ(TableauCount[6], 18);
+  SetColumn(0, {C(1, Hearts)});
+  SetPile(Waste, {C(1, Spades)});
+  Settle();
+  DoubleClickAt(kWasteX, kWasteY);  // saves the snapshot, then moves the ace
+  Tableau[6][17] = 0;
+  TableauCount[6] = 3;
+  RestoreUndo();
+  ASSERT_EQ(TableauCount[6], 18);
+  EXPECT_EQ(Tableau[6][17], C(2, Clubs));
+  RunFrame();  // draws the long column without fault
+}
+
+TEST_F(SolitaireTest, LastCardToAFoundationWinsAndOffersTheScore) {
+  EmptyBoard();
+  for (int s = 0; s < 4; ++s) {
+    FoundationCount[s] = 0;
+    const int top = s == 3 ? 12 : 13;
+    for (int face = 1; face <= top; ++face) Foundations[s][FoundationCount[s]++] = C(face, static_cast<Suit>(s));
+  }
+  SetColumn(3, {C(13, Diamonds)});
+  TotalScore = 1500;
+  Settle();
+  Drag(ColumnX(3), CardY(0), 400, 100);
+  EXPECT_EQ(FoundationCount[3], 13);
+  EXPECT_EQ(TotalScore, 1530);
+  ScheduleEnter(100);
+  RunFrame();
+  EXPECT_EQ(HighScoreTable[0][9].score, 1530);
+  EXPECT_EQ(PendingScore, 0);
+  EXPECT_EQ(SolitaireState, SolNewDeal);
+  EXPECT_EQ(OptionsOpen, 1);
+}
+
+TEST(SolitaireScoring, PointsPerCardShrinkWithEachPlayThrough) {
+  const struct { int drawCount, playThrough, points; } cases[] = {
+    {3, 0, 30}, {3, 1, 27}, {3, 9, 3}, {3, 10, 3}, {3, 12, 3}, {2, 9, 2}, {2, 15, 2}, {1, 0, 10}, {1, 4, 6},
+  };
+  for (const auto& c : cases) {
+    DrawCount = c.drawCount;
+    PlayThrough = c.playThrough;
+    EXPECT_EQ(PointsPerCard(), c.points) << c.drawCount << " " << c.playThrough;
+  }
+}
+
+}  // namespace

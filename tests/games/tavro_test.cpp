@@ -1,0 +1,244 @@
+// Tavro game tests on the headless table: new game, dealing, selection limits, payouts, game over, win.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "cards/cards.h"
+#include "frontend/options.h"
+#include "games/high_scores.h"
+#include "games/poker_hands.h"
+#include "games/tavro.h"
+#include "gfx/screen.h"
+#include "scene/scene_objects.h"
+#include "shell/app.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+int CellX(int cell) { return 60 + 93 * (cell % 5); }
+int CellY(int cell) { return 60 + 110 * (cell / 5); }
+constexpr int kDealX = 250, kDealY = 570;
+
+int InstancesOf(const char* templateName) {
+  int templateSlot = -1;
+  for (int s = 0; s < kSceneSlots && templateSlot < 0; ++s)
+    if (std::string(SceneObjects[s].name) == templateName) templateSlot = s;
+  int count = 0;
+  for (const SceneObject& o : SceneObjects)
+    if (o.kind > 0 && o.templateSlot == templateSlot + 1) ++count;
+  return count;
+}
+
+class TavroTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    StartTable(2);
+    TavroPanelRoutine = TavroPanel;
+    TavroState = NewGame;
+    RiskLevel = 10;
+  }
+
+  // From NewGame or ShowResult to the start of RevealSelect.
+  void DealHand() {
+    if (TavroState == ShowResult) ClickAt(kDealX, kDealY);
+    while (TavroState != RevealSelect && TavroState != GameOver) RunFrame();
+  }
+  void ClickCells(const std::vector<int>& cells) {
+    for (int c : cells) ClickAt(CellX(c), CellY(c));
+  }
+  void ClickDeal() { ClickAt(kDealX, kDealY); }
+  // Reveals `reveal` and then picks `hand` (five cells) and deals.
+  void PlayHand(const std::vector<int>& reveal, const std::vector<int>& hand) {
+    DealHand();
+    ClickCells(reveal);
+    ClickDeal();
+    ASSERT_EQ(TavroState, HandSelect);
+    ClickCells(hand);
+    ClickDeal();
+    ASSERT_EQ(TavroState, ShowResult);
+  }
+};
+
+TEST_F(TavroTest, NewGameStartsAt2000AndTheFirstHandCostsTheStake) {
+  RunFrame();
+  EXPECT_EQ(Points, 2000);
+  EXPECT_EQ(BestPoints, 2000);
+  EXPECT_EQ(TavroState, NewHand);
+  RunFrame();
+  EXPECT_EQ(Points, 1990);
+  EXPECT_EQ(TavroState, Dealing);
+  EXPECT_EQ(PanelCallback, TavroPanelRoutine);
+}
+
+TEST_F(TavroTest, DealingPutsOneCardPerFrameForTwentyFiveFrames) {
+  RunFrames(2);
+  ASSERT_EQ(TavroState, Dealing);
+  for (int frame = 1; frame <= 25; ++frame) {
+    RunFrame();
+    EXPECT_EQ(DealCounter, frame);
+    EXPECT_EQ(TavroState, frame < 25 ? Dealing : RevealSelect) << frame;
+  }
+  for (int c = 0; c < 25; ++c) {
+    EXPECT_EQ(Grid[c].card, DeckOrder[c]);
+    EXPECT_EQ(Grid[c].flags, CellOccupied);
+    EXPECT_EQ(Grid[c].x, CellX(c));
+    EXPECT_EQ(Grid[c].y, CellY(c));
+  }
+  EXPECT_EQ(DealPosition, 25);
+}
+
+TEST_F(TavroTest, RevealAcceptsThirteenAndDealNeedsOne) {
+  DealHand();
+  ClickDeal();
+  EXPECT_EQ(TavroState, RevealSelect) << "DEAL with nothing selected";
+  std::vector<int> cells;
+  for (int c = 0; c < 14; ++c) cells.push_back(c);
+  ClickCells(cells);
+  EXPECT_EQ(SelectedCount, 13);
+  EXPECT_FALSE(Grid[13].flags & CellSelected);
+  ClickCells({0});  // a second click deselects
+  EXPECT_EQ(SelectedCount, 12);
+  ClickDeal();
+  EXPECT_EQ(TavroState, HandSelect);
+  EXPECT_EQ(RevealCount, 12);
+  for (int c = 0; c < 25; ++c) EXPECT_EQ((Grid[c].flags & CellFaceUp) != 0, c >= 1 && c <= 12) << c;
+}
+
+TEST_F(TavroTest, HandMayUseFaceDownCardsAndPaysByTheRevealCount) {
+  DealHand();
+  ClickCells({24});
+  ClickDeal();
+  ClickCells({0, 1, 2, 3});
+  ClickDeal();
+  EXPECT_EQ(TavroState, HandSelect) << "four cards are not a hand";
+  ClickCells({24});
+  ClickDeal();
+  ASSERT_EQ(TavroState, ShowResult);
+  const std::array<Card, 5> hand = {DeckOrder[0], DeckOrder[1], DeckOrder[2], DeckOrder[3], DeckOrder[24]};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(HandSlots[i].card, hand[i]);
+  const int type = EvaluateHand(hand.data());
+  EXPECT_EQ(HandResult, type);
+  EXPECT_EQ(LastWin, HandMultipliers[type] * 10);
+  EXPECT_EQ(Points, 1990 + LastWin);
+  EXPECT_EQ(HandTotals[type], type > 0 ? LastWin : 0);
+  for (int c = 4; c < 24; ++c) {
+    EXPECT_TRUE(Grid[c].flags & CellDropping) << c;
+    EXPECT_EQ(Grid[c].targetY, 720);
+  }
+  // The hand row slides to y 500 and the other cards off the screen.
+  RunFrames(60);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(HandSlots[i].x, 60 + 93 * i);
+    EXPECT_EQ(HandSlots[i].y, 500);
+  }
+  EXPECT_EQ(Grid[10].y, 720);
+}
+
+TEST_F(TavroTest, DeckIsReshuffledBeforeEverySecondHand) {
+  PlayHand({0}, {0, 1, 2, 3, 4});
+  const std::vector<Card> order(DeckOrder, DeckOrder + kCardCount);
+  PlayHand({0}, {0, 1, 2, 3, 4});
+  for (int c = 0; c < 25; ++c) EXPECT_EQ(Grid[c].card, order[25 + c]) << "second hand deals cards 25 to 49";
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(HandSlots[i].card, order[25 + i]);
+  EXPECT_EQ(DealPosition, 50);
+  DealHand();
+  EXPECT_EQ(DealPosition, 25);
+  EXPECT_NE(std::vector<Card>(DeckOrder, DeckOrder + kCardCount), order);
+  for (int c = 0; c < 25; ++c) EXPECT_EQ(Grid[c].card, DeckOrder[c]);
+}
+
+TEST_F(TavroTest, FivePointsAtStakeTenStillDealsThenTheGameIsOver) {
+  RunFrame();
+  Points = 5;
+  DealHand();
+  EXPECT_EQ(Points, 0);
+  ASSERT_EQ(TavroState, RevealSelect);
+  // With 13 cards turned over only a flush or better pays; pick a hand that pays nothing.
+  std::vector<int> reveal;
+  for (int c = 0; c < 13; ++c) reveal.push_back(c);
+  ClickCells(reveal);
+  ClickDeal();
+  std::vector<int> hand;
+  for (int a = 0; a < 25 && hand.empty(); ++a)
+    for (int b = a + 1; b < 25 && hand.empty(); ++b)
+      for (int c = b + 1; c < 25 && hand.empty(); ++c)
+        for (int d = c + 1; d < 25 && hand.empty(); ++d)
+          for (int e = d + 1; e < 25 && hand.empty(); ++e) {
+            const Card cards[5] = {Grid[a].card, Grid[b].card, Grid[c].card, Grid[d].card, Grid[e].card};
+            if (PayoutUnits(EvaluateHand(cards), 13) == 0) hand = {a, b, c, d, e};
+          }
+  ASSERT_EQ(hand.size(), 5u);
+  ClickCells(hand);
+  MoveTo(kDealX, kDealY);
+  LeftDown();
+  RunFrame();
+  ASSERT_EQ(TavroState, ShowResult);
+  EXPECT_EQ(Points, 0);
+  LeftUp();
+  RunFrame();
+  EXPECT_EQ(TavroState, GameOver);
+  EXPECT_EQ(GameOverFrames, 59);
+  RunFrames(58);
+  EXPECT_EQ(OptionsOpen, 0);
+  RunFrame();
+  EXPECT_EQ(OptionsOpen, 1);
+}
+
+TEST_F(TavroTest, MilestonesStartTokensAndOfferTheScoreOnlyAboveTheBest) {
+  RunFrame();
+  Points = 4990;
+  BestPoints = 2000;
+  RevealCount = 4;  // a pair pays 2 x 10
+  ScheduleEnter(100);
+  PayHand(1);
+  EXPECT_EQ(Points, 5010);
+  EXPECT_EQ(LastWin, 20);
+  EXPECT_EQ(BestPoints, 5010);
+  EXPECT_EQ(InstancesOf("OnToken"), 1);
+  EXPECT_EQ(InstancesOf("OnToken2"), 1);
+  EXPECT_EQ(HighScoreTable[1][9].score, 5010);
+
+  Points = 4000;
+  RevealCount = 13;  // a flush pays 1 x the stake
+  RiskLevel = 1005;
+  PayHand(5);
+  EXPECT_EQ(Points, 5005);
+  EXPECT_EQ(BestPoints, 5010);
+  EXPECT_EQ(InstancesOf("OnToken"), 1);
+  EXPECT_EQ(HighScoreTable[1][8].score, 0);
+}
+
+TEST_F(TavroTest, ReachingFiveMillionShowsTheWinnerAndOpensThePanel) {
+  RunFrame();
+  Points = 4999970;
+  BestPoints = 5000000;  // no milestone entry for this test
+  RevealCount = 1;
+  PayHand(1);
+  ASSERT_EQ(Points, 5000000);
+  TavroState = ShowResult;
+  const uint16_t backdrop = Screen.blitTarget[CellY(12) * 800 + CellX(12)];
+  RunFrame();
+  EXPECT_EQ(OptionsOpen, 1);
+  EXPECT_EQ(TavroState, ShowResult);
+  const uint16_t* frame = Screen.blitTarget;
+  int ink = 0;
+  for (int y = 520; y < 560; ++y)
+    for (int x = 300; x < 500; ++x)
+      if (frame[y * 800 + x] == 0x7FFF || (frame[y * 800 + x] & 0x1F) > 20) ++ink;
+  EXPECT_GT(ink, 50) << "winner text drawn near the bottom centre";
+  EXPECT_EQ(frame[CellY(12) * 800 + CellX(12)], backdrop) << "no grid while the winner shows";
+  Shot("tavro_winner.png");
+}
+
+TEST_F(TavroTest, RightClickOpensThePanel) {
+  RunFrames(3);
+  MoveTo(700, 300);
+  RightDown();
+  RunFrame();
+  EXPECT_EQ(OptionsOpen, 1);
+}
+
+}  // namespace
