@@ -96,6 +96,7 @@ TEST_F(SolitaireTest, DealLeavesOneToSevenCardsAndTwentyFourInTheStock) {
   std::sort(all.begin(), all.end());
   for (int i = 0; i < 52; ++i) EXPECT_EQ(all[i], i);
   EXPECT_EQ(PanelCallback, SolitairePanelRoutine);
+  Shot("solitaire_deal.png");
 }
 
 TEST_F(SolitaireTest, StockDrawsUpToThreeAndPutsThemBackWhenDroppedElsewhere) {
@@ -206,6 +207,7 @@ TEST_F(SolitaireTest, DoubleClickSendsAnAceToAFoundationAndAKingToAnEmptyColumn)
   EXPECT_EQ(TableauCount[4], 1);
   EXPECT_EQ(Tableau[4][0], C(3, Clubs)) << "turned face up";
   EXPECT_EQ(TotalScore, 30) << "a column move scores nothing";
+  Shot("solitaire_moves.png");
 }
 
 TEST_F(SolitaireTest, UndoRestoresTheBoardAndTheScore) {
@@ -241,6 +243,7 @@ TEST_F(SolitaireTest, UndoSnapshotHoldsALongColumn) {
   ASSERT_EQ(TableauCount[6], 18);
   EXPECT_EQ(Tableau[6][17], C(2, Clubs));
   RunFrame();  // draws the long column without fault
+  Shot("solitaire_long_column.png");
 }
 
 TEST_F(SolitaireTest, LastCardToAFoundationWinsAndOffersTheScore) {

@@ -88,6 +88,8 @@ TEST_F(TavroTest, DealingPutsOneCardPerFrameForTwentyFiveFrames) {
     EXPECT_EQ(Grid[c].y, CellY(c));
   }
   EXPECT_EQ(DealPosition, 25);
+  RunFrames(30);
+  Shot("tavro_reveal.png");
 }
 
 TEST_F(TavroTest, RevealAcceptsThirteenAndDealNeedsOne) {
@@ -104,6 +106,7 @@ TEST_F(TavroTest, RevealAcceptsThirteenAndDealNeedsOne) {
   ClickDeal();
   EXPECT_EQ(TavroState, HandSelect);
   EXPECT_EQ(RevealCount, 12);
+  Shot("tavro_hand_select.png");
   for (int c = 0; c < 25; ++c) EXPECT_EQ((Grid[c].flags & CellFaceUp) != 0, c >= 1 && c <= 12) << c;
 }
 
@@ -135,6 +138,7 @@ TEST_F(TavroTest, HandMayUseFaceDownCardsAndPaysByTheRevealCount) {
     EXPECT_EQ(HandSlots[i].y, 500);
   }
   EXPECT_EQ(Grid[10].y, 720);
+  Shot("tavro_result.png");
 }
 
 TEST_F(TavroTest, DeckIsReshuffledBeforeEverySecondHand) {
@@ -182,6 +186,7 @@ TEST_F(TavroTest, FivePointsAtStakeTenStillDealsThenTheGameIsOver) {
   EXPECT_EQ(TavroState, GameOver);
   EXPECT_EQ(GameOverFrames, 59);
   RunFrames(58);
+  Shot("tavro_game_over.png");
   EXPECT_EQ(OptionsOpen, 0);
   RunFrame();
   EXPECT_EQ(OptionsOpen, 1);
