@@ -194,7 +194,7 @@ void StepShowResult() {
   SetFont(font, 220, 220, 220);
   char text[64];
   const int type = HandResult >= 0 && HandResult < kHandTypes ? HandResult : 0;
-  std::snprintf(text, sizeof text, "%s = %d", HandNames[type], LastWin);
+  std::snprintf(text, sizeof text, "%.31s = %d", HandNames[type], LastWin);
   DrawText(text, 250 - MeasureText(text) / 2, 4 * (125 - ResultFrames));
   ResultFrames += 1;
   ShowPrompt("Select 'DEAL' to start the next hand.");
