@@ -28,6 +28,7 @@ void ModalScreenTest::Script(const std::string& events) {
     out << line << "\n";
   }
   out << "@frame " << base + 1000000 << " move 0 0\n";
+  HeadlessSetFrameCap(base + 5000);  // a modal loop that never ends closes the window instead of hanging
   std::string error;
   ASSERT_TRUE(HeadlessParseScript(out.str(), &error)) << error;
 }

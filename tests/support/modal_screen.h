@@ -14,7 +14,7 @@ class ModalScreenTest : public GameTest {
  public:
   // Loads `events` as the session script, "@frame N" counting from the frames presented so far;
   // a far-off final event keeps the script from closing the window when it runs out. Every key
-  // starts up.
+  // starts up. After 5000 more frames the window closes, so a loop that never ends exits the test.
   void Script(const std::string& events);
   // Pointer to (x, y) at `frame`, left button down one frame later and up one after that.
   static std::string Click(int frame, int x, int y);
