@@ -90,11 +90,13 @@ void PlayEffectAsStream(int number, int row) {
 }
 
 void KeepThemePlaying(const char* path, int row) {
+  if (row < 0 || row >= kStreamRows) return;
   if ((GetStreamStatusBits() & (1 << row)) || FileSize(path) == 0) return;
   RestartRow(path, row, MusicLevel);
 }
 
 void KeepAmbiencePlaying(const char* path, int row) {
+  if (row < 0 || row >= kStreamRows) return;
   if ((GetStreamStatusBits() & (1 << row)) || FileSize(path) == 0) return;
   RestartRow(path, row, EnvironmentLevel);
 }

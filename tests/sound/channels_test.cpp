@@ -72,7 +72,6 @@ TEST_F(Channels, EffectPanVolumeAndPitchReachTheBuffers) {
 }
 
 TEST_F(Channels, EffectSoundsAtOnceAndIsReapedAtItsEndOrOnFocusLoss) {
-  EffectTable[1].sound = nullptr;
   const std::vector<int16_t> pcm = WriteMonoSound("data/sounds/select.vag", 3000);
   LoadEffect("data\\sounds\\select.vag", 1);
   HeadlessAudioStartCapture();
