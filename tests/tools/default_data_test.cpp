@@ -2,16 +2,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "cards/cards.h"
 #include "gfx/image.h"
+#include "gfx/screen.h"
+#include "gfx/sprites.h"
+#include "scene/location.h"
+#include "scene/scene_objects.h"
+#include "shell/app.h"
 #include "gfx/text.h"
 #include "image16.h"
 #include "shell/blocks.h"
+#include "shell/data_files.h"
 #include "support/temp_data.h"
 
 namespace fs = std::filesystem;
@@ -126,6 +135,126 @@ TEST_F(DefaultData, BuildIsTheSameBytesEveryRun) {
   slurp("again", second);
   ASSERT_EQ(first.size(), second.size());
   for (auto& [name, bytes] : first) EXPECT_TRUE(second.count(name) && second[name] == bytes) << name;
+}
+
+// Deck and location loading draw into the Screen and use the fonts: set them up as start-up does.
+class DefaultDataLoaded : public DefaultData {
+ protected:
+  void SetUp() override {
+    DefaultData::SetUp();
+    frame_.assign(800 * 600, 0);
+    Screen = ScreenRecord{frame_.data(), frame_.data(), 800, 600};
+    LoadFontLookup();
+    for (int i = 0; i < 5; ++i) LoadFont(i, ("data\\fonts\\font" + std::to_string(i + 1) + ".tga").c_str());
+  }
+  std::vector<uint16_t> frame_;
+};
+
+TEST_F(DefaultDataLoaded, EveryDeckLoadsWithAllItsPieces) {
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    char dir[64];
+    std::snprintf(dir, sizeof dir, "data/decks/deck%02d/deck.txt", n);
+    std::ifstream script(dir);
+    ASSERT_TRUE(script);
+    // every data line names a folder or a piece; every piece exists, so no face falls back to text
+    std::vector<std::string> values;
+    for (std::string line; std::getline(script, line);) {
+      if (line.empty() || line[0] == ';' || line[0] == '/') continue;
+      auto a = line.find('"'), b = line.find('"', a + 1);
+      ASSERT_NE(b, std::string::npos) << line;
+      values.push_back(line.substr(a + 1, b - a - 1));
+    }
+    ASSERT_EQ(values.size(), 2u + 270u);
+    for (size_t e = 0; e < 270; ++e) {
+      const std::string& v = values[2 + e];
+      if (v == " ") continue;
+      int card = int(e / 5);
+      bool court = (card % 13 < 4 && card < 52) || card >= 52;
+      std::string folder = (e % 5 == 2 && court) ? values[1] : values[0];
+      EXPECT_GT(ImageFileSize((folder + "\\" + v + ".tga").c_str()), 0u) << folder << " " << v;
+    }
+    LoadDeck(n);
+    EXPECT_EQ(CurrentDeck, n);
+    EXPECT_EQ(CardBack.width, 86);
+    EXPECT_EQ(CardBack.height, 106);
+    // faces differ from one another (the pieces were drawn), and the masks are opaque in the middle
+    for (int c = 1; c < 54; ++c)
+      EXPECT_NE(0, std::memcmp(CardFaces[c].pixels, CardFaces[c - 1].pixels, 86 * 106 * 2)) << c;
+    EXPECT_GE(CardAlpha.pixels[53 * 86 + 43], 0x7FFE);
+    EXPECT_EQ(CardAlpha.pixels[0], 0);
+  }
+}
+
+TEST_F(DefaultDataLoaded, EveryLocationLoadsWithTheTemplatesItsGameStarts) {
+  struct Game { int mode; std::vector<const char*> names; };
+  const Game games[2] = {
+      {0, {"ScoreSpade", "ScoreHeart", "ScoreClub", "ScoreDiamond"}},
+      {2, {"SmallPounder", "SmallPounder2", "BigPounder", "BigPounder2", "OnToken", "OnToken2"}},
+  };
+  for (const Game& g : games) {
+    GameMode = g.mode;
+    for (int n = 1; n <= 3; ++n) {
+      SCOPED_TRACE(std::to_string(g.mode) + " " + std::to_string(n));
+      LoadLocation(n);
+      EXPECT_EQ(CurrentLocation, n);
+      EXPECT_EQ(LocationBackdrop.width, 800);
+      EXPECT_EQ(LocationBackdrop.height, 600);
+      ASSERT_NE(LocationPounder.pixels, nullptr);
+      ASSERT_NE(LocationLogo.pixels, nullptr);
+      int kinds[256] = {}, spots = 0, trails = 0;
+      for (int s = 0; s < kSceneSlots; ++s) {
+        const SceneObject& o = SceneObjects[s];
+        if (o.kind == 255) ++spots;
+        else if (o.kind >= 0 && o.kind < 255 && (o.graphic.pixels || o.kind == 0)) ++kinds[o.kind];
+        if (o.trailLink > 0) ++trails;
+      }
+      EXPECT_GE(kinds[1], 1);  // masked picture
+      EXPECT_GE(kinds[3], 1);  // alpha animation
+      EXPECT_GE(kinds[4], 1);  // one colour, animated alpha
+      EXPECT_EQ(spots, 2);
+      if (g.mode == 2) { EXPECT_EQ(trails, 1); }
+      for (const char* name : g.names) {
+        int slot = StartInstance(name, 300, 300, 1, 0, -1, -1);  // 0 is a valid slot too
+        ASSERT_GT(SceneObjects[slot].templateSlot, 0) << name;
+        EXPECT_STREQ(SceneObjects[SceneObjects[slot].templateSlot - 1].name, name);
+        EXPECT_GT(SceneObjects[slot].lifetime, 1) << name;  // a real set with several frames
+      }
+    }
+  }
+  GameMode = 2;
+}
+
+TEST_F(DefaultData, EverySpriteSetAndTwinLoadsForItsKind) {
+  // the kind each set is loaded with comes from the script line that names it
+  int sets = 0, twins = 0;
+  for (auto& script : Files(".txt")) {
+    if (script.filename() != "backdrop.txt") continue;
+    std::ifstream f(script);
+    for (std::string line; std::getline(f, line);) {
+      std::istringstream in(line);
+      std::string key, path;
+      in >> key >> path;
+      int kind = key == "2DANIM" ? 0 : key == "2DTRANSANIM" ? 2 : key == "2DTRANS2ANIM" ? 3 : -1;
+      if (kind < 0) continue;
+      SCOPED_TRACE(path);
+      uint8_t* set = nullptr;
+      LoadAnimation(path.c_str(), &set, kind);
+      ASSERT_NE(set, nullptr);
+      EXPECT_GE(SpriteFrameCount(set), 1);
+      std::string twin = path.substr(0, path.find('.')) + ".S16";
+      if (FileSize(twin.c_str())) {
+        ++twins;
+        uint32_t header;
+        std::memcpy(&header, set, 4);
+        EXPECT_TRUE(header & kSpritePaletted);
+      }
+      ++sets;
+      FreeBlock(&set);
+    }
+  }
+  EXPECT_GE(sets, 40);
+  EXPECT_GE(twins, 10);
 }
 
 }  // namespace

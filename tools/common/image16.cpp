@@ -69,6 +69,27 @@ Image16 SurfaceAlpha(cairo_surface_t* s) {
   return img;
 }
 
+Image16 SurfaceAlphaDithered(cairo_surface_t* s) {
+  static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  cairo_surface_flush(s);
+  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  int stride = cairo_image_surface_get_stride(s);
+  const uint8_t* data = cairo_image_surface_get_data(s);
+  Image16 img(w, h);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      int a = int(row[x] >> 24);
+      // a * 31 / 255 with the fraction decided by the threshold map
+      int scaled = a * 31 * 16 / 255;
+      int a5 = std::min(31, scaled / 16 + ((scaled % 16) > kBayer[y & 3][x & 3] ? 1 : 0));
+      if (a == 0) a5 = 0;
+      img.at(x, y) = Pack5(a5, a5, a5);
+    }
+  }
+  return img;
+}
+
 Image16 SurfaceStraightColour(cairo_surface_t* s) {
   cairo_surface_flush(s);
   int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);

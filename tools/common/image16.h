@@ -30,6 +30,8 @@ Image16 SurfaceColourKeyed(_cairo_surface* s, uint16_t key, int underR, int unde
                            int minAlpha = 1);
 // Alpha channel of a surface as a greyscale RGB555 mask (black transparent, white opaque).
 Image16 SurfaceAlpha(_cairo_surface* s);
+// The same with a 4 x 4 ordered dither, so soft glows show no rings at five bits.
+Image16 SurfaceAlphaDithered(_cairo_surface* s);
 // Colour with each pixel un-premultiplied (transparent pixels become black).
 Image16 SurfaceStraightColour(_cairo_surface* s);
 

@@ -204,12 +204,14 @@ void Picture2D(LocationWriter& w, const std::string& file, Canvas& pic, int x, i
 
 // A keepsake picture for the 2DFILE line (loaded, never drawn): a folded note.
 void NoteLine(LocationWriter& w, const char* text) {
-  Canvas n(120, 60);
+  // Small on purpose: a still picture's slot counts as free, and the first instance started
+  // takes it over.
+  Canvas n(64, 20);
   SetRgb(n.cr, 0xf4ecd8);
   cairo_paint(n.cr);
-  UseFont(n.cr, Face::SerifBoldItalic, 12);
+  UseFont(n.cr, Face::SerifBoldItalic, 8);
   SetRgb(n.cr, 0x3a2a1a);
-  ShowTextCentred(n.cr, text, 60, 35);
+  ShowTextCentred(n.cr, text, 32, 13);
   w.Comment("a keepsake picture: loaded with the location, not drawn");
   Picture2D(w, "note", n, 60, 30, false);
 }
@@ -353,7 +355,6 @@ void Back02(const std::string& root) {
   PaintPatienceTable(bg, p);
   const double wx = 500, wy = 22, ww = 268, wh = 150;
   PaintWindow(bg.cr, wx, wy, ww, wh, 0x3a2a20, 0x1a2438, 0x3a4a60, [&](cairo_t* c) { RainyWindow(c, wx, wy, ww, wh); });
-  Teacup(bg, 110, 540);
   SaveBackdrop(w, bg, false);
 
   SoundLines(w, "rain.vag");
@@ -387,10 +388,18 @@ void Back02(const std::string& root) {
   w.Comment("steam over the tea");
   std::string steam = w.Set("steam", AlphaPairs(40, 64, 12, [&](cairo_t* c, int, double t) { PaintSteam(c, 40, 64, t, 3); }), true);
   w.Line("2DTRANSANIM " + steam + " 110 500 1 10");
-  Canvas lamp(64, 64);
-  Glow(lamp.cr, 32, 32, 31, 0xffe0a0, 0.5);
-  w.Comment("a lamp glow on the sill");
-  Picture2D(w, "lampglow", lamp, 742, 186, true);
+  Canvas cup(80, 60);
+  Teacup(cup, 38, 30);
+  w.Comment("a cup of tea on the table");
+  Picture2D(w, "teacup", cup, 112, 540, true);
+  w.Comment("lightning now and then over the town");
+  std::string flash = w.Set("flash", ColourThenAlphas(268, 150, 24,
+      [&](cairo_t* c) { SetRgb(c, 0xdce8ff); cairo_paint(c); },
+      [&](cairo_t* c, int k, double) {
+        double a = k == 3 ? 0.35 : k == 4 ? 0.12 : k == 6 ? 0.25 : k == 7 ? 0.08 : 0.0;
+        if (a > 0) { cairo_set_source_rgba(c, 1, 1, 1, a); cairo_paint(c); }
+      }), true, 3);
+  w.Line("2DTRANS2ANIM " + flash + " " + Num(int(wx + ww / 2)) + " " + Num(int(wy + wh / 2)) + " 1 8");
   PatienceTemplates(w);
   w.Line("SET_SPOT 12 500 22 268 150");
   w.Line("SET_SPOT 13 80 515 70 55");
@@ -556,6 +565,23 @@ void Back21(const std::string& root) {
   w.Line("2DANIM " + beam + " " + Num(int(wx + ww / 2)) + " " + Num(int(wy + (wh / 2 + 8) / 2)) + " 1 8");
   CandleAnims(w, "l", 540, 318, 1);
   CandleAnims(w, "r", 752, 318, 2);
+  Canvas glass(36, 56);
+  {
+    cairo_t* g = glass.cr;
+    cairo_move_to(g, 6, 4); cairo_curve_to(g, 4, 24, 12, 30, 18, 31); cairo_curve_to(g, 24, 30, 32, 24, 30, 4);
+    cairo_close_path(g);
+    SetRgb(g, 0xe0e8f0, 0.35); cairo_fill_preserve(g);
+    SetRgb(g, 0xffffff, 0.7); cairo_set_line_width(g, 1); cairo_stroke(g);
+    cairo_move_to(g, 8, 16); cairo_curve_to(g, 10, 26, 14, 29, 18, 29); cairo_curve_to(g, 22, 29, 27, 26, 28, 16);
+    cairo_close_path(g);
+    SetRgb(g, 0x8a1a2a, 0.9); cairo_fill(g);
+    cairo_rectangle(g, 17, 31, 2, 16);
+    SetRgb(g, 0xffffff, 0.6); cairo_fill(g);
+    cairo_save(g); cairo_translate(g, 18, 49); cairo_scale(g, 10, 3); cairo_arc(g, 0, 0, 1, 0, 2 * M_PI); cairo_restore(g);
+    SetRgb(g, 0xffffff, 0.55); cairo_fill(g);
+  }
+  w.Comment("a glass of wine on the sill");
+  Picture2D(w, "glass", glass, 646, 284, true);
   GridTemplates(w, 0xffd070, 0xa0c8ff, 5);
   w.Line("SET_SPOT 12 514 82 262 105");
   w.Line("SET_SPOT 13 526 300 30 70");

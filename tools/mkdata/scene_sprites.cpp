@@ -12,7 +12,7 @@ std::vector<Image16> AlphaPairs(int w, int h, int count, const std::function<voi
     Canvas c(w, h);
     paint(c.cr, k, double(k) / count);
     out.push_back(SurfaceStraightColour(c.surface));
-    out.push_back(SurfaceAlpha(c.surface));
+    out.push_back(SurfaceAlphaDithered(c.surface));
   }
   return out;
 }
@@ -27,7 +27,7 @@ std::vector<Image16> ColourThenAlphas(int w, int h, int count, const std::functi
   for (int k = 0; k < count; ++k) {
     Canvas a(w, h);
     alpha(a.cr, k, double(k) / count);
-    out.push_back(SurfaceAlpha(a.surface));
+    out.push_back(SurfaceAlphaDithered(a.surface));
   }
   return out;
 }
@@ -49,6 +49,7 @@ std::vector<Image16> OpaqueFrames(Canvas& backdrop, int x, int y, int w, int h, 
 }
 
 void PaintPuff(cairo_t* cr, double w, double h, double t, uint32_t tint, uint32_t seed) {
+  tint = MixRgb(tint, 0xffffff, 0.35);
   double cx = w / 2, cy = h / 2;
   double grow = 0.25 + 0.75 * std::sqrt(t);
   double fade = 1.0 - t;
