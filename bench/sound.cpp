@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ratio_reporter.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/mixer.h"
@@ -175,31 +176,16 @@ void BM_MixSecond16Effects2Streams(benchmark::State& state) {
 }
 BENCHMARK(BM_MixSecond16Effects2Streams)->Unit(benchmark::kMicrosecond);
 
-// Collects the mean real time of every run, to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) seconds_[r.benchmark_name()] = r.real_accumulated_time / r.iterations;
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Seconds(const std::string& name) const {
-    auto it = seconds_.find(name);
-    return it == seconds_.end() ? 0.0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  // Every benchmark here reports in microseconds.
+  auto seconds = [&](const char* name) { return reporter.Time(name) * 1e-6; };
   auto rate = [&](const char* name, double samples) {
-    const double s = reporter.Seconds(name);
+    const double s = seconds(name);
     return s > 0 ? samples / s : 0.0;
   };
   const double mono = rate("BM_DecodeMono", kSamples), stereo = rate("BM_DecodeStereo", 2.0 * kSamples);
@@ -213,7 +199,7 @@ int main(int argc, char** argv) {
     std::printf("decode stereo: %.1f M samples/s, %.2f x libsndfile IMA ADPCM (%.1f M/s)\n", stereo / 1e6,
                 stereo / sfStereo, sfStereo / 1e6);
   if (encode > 0) std::printf("encode: %.1f M samples/s\n", encode / 1e6);
-  const double mix = reporter.Seconds("BM_MixSecond16Effects2Streams");
+  const double mix = seconds("BM_MixSecond16Effects2Streams");
   if (mix > 0)
     std::printf("mixer, 16 effects + 2 stereo streams: %.3f%% of one core per second of %u Hz output\n", mix * 100,
                 kOutputRate);

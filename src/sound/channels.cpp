@@ -178,6 +178,15 @@ void RefillHalf(int row, int half) {
   s.phase = s.phase == SP::FillFirstHalf ? SP::FillSecondHalf : SP::FillFirstHalf;
 }
 
+// Starts both buffers of a channel that is not Free, once or looping.
+void StartChannel(int channel, int looping) {
+  if (!SoundInitialised || !ValidChannel(channel)) return;
+  SoundChannel& ch = SoundChannels[channel];
+  if (ch.state == CS::Free) return;
+  if (ch.mainBuffer) PlaySoundBuffer(ch.mainBuffer, looping);
+  if (ch.pairBuffer) PlaySoundBuffer(ch.pairBuffer, looping);
+}
+
 void StopRowAtEnd(int row) {
   SoundStreams[row].activity = SA::Idle;
   StopStreamBuffers(row);
@@ -263,21 +272,9 @@ void ReleaseChannel(int channel) {
   ch.state = CS::Free;
 }
 
-void PlayChannel(int channel) {
-  if (!SoundInitialised || !ValidChannel(channel)) return;
-  SoundChannel& ch = SoundChannels[channel];
-  if (ch.state == CS::Free) return;
-  if (ch.mainBuffer) PlaySoundBuffer(ch.mainBuffer, 0);
-  if (ch.pairBuffer) PlaySoundBuffer(ch.pairBuffer, 0);
-}
+void PlayChannel(int channel) { StartChannel(channel, 0); }
 
-void PlayChannelLooped(int channel) {
-  if (!SoundInitialised || !ValidChannel(channel)) return;
-  SoundChannel& ch = SoundChannels[channel];
-  if (ch.state == CS::Free) return;
-  if (ch.mainBuffer) PlaySoundBuffer(ch.mainBuffer, 1);
-  if (ch.pairBuffer) PlaySoundBuffer(ch.pairBuffer, 1);
-}
+void PlayChannelLooped(int channel) { StartChannel(channel, 1); }
 
 int LevelToAttenuation(int level) {
   int a = (16384 - level) * 2500 / 4096;
