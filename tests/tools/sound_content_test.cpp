@@ -294,6 +294,7 @@ TEST_F(PackSoundTest, ConvertsBothWaysAndRefusesWhatTheGameCannotPlay) {
   WriteTestFile("listed.wav", WavImageCustom(1, 22050, 16, PcmBytes(tone), "", std::string("LIST\x04\0\0\0abcd", 12)));
   WriteTestFile("eight.wav", WavImageCustom(1, 22050, 8, std::string(400, '\x80')));
   WriteTestFile("junk.wav", "not a sound");
+  WriteTestFile("short.vag", "KVAG\x10\0");
   auto run = [&](const std::string& args) {
     return std::system(("cd '" + Root() + "' && '" + Tool("tavro-pack") + "' " + args + " >/dev/null 2>&1").c_str());
   };
@@ -320,7 +321,8 @@ TEST_F(PackSoundTest, ConvertsBothWaysAndRefusesWhatTheGameCannotPlay) {
 
   struct Bad { const char* args; };
   for (Bad b : {Bad{"wav2kvag eight.wav out1.vag"}, Bad{"wav2kvag junk.wav out2.vag"}, Bad{"wav2kvag missing.wav"},
-                Bad{"kvag2wav missing.vag x.wav"}, Bad{"kvag2wav plain.vag"}, Bad{"soundinfo missing.vag"}}) {
+                Bad{"kvag2wav missing.vag x.wav"}, Bad{"kvag2wav plain.vag"}, Bad{"kvag2wav short.vag y.wav"},
+                Bad{"soundinfo missing.vag"}}) {
     SCOPED_TRACE(b.args);
     EXPECT_NE(run(b.args), 0);
   }

@@ -46,7 +46,7 @@ bool ParseWav16(const std::vector<uint8_t>& b, PcmSound* out, std::string* err) 
       if (format != 1 && format != 0xFFFE) { *err = "not PCM (format tag " + std::to_string(format) + ")"; return false; }
       if (bits != 16) { *err = "only 16-bit samples are accepted (file has " + std::to_string(bits) + ")"; return false; }
       if (channels != 1 && channels != 2) { *err = "only mono or stereo is accepted (" + std::to_string(channels) + " channels)"; return false; }
-      if (rate == 0 || rate > 192000) { *err = "bad sample rate " + std::to_string(rate); return false; }
+      if (rate < 1000 || rate > 192000) { *err = "bad sample rate " + std::to_string(rate); return false; }
       size_t bytes = std::min<size_t>(len, avail);
       size_t frames = bytes / size_t(2 * channels);
       out->rate = int(rate);
@@ -95,7 +95,7 @@ SoundLevels MeasureSound(const PcmSound& s) {
     for (int16_t v : c) peak = std::max(peak, std::abs(int(v)));
   l.peakDb = Db(peak / 32768.0);
   l.rmsDb = RmsOf(s, 0, n);
-  size_t win = size_t(s.rate) / 20;
+  size_t win = std::max<size_t>(1, size_t(s.rate) / 20);
   std::vector<double> w;
   for (size_t i = 0; i < n; i += win) w.push_back(RmsOf(s, i, std::min(n, i + win)));
   double loud = *std::max_element(w.begin(), w.end()), sum = 0;

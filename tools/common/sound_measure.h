@@ -12,8 +12,8 @@ struct PcmSound {
   size_t Frames() const { return ch.empty() ? 0 : ch[0].size(); }
 };
 
-// Parses a 16-bit PCM WAV file image (RIFF chunks in any order, 1 or 2 channels). Returns false
-// with a reason in *err for anything else; never reads outside `bytes`.
+// Parses a 16-bit PCM WAV file image (RIFF chunks in any order, 1 or 2 channels, 1000 to
+// 192000 Hz). Returns false with a reason in *err for anything else; never reads outside `bytes`.
 bool ParseWav16(const std::vector<uint8_t>& bytes, PcmSound* out, std::string* err);
 // True when the image has the one layout the program's import reads: a 16-byte format chunk at
 // offset 12 and the data chunk right after it.

@@ -70,16 +70,20 @@ PcmSound DecodeKvag(const std::vector<uint8_t>& b, const KvagFile& k, int defaul
   PcmSound s;
   s.rate = k.rate ? int(k.rate) : defaultRate;
   uint32_t bytes = k.claimed < k.present ? k.claimed : k.present;
+  if (bytes == 0) {
+    s.ch.assign(size_t(k.stereo + 1), {});
+    return s;
+  }
   const uint8_t* data = b.data() + (k.headerless ? 0 : kKvagHeaderSize);
   if (k.stereo) {
     s.ch.assign(2, std::vector<int16_t>(bytes));
     AdpcmState high{0, 0}, low{0, 0};
     // The low nibble holds the first (left) channel, the high nibble the second.
-    if (bytes) DecodeAdpcmStereo(data, s.ch[1].data(), s.ch[0].data(), int(bytes), &high, &low);
+    DecodeAdpcmStereo(data, s.ch[1].data(), s.ch[0].data(), int(bytes), &high, &low);
   } else {
     s.ch.assign(1, std::vector<int16_t>(size_t(bytes) * 2));
     AdpcmState st{0, 0};
-    if (bytes) DecodeAdpcmMono(data, s.ch[0].data(), int(bytes) * 2, &st);
+    DecodeAdpcmMono(data, s.ch[0].data(), int(bytes) * 2, &st);
   }
   return s;
 }
