@@ -257,7 +257,9 @@ void LoadAnimation(const char* name, uint8_t** setOut, int kind) {
     std::snprintf(text, sizeof text, "Bad Anim File %s: %s", path, reason);
     FatalError(text);
   }
-  if (twinSize == 0 && kind != 0) {
+  // A paletted set is drawn as it stands even when it was not found as the twin: conversion takes
+  // plain or compressed frames only.
+  if (twinSize == 0 && kind != 0 && !(Load32(block) & kSpritePaletted)) {
     uint8_t* converted = ConvertAlphaSprites(block, kind);
     FreeBlock(&block);
     block = converted;

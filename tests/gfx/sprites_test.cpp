@@ -230,6 +230,10 @@ TEST_F(Sprites, PalettedTwinIsPreferredWithoutConversion) {
   EXPECT_EQ(At(21, 1), RGB(0, 15, 16));  // alpha 16: T[15][31] + T[16][0], T[15][0] + T[16][31]
   EXPECT_EQ(At(22, 1), RGB(0, 31, 0));
   FreeBlock(&set);
+  // A paletted set under the plain name is used as it stands too: it is never converted.
+  uint8_t* plain = Load("data\\a\\ember.ani", twin, 3);
+  EXPECT_EQ(std::memcmp(plain, twin.data(), twin.size()), 0);
+  FreeBlock(&plain);
 }
 
 using SpritesDeathTest = Sprites;
