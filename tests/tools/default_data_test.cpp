@@ -206,14 +206,24 @@ TEST_F(DefaultDataLoaded, EveryLocationLoadsWithTheTemplatesItsGameStarts) {
       for (int s = 0; s < kSceneSlots; ++s) {
         const SceneObject& o = SceneObjects[s];
         if (o.kind == 255) ++spots;
-        else if (o.kind >= 0 && o.kind < 255 && (o.graphic.pixels || o.kind == 0)) ++kinds[o.kind];
+        else if (o.kind >= 0 && o.kind < 255 && o.graphic.pixels && o.templateSlot == 0) ++kinds[o.kind];
         if (o.trailLink > 0) ++trails;
       }
+      EXPECT_GE(kinds[0], 1);  // still picture
+      EXPECT_GE(kinds[2], 1);  // opaque animation
       EXPECT_GE(kinds[1], 1);  // masked picture
       EXPECT_GE(kinds[3], 1);  // alpha animation
       EXPECT_GE(kinds[4], 1);  // one colour, animated alpha
       EXPECT_EQ(spots, 2);
-      if (g.mode == 2) { EXPECT_EQ(trails, 1); }
+      EXPECT_GE(trails, 1);
+      // the script uses every keyword
+      char path[64];
+      std::snprintf(path, sizeof path, "data/bkdrops/back%02d/backdrop.txt", LocationFolder(n));
+      std::ifstream f(path);
+      std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+      for (const char* key : {"ENVIRONMENT", "SOUNDEFX", "SET_NAME", "SET_SOUND", "SET_TRAIL", "SET_SPOT",
+                              "SET_TARGET", "2DFILE", "2DTRANSFILE", "2DANIM", "2DTRANSANIM", "2DTRANS2ANIM"})
+        EXPECT_NE(text.find(std::string("\n") + key + " "), std::string::npos) << key;
       for (const char* name : g.names) {
         int slot = StartInstance(name, 300, 300, 1, 0, -1, -1);  // 0 is a valid slot too
         ASSERT_GT(SceneObjects[slot].templateSlot, 0) << name;

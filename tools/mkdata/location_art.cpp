@@ -131,6 +131,20 @@ void PaintPatienceTable(Canvas& c, const TablePalette& p) {
   SetRgb(cr, 0xffffff, 0.06);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
+  // faint gold flourishes in the corners of the cloth
+  for (int k = 0; k < 4; ++k) {
+    double cx = k % 2 ? 772 : 28, cy = k / 2 ? 572 : 28, sx = k % 2 ? -1 : 1, sy = k / 2 ? -1 : 1;
+    cairo_move_to(cr, cx, cy + sy * 40);
+    cairo_curve_to(cr, cx, cy + sy * 12, cx + sx * 12, cy, cx + sx * 40, cy);
+    cairo_move_to(cr, cx + sx * 6, cy + sy * 28);
+    cairo_curve_to(cr, cx + sx * 6, cy + sy * 14, cx + sx * 14, cy + sy * 6, cx + sx * 28, cy + sy * 6);
+    SetRgb(cr, 0xe8c870, 0.22);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    SuitPath(cr, k, cx + sx * 9, cy + sy * 9, 9);
+    SetRgb(cr, 0xe8c870, 0.25);
+    cairo_fill(cr);
+  }
   // score plaque behind "Play Through" (510, 508) ... the total at (540, 574)
   Paper(cr, 501, 493, 112, 90, 6, p.paper);
   Rivet(cr, 507, 499); Rivet(cr, 607, 499); Rivet(cr, 507, 577); Rivet(cr, 607, 577);

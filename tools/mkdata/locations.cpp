@@ -162,12 +162,16 @@ void GridTemplates(LocationWriter& w, uint32_t tintA, uint32_t tintB, uint32_t s
 
 // Templates the patience game starts: a rising suit for each foundation.
 void PatienceTemplates(LocationWriter& w) {
-  w.Comment("rising suits started when a card reaches a foundation (hidden until then)");
+  w.Comment("rising suits started when a card reaches a foundation (hidden until then); they shed glints");
+  std::string glint = w.Set("glint", AlphaPairs(12, 12, 8, [&](cairo_t* cr, int, double t) { PaintSpark(cr, 12, 12, t, 0xfff0b0); }), true);
+  w.Line("SET_NAME Glint");
+  w.Line("2DTRANSANIM " + glint + " 400 300 4 14");
   const char* names[4] = {"ScoreSpade", "ScoreHeart", "ScoreClub", "ScoreDiamond"};
   const char* files[4] = {"sspade", "sheart", "sclub", "sdiam"};
   for (int s = 0; s < 4; ++s) {
     std::string f = w.Set(files[s], AlphaPairs(44, 44, 8, [&](cairo_t* cr, int, double t) { PaintScoreSuit(cr, 44, 44, t, s); }), s % 2 == 1, s == 0 ? 2 : -1);
     w.Line(std::string("SET_NAME ") + names[s]);
+    w.Line("SET_TRAIL Glint");
     w.Line("2DTRANSANIM " + f + " 400 300 4 15");
   }
 }
@@ -266,6 +270,20 @@ void PocketWatchCase(cairo_t* cr, double cx, double cy, double r) {
   cairo_stroke(cr);
 }
 
+// Stars twinkling in a patch of sky: opaque frames cut from the backdrop.
+std::string Twinkle(LocationWriter& w, Canvas& bg, int x, int y, int tw, int th, uint32_t seed) {
+  return w.Set("twinkle", OpaqueFrames(bg, x, y, tw, th, 12, [&](cairo_t* c, int, double t) {
+    for (int k = 0; k < 7; ++k) {
+      double sx = x + 6 + HashUnit(k, 1, seed) * (tw - 12), sy = y + 6 + HashUnit(k, 2, seed) * (th - 12);
+      double a = 0.5 + 0.5 * std::sin((t + HashUnit(k, 3, seed)) * 2 * M_PI);
+      Glow(c, sx, sy, 4, 0xe0e8ff, 0.7 * a);
+      StarPath(c, sx, sy, 1 + 2.5 * a, 0.5, 4, 0);
+      SetRgb(c, 0xffffff, a);
+      cairo_fill(c);
+    }
+  }), true);
+}
+
 // --- patience locations -------------------------------------------------------------------
 
 void Back01(const std::string& root) {
@@ -324,6 +342,9 @@ void Back01(const std::string& root) {
   std::string watch = w.Set("watch", OpaqueFrames(bg, 664, 76, 72, 72, 60, [&](cairo_t* c, int k, double) {
     PaintClockHands(c, 700, 112, 30, 10.2, 9 + k / 60.0, k);
   }), true);
+  w.Line("SET_NAME Watch");
+  w.Line("SET_SOUND 9");
+  w.Line("SET_TARGET 3");
   w.Line("2DANIM " + watch + " 700 112 1 1");
   CandleAnims(w, "c", 478, 58, 5);
   PatienceTemplates(w);
@@ -384,6 +405,9 @@ void Back02(const std::string& root) {
     SetRgb(c, 0x3a2a20);
     cairo_fill(c);
   }), false, 0);
+  w.Line("SET_NAME Rain");
+  w.Line("SET_SOUND 9");
+  w.Line("SET_TARGET 3");
   w.Line("2DANIM " + rain + " " + Num(int(wx + ww / 2)) + " " + Num(int(wy + wh / 2)) + " 1 10");
   w.Comment("steam over the tea");
   std::string steam = w.Set("steam", AlphaPairs(40, 64, 12, [&](cairo_t* c, int, double t) { PaintSteam(c, 40, 64, t, 3); }), true);
@@ -477,9 +501,13 @@ void Back03(const std::string& root) {
         cairo_clip(c);
         Glow(c, 40, 40, 39, 0xffffff, a);
       }), false, 3);
+  w.Line("SET_NAME MoonHalo");
+  w.Line("SET_SOUND 9");
+  w.Line("SET_TARGET 3");
   w.Line("2DTRANS2ANIM " + halo + " 720 56 1 6");
   std::string flies = w.Set("flies", AlphaPairs(240, 70, 24, [&](cairo_t* c, int, double t) { PaintFireflies(c, 240, 70, t, 9, 5); }), true, 2);
   w.Line("2DTRANSANIM " + flies + " 634 140 1 12");
+  w.Line("2DANIM " + Twinkle(w, bg, 520, 30, 120, 50, 61) + " 580 55 1 6");
   w.Comment("the lantern and its candle");
   Picture2D(w, "lantern", lantern, 100, 520, true);
   std::string lf = w.Set("lflame", AlphaPairs(24, 40, 16, [&](cairo_t* c, int, double t) { PaintFlame(c, 12, 36, 22, t, 8); }), false);
@@ -702,6 +730,7 @@ void Back23(const std::string& root) {
   w.Line("2DTRANS2ANIM " + halo + " 700 140 1 6");
   std::string flies = w.Set("flies", AlphaPairs(250, 110, 24, [&](cairo_t* c, int, double t) { PaintFireflies(c, 250, 110, t, 12, 9); }), false, 2);
   w.Line("2DTRANSANIM " + flies + " 646 262 1 12");
+  w.Line("2DANIM " + Twinkle(w, bg, 530, 96, 120, 60, 71) + " 590 126 1 6");
   Canvas vase(50, 64);
   cairo_move_to(vase.cr, 16, 62); cairo_curve_to(vase.cr, 2, 40, 12, 26, 20, 20);
   cairo_line_to(vase.cr, 30, 20); cairo_curve_to(vase.cr, 38, 26, 48, 40, 34, 62); cairo_close_path(vase.cr);
