@@ -102,9 +102,13 @@ void WalkingBass(Score& s, const Chart& chart, double from, double to, const Voi
   int prev = NearestOf(chart.At(from).root, (v.lo + v.hi) / 2);
   for (double b = from; b < to - 0.5; b += 1.0) {
     const Chord& c = chart.At(b);
-    const Chord& next = chart.At(b + 1);
+    // The line heads for the root of the next chord change, however far off it is.
+    double change = b + 1;
+    while (change < b + 8 && SameChord(chart.At(change), c)) change += 1;
+    const Chord& next = chart.At(change);
+    int beatsLeft = int(change - b);
     bool changeHere = b == from || !SameChord(chart.At(b - 1), c);
-    bool changeNext = !SameChord(next, c);
+    bool changeNext = beatsLeft == 1;
     int target = NearestOf(next.root, prev);
     if (target > v.hi) target -= 12;
     if (target < v.lo) target += 12;
@@ -121,6 +125,8 @@ void WalkingBass(Score& s, const Chart& chart, double from, double to, const Voi
     } else {
       auto tones = ChordTones(c);
       int dir = target > prev ? 1 : target < prev ? -1 : (rng.Uniform() < 0.5 ? 1 : -1);
+      // Close to the goal with beats to spare: arc away first, then come back.
+      if (std::abs(target - prev) < 3 && beatsLeft >= 3) dir = -dir;
       if (prev + 5 * dir > v.hi || prev + 5 * dir < v.lo) dir = -dir;
       key = prev + dir;
       while (!InSet(key, c.root, tones) || key == prev) key += dir;
