@@ -22,8 +22,6 @@ const GlyphEntry& GlyphFor(const FontRecord& f, int code) {
   return f.glyphs[g + 1];
 }
 
-inline int Limit31(int v) { return v < 0 ? 0 : (v > 31 ? 31 : v); }
-
 struct Pen {
   const FontRecord* font;
   uint16_t transparent;
@@ -39,7 +37,42 @@ void UseFont(Pen& pen) {
     pen.transparent = img.pixels[size_t(space.y) * img.width + space.x];
 }
 
-// One pass over a glyph box: the shadow pass (darkening at the shadow offset) or the ink pass.
+// Darkens the destination under every non-transparent glyph pixel of a row to a quarter.
+void ShadowRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t T) {
+  for (int i = 0; i < n; i++) {
+    uint16_t dv = d[i];
+    uint16_t dark = uint16_t((dv >> 2) & 0x1CE7);
+    d[i] = s[i] == T ? dv : dark;
+  }
+}
+
+inline uint16_t Limit31u(int v) { return uint16_t(v < 0 ? 0 : (v > 31 ? 31 : v)); }
+
+// Inks one row of glyph pixels: tinted by the multipliers, blended by glyph brightness when blend is
+// on; white under plain multipliers turns black.
+void InkRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t T, int mr, int mg, int mb,
+            bool blend, bool plain) {
+  for (int i = 0; i < n; i++) {
+    uint16_t sv = s[i], dv = d[i];
+    int gr = (sv >> 10) & 31, gg = (sv >> 5) & 31, gb = sv & 31;
+    int red, green, blue;
+    if (blend) {
+      red = ((((dv >> 10) & 31) * (31 - gr)) >> 5) + (((gr + 1) * mr) >> 8);
+      green = ((((dv >> 5) & 31) * (31 - gg)) >> 5) + (((gg + 1) * mg) >> 8);
+      blue = (((dv & 31) * (31 - gb)) >> 5) + (((gb + 1) * mb) >> 8);
+    } else {
+      red = (gr * mr) >> 8;
+      green = (gg * mg) >> 8;
+      blue = (gb * mb) >> 8;
+    }
+    uint16_t out = uint16_t((Limit31u(red) << 10) | (Limit31u(green) << 5) | Limit31u(blue));
+    if (plain && dv == 0x7FFF) out = 0;
+    d[i] = sv == T ? dv : out;
+  }
+}
+
+// One pass over a glyph box at (px, py): the shadow pass (darkening at the shadow offset) or the ink
+// pass. Box pixels outside the pen's bounds are not written.
 void DrawGlyph(const Pen& pen, const GlyphEntry& box, int px, int py, bool shadow) {
   const Image& img = pen.font->image;
   if (!img.pixels || box.width <= 0 || box.height <= 0 || !Screen.textTarget) return;
@@ -47,53 +80,25 @@ void DrawGlyph(const Pen& pen, const GlyphEntry& box, int px, int py, bool shado
   if (box.x + cols > img.width) cols = img.width - box.x;
   if (box.y + rows > img.height) rows = img.height - box.y;
   if (cols <= 0 || rows <= 0 || box.x < 0 || box.y < 0) return;
-  uint16_t* target = Screen.textTarget;
-  const int stride = Screen.width;
-  const uint16_t T = pen.transparent;
+  long long x0 = px, y0 = py;
   if (shadow) {
-    int sx = px + TextState.shadowDx, sy = py + TextState.shadowDy;
-    for (int r = 0; r < rows; r++) {
-      const uint16_t* src = img.pixels + size_t(box.y + r) * img.width + box.x;
-      int dy = sy + r;
-      if (dy < pen.top || dy >= pen.bottom) continue;
-      for (int c = 0; c < cols; c++) {
-        int dx = sx + c;
-        if (src[c] == T || dx < pen.left || dx >= pen.right) continue;
-        uint16_t& d = target[size_t(dy) * stride + dx];
-        d = uint16_t((d >> 2) & 0x1CE7);
-      }
-    }
-    return;
+    x0 += TextState.shadowDx;
+    y0 += TextState.shadowDy;
   }
-  const int mr = TextState.red, mg = TextState.green, mb = TextState.blue;
-  const bool plain = mr == 256 && mg == 256 && mb == 256;
-  const bool blend = TextState.blend != 0;
-  for (int r = 0; r < rows; r++) {
-    const uint16_t* src = img.pixels + size_t(box.y + r) * img.width + box.x;
-    int dy = py + r;
-    if (dy < pen.top || dy >= pen.bottom) continue;
-    for (int c = 0; c < cols; c++) {
-      int dx = px + c;
-      uint16_t s = src[c];
-      if (s == T || dx < pen.left || dx >= pen.right) continue;
-      uint16_t& d = target[size_t(dy) * stride + dx];
-      if (d == 0x7FFF && plain) {
-        d = 0;
-        continue;
-      }
-      int gr = (s >> 10) & 31, gg = (s >> 5) & 31, gb = s & 31;
-      int red, green, blue;
-      if (blend) {
-        red = ((((d >> 10) & 31) * (31 - gr)) >> 5) + (((gr + 1) * mr) >> 8);
-        green = ((((d >> 5) & 31) * (31 - gg)) >> 5) + (((gg + 1) * mg) >> 8);
-        blue = (((d & 31) * (31 - gb)) >> 5) + (((gb + 1) * mb) >> 8);
-      } else {
-        red = (gr * mr) >> 8;
-        green = (gg * mg) >> 8;
-        blue = (gb * mb) >> 8;
-      }
-      d = uint16_t((Limit31(red) << 10) | (Limit31(green) << 5) | Limit31(blue));
-    }
+  // The part of the box inside the bounds, resolved once per glyph.
+  long long c0 = x0 < pen.left ? pen.left - x0 : 0, r0 = y0 < pen.top ? pen.top - y0 : 0;
+  long long c1 = x0 + cols > pen.right ? pen.right - x0 : cols, r1 = y0 + rows > pen.bottom ? pen.bottom - y0 : rows;
+  if (c0 >= c1 || r0 >= r1) return;
+  const int n = int(c1 - c0);
+  const bool plain = TextState.red == 256 && TextState.green == 256 && TextState.blue == 256;
+  for (long long r = r0; r < r1; r++) {
+    const uint16_t* src = img.pixels + size_t(box.y + r) * img.width + box.x + c0;
+    uint16_t* dst = Screen.textTarget + size_t(y0 + r) * Screen.width + size_t(x0 + c0);
+    if (shadow)
+      ShadowRow(dst, src, n, pen.transparent);
+    else
+      InkRow(dst, src, n, pen.transparent, TextState.red, TextState.green, TextState.blue, TextState.blend != 0,
+             plain);
   }
 }
 
