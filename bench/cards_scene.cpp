@@ -1,10 +1,11 @@
 // Cards and scene benchmarks: deck composition, location loading and the scene update, each against a baseline.
 #include <benchmark/benchmark.h>
 
+#include "ratio_reporter.h"
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -261,23 +262,6 @@ void BM_DrawFullTableDirect(benchmark::State& state) {
   FreeLocation();
 }
 BENCHMARK(BM_DrawFullTableDirect)->Unit(benchmark::kMicrosecond);
-
-// Collects the mean real time of every run, to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Time(const std::string& name) const {
-    auto it = times_.find(name);
-    return it == times_.end() ? 0.0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
 
 }  // namespace
 
