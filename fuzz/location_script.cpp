@@ -4,7 +4,19 @@
 #include <cstring>
 #include "scene/location_script.h"
 #include "scene/scene_objects.h"
+#include "fuzz_support.h"
 #include "script_lines.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const std::string script =
+      "ENVIRONMENT rain.vag\nSOUNDEFX data\\sounds\\fx7.vag 7\nSET_NAME Ember\n"
+      "2DTRANSANIM data\\bkdrops\\back21\\ember.spr 400 300 4 14\nSET_NAME BigPounder\nSET_TRAIL Ember\n"
+      "SET_TARGET 1\n2DTRANSANIM data\\bkdrops\\back21\\big.spr 400 300 4 15\n"
+      "2DTRANSFILE a.tga aa.tga 100 530\n2DFILE note.tga 60 30\nSET_SPOT 12 668 80 64 64\n";
+  const std::string odd = ";2DFILE a 1 2\n#2DFILE a 1 2\nx2DANIMx s 1 2 1 12\nSET_SPOT 1 2 3\nSET_NAME\n";
+  fuzzsupport::MaybeWriteSeeds({Bytes(script.begin(), script.end()), Bytes(odd.begin(), odd.end())});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memset(SceneObjects, 0, sizeof SceneObjects);
