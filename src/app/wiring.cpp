@@ -67,6 +67,8 @@ void InstallAppHooks() {
   };
   Hooks.seedRandom = SeedRandom;
   Hooks.loadDeck = LoadDeck;
+  Hooks.loadLocation = LoadLocation;
+  Hooks.drawBackdrop = DrawBackdrop;
   Hooks.updateScene = UpdateScene;
   Hooks.drawLogo = DrawLogo;
   Hooks.releaseDeck = ReleaseDeck;
