@@ -92,6 +92,13 @@ TEST(TgaFiles, TwinDecodesToTheSamePixelsAndOrientationIsHonoured) {
   std::vector<uint8_t> tgc = TgcBytes(img);
   tgc.resize(tgc.size() - 2);  // lose the terminator
   EXPECT_FALSE(DecodeTgc(tgc, &back, &err));
+  // a header far larger than its stream could fill is refused before anything is allocated
+  std::vector<uint8_t> huge = {0xFF, 0xFF, 0xFF, 0xFF, 0x05, 0x00, 0x01, 0x00, 0xFF, 0xFF};
+  EXPECT_FALSE(DecodeTgc(huge, &back, &err));
+  std::vector<uint8_t> hugeTga(18, 0);
+  hugeTga[2] = 10; hugeTga[12] = hugeTga[13] = hugeTga[14] = hugeTga[15] = 0xFF; hugeTga[16] = 24;
+  for (int k = 0; k < 8; ++k) { hugeTga.push_back(0xFF); hugeTga.push_back(1); hugeTga.push_back(2); hugeTga.push_back(3); }
+  EXPECT_FALSE(DecodeTga(hugeTga, &back, &err));
 }
 
 TEST(TgaFiles, ReadsRunLengthTrueColour) {

@@ -6,13 +6,13 @@
 #include <map>
 
 namespace {
-void Put16(std::vector<uint8_t>& b, uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); }
+void PutWord(std::vector<uint8_t>& b, uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); }
 void Put32(std::vector<uint8_t>& b, uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); }
 void Set32(std::vector<uint8_t>& b, size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i)); }
 uint32_t Get32(const std::vector<uint8_t>& b, size_t o) {
   return uint32_t(b[o]) | (uint32_t(b[o + 1]) << 8) | (uint32_t(b[o + 2]) << 16) | (uint32_t(b[o + 3]) << 24);
 }
-uint16_t Get16(const std::vector<uint8_t>& b, size_t o) { return uint16_t(b[o] | (b[o + 1] << 8)); }
+uint16_t GetWord(const std::vector<uint8_t>& b, size_t o) { return uint16_t(b[o] | (b[o + 1] << 8)); }
 
 int Alpha5(uint16_t grey) { return (((grey >> 10) & 31) + ((grey >> 5) & 31) + (grey & 31)) / 3; }
 }  // namespace
@@ -28,9 +28,9 @@ std::vector<uint8_t> SpriteSetBytes(const std::vector<Image16>& frames, bool com
     Put32(b, uint32_t(f.width));
     Put32(b, uint32_t(f.height));
     if (compressed) {
-      for (uint16_t w : EncodeWordRuns(f.pixels.data(), f.pixels.size())) Put16(b, w);
+      for (uint16_t w : EncodeWordRuns(f.pixels.data(), f.pixels.size())) PutWord(b, w);
     } else {
-      for (uint16_t p : f.pixels) Put16(b, p);
+      for (uint16_t p : f.pixels) PutWord(b, p);
     }
   }
   return b;
@@ -159,8 +159,8 @@ std::vector<uint8_t> S16Bytes(const std::vector<Image16>& frames, const std::vec
     }
     Put32(b, uint32_t(f.width));
     Put32(b, uint32_t(f.height));
-    Put16(b, uint16_t(colours.size()));
-    for (uint16_t c : colours) Put16(b, c);
+    PutWord(b, uint16_t(colours.size()));
+    for (uint16_t c : colours) PutWord(b, c);
     for (uint16_t p : f.pixels)
       b.push_back(uint8_t(std::lower_bound(colours.begin(), colours.end(), p) - colours.begin()));
     b.insert(b.end(), alpha.begin(), alpha.end());
@@ -187,14 +187,16 @@ bool ParseSpriteSet(const std::vector<uint8_t>& b, int alphaPlanes, SpriteSetInf
     int32_t w = int32_t(Get32(b, off)), h = int32_t(Get32(b, off + 4));
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192) { *err = "frame " + std::to_string(i) + " has a bad size"; return false; }
     size_t px = size_t(w) * h, p = off + 8;
+    if (!info.compressed && px > b.size()) { *err = "frame " + std::to_string(i) + " larger than the file"; return false; }
+    if (info.compressed && px > ((end - p) / 4 + 1) * 32767) { *err = "frame " + std::to_string(i) + " stream too short for its size"; return false; }
     Image16 f(w, h);
     if (info.paletted) {
       if (p + 2 > b.size()) { *err = "palette missing"; return false; }
-      int c = Get16(b, p);
+      int c = GetWord(b, p);
       p += 2;
       if (c > 255 || c == 0 || p + 2 * size_t(c) + px > b.size()) { *err = "frame " + std::to_string(i) + " palette or indices out of range"; return false; }
       std::vector<uint16_t> pal(static_cast<size_t>(c));
-      for (int k = 0; k < c; ++k) pal[k] = Get16(b, p + 2 * k);
+      for (int k = 0; k < c; ++k) pal[k] = GetWord(b, p + 2 * k);
       p += 2 * size_t(c);
       for (size_t k = 0; k < px; ++k) {
         if (b[p + k] >= c) { *err = "index beyond palette"; return false; }
@@ -209,15 +211,16 @@ bool ParseSpriteSet(const std::vector<uint8_t>& b, int alphaPlanes, SpriteSetInf
       }
       info.colourCounts.push_back(c);
     } else if (info.compressed) {
+      if (px > ((end - p) / 4 + 1) * 32767) { *err = "frame " + std::to_string(i) + " stream too short for its size"; return false; }
       std::vector<uint16_t> words((end - p) / 2);
-      for (size_t k = 0; k < words.size(); ++k) words[k] = Get16(b, p + 2 * k);
+      for (size_t k = 0; k < words.size(); ++k) words[k] = GetWord(b, p + 2 * k);
       bool ok;
       if (ExpandWordRuns(words.data(), words.size(), f.pixels.data(), px, &ok) != px || !ok) {
         *err = "frame " + std::to_string(i) + " word-run stream does not give width x height pixels"; return false;
       }
     } else {
       if (p + 2 * px > b.size()) { *err = "frame " + std::to_string(i) + " pixels run past the end"; return false; }
-      for (size_t k = 0; k < px; ++k) f.pixels[k] = Get16(b, p + 2 * k);
+      for (size_t k = 0; k < px; ++k) f.pixels[k] = GetWord(b, p + 2 * k);
     }
     info.frames.push_back(std::move(f));
   }
