@@ -200,6 +200,26 @@ void BM_DrawImage(benchmark::State& state) {
   Pixels(state, N);
 }
 
+// A 640 x 480 picture is copied row by row (its rows are not the Screen's rows).
+void BM_DrawImageRows640(benchmark::State& state) {
+  Setup();
+  Image part = {Picture.data(), 640, 480, Picture[0], 0, 0};
+  for (auto _ : state) {
+    DrawImage(&part, 80, 60);
+    benchmark::ClobberMemory();
+  }
+  Pixels(state, 640 * 480);
+}
+
+void BM_Memcpy640(benchmark::State& state) {
+  Setup();
+  for (auto _ : state) {
+    std::memcpy(Frame.data(), Picture.data(), 640 * 480 * 2);
+    benchmark::ClobberMemory();
+  }
+  Pixels(state, 640 * 480);
+}
+
 void BM_DrawImageKeyed(benchmark::State& state) {
   Setup();
   for (auto _ : state) {
@@ -313,6 +333,8 @@ BENCHMARK(BM_SDL_BlitCopy);
 BENCHMARK(BM_SDL_BlitAlpha);
 BENCHMARK(BM_SDL_BlitScaled);
 BENCHMARK(BM_DrawImage);
+BENCHMARK(BM_Memcpy640);
+BENCHMARK(BM_DrawImageRows640);
 BENCHMARK(BM_DrawImageKeyed);
 BENCHMARK(BM_DrawImageBlended);
 BENCHMARK(BM_DrawImageBlendedMask);
@@ -348,6 +370,7 @@ int main(int argc, char** argv) {
   const Row rows[] = {
       {"BM_DrawImage", "BM_Memcpy", 0.7},
       {"BM_DrawImage", "BM_SDL_BlitCopy", 0},
+      {"BM_DrawImageRows640", "BM_Memcpy640", 0},
       {"BM_DrawImageKeyed", "BM_Memcpy", 0},
       {"BM_DrawImageBlended", "BM_SDL_BlitAlpha", 1.0},
       {"BM_DrawImageBlendedMask", "BM_SDL_BlitAlpha", 1.0},

@@ -103,6 +103,10 @@ inline uint16_t ShadePixel(uint16_t d, int16_t delta) {
                   (ShadeChannel(int16_t((d >> 5) & 31), delta) << 5) | ShadeChannel(int16_t(d & 31), delta));
 }
 
+TAVRO_ROW_CLONES void KeyedRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t key) {
+  for (int i = 0; i < n; i++) d[i] = s[i] == key ? d[i] : s[i];
+}
+
 TAVRO_ROW_CLONES void BlendRowNoMask(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t key) {
   for (int i = 0; i < n; i++) {
     uint16_t sv = s[i], dv = d[i];
@@ -142,6 +146,10 @@ void DrawImage(Image* image, int x, int y) {
   const uint16_t* src = image->pixels + size_t(s.sy) * image->width + s.sx;
   uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
   size_t bytes = size_t(s.cols) * 2;
+  if (s.cols == image->width && s.cols == Screen.width) {  // whole rows on both sides: one block
+    std::memcpy(dst, src, bytes * size_t(s.rows));
+    return;
+  }
   for (int r = 0; r < s.rows; r++, src += image->width, dst += Screen.width) std::memcpy(dst, src, bytes);
 }
 
@@ -154,11 +162,7 @@ void DrawImageKeyed(Image* image, int x, int y) {
   const uint16_t* src = image->pixels + size_t(s.sy) * image->width + s.sx;
   uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
   const uint16_t key = image->keyColour;
-  for (int r = 0; r < s.rows; r++, src += image->width, dst += Screen.width) {
-    uint16_t* __restrict d = dst;
-    const uint16_t* __restrict p = src;
-    for (int i = 0; i < s.cols; i++) d[i] = p[i] == key ? d[i] : p[i];
-  }
+  for (int r = 0; r < s.rows; r++, src += image->width, dst += Screen.width) KeyedRow(dst, src, s.cols, key);
 }
 
 void DrawImageBlended(Image* image, const Image* mask, int x, int y) {
