@@ -49,6 +49,12 @@ TEST(Blitters, DrawImageClipsAtTheLeftEdgeAndRecordsOffScreenDraws) {
   DrawImage(&t.image, 15, 9);  // bottom-right corner: one row, five columns
   EXPECT_EQ(f.at(15, 9), 1);
   EXPECT_EQ(f.at(19, 9), 5);
+
+  // As wide as the Screen and cut at top and bottom: rows 1 to 10 of the image land on rows 0 to 9.
+  TestImage wide = TestImage::Numbered(20, 12);
+  DrawImage(&wide.image, 0, -1);
+  EXPECT_EQ(f.at(0, 0), uint16_t(16 + 1));
+  EXPECT_EQ(f.at(19, 9), uint16_t(19 + 16 * 10 + 1));
 }
 
 TEST(Blitters, KeyedCopySkipsTheKeyColourOnly) {
