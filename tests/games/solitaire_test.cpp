@@ -118,6 +118,18 @@ TEST_F(SolitaireTest, StockDrawsUpToThreeAndPutsThemBackWhenDroppedElsewhere) {
   // The drawn packet turns over: the former stock top lies at the bottom of the waste.
   EXPECT_EQ(Waste.cards[0], C(9, Clubs));
   EXPECT_EQ(Waste.cards[1], C(5, Hearts));
+
+  // A double click on the stock sends the drawn cards straight to the waste.
+  SetPile(Stock, {Down(C(2, Diamonds)), Down(C(3, Diamonds)), Down(C(4, Diamonds)), Down(C(6, Clubs))});
+  Settle();
+  ClickAt(kStockX, kStockY);
+  ASSERT_EQ(Stock.count, 4) << "a single click puts them back when released on the stock";
+  ClickAt(kStockX, kStockY);
+  RunFrames(3);
+  EXPECT_EQ(SolitaireState, SolPlay);
+  EXPECT_EQ(Stock.count, 1);
+  ASSERT_EQ(Waste.count, 5);
+  EXPECT_EQ(Waste.cards[4], C(3, Diamonds));
 }
 
 TEST_F(SolitaireTest, EmptyStockTurnsTheWasteBackAndCountsAPlayThrough) {
