@@ -73,4 +73,6 @@ void InstallAppHooks() {
   Hooks.drawLogo = DrawLogo;
   Hooks.releaseDeck = ReleaseDeck;
   Hooks.freeLocation = FreeLocation;
+  Hooks.loadLocation = LoadLocation;
+  Hooks.drawBackdrop = DrawBackdrop;
 }
