@@ -101,7 +101,7 @@ Image16 SurfaceStraightColour(cairo_surface_t* s) {
     for (int x = 0; x < w; ++x) {
       uint32_t p = row[x];
       int a = p >> 24;
-      if (a == 0) { img.at(x, y) = 0; continue; }
+      if (a < 5) { img.at(x, y) = 0; continue; }  // alpha 0 at five bits: leave it black (the key)
       int r = ((p >> 16) & 255) * 255 / a, g = ((p >> 8) & 255) * 255 / a, b = (p & 255) * 255 / a;
       img.at(x, y) = Pack5(To5(std::min(r, 255)), To5(std::min(g, 255)), To5(std::min(b, 255)));
     }

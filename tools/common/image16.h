@@ -32,7 +32,8 @@ Image16 SurfaceColourKeyed(_cairo_surface* s, uint16_t key, int underR, int unde
 Image16 SurfaceAlpha(_cairo_surface* s);
 // The same with a 4 x 4 ordered dither, so soft glows show no rings at five bits.
 Image16 SurfaceAlphaDithered(_cairo_surface* s);
-// Colour with each pixel un-premultiplied (transparent pixels become black).
+// Colour with each pixel un-premultiplied; pixels whose alpha rounds to 0 at five bits become
+// black, so the top-left key of a picture with transparent corners is black.
 Image16 SurfaceStraightColour(_cairo_surface* s);
 
 // Word-run stream (literal and repeat packets, 0xFFFF terminator) of the given values.

@@ -82,28 +82,29 @@ void SoundLines(LocationWriter& w, const char* ambience) {
 // Selection marker, marker and big marker pairs: glowing frames around a card.
 void MarkerPictures(LocationWriter& w, uint32_t glow) {
   auto frame = [&](const char* name, int fw, int fh, double lineW) {
+    // a ring just outside the card's edge, with a soft glow on both sides
     Canvas c(fw, fh);
     Canvas halo(fw, fh);
-    RoundedRect(halo.cr, 4, 4, fw - 8, fh - 8, 9);
+    RoundedRect(halo.cr, 5, 5, fw - 10, fh - 10, 9);
     SetRgb(halo.cr, glow, 1);
-    cairo_set_line_width(halo.cr, lineW + 3);
+    cairo_set_line_width(halo.cr, lineW + 4);
     cairo_stroke(halo.cr);
     BlurSurface(halo.surface, 2);
     cairo_set_source_surface(c.cr, halo.surface, 0, 0);
-    cairo_paint_with_alpha(c.cr, 0.9);
-    RoundedRect(c.cr, 4, 4, fw - 8, fh - 8, 9);
-    SetRgb(c.cr, MixRgb(glow, 0xffffff, 0.55));
+    cairo_paint(c.cr);
+    RoundedRect(c.cr, 5, 5, fw - 10, fh - 10, 9);
+    SetRgb(c.cr, MixRgb(glow, 0xffffff, 0.6));
     cairo_set_line_width(c.cr, lineW);
     cairo_stroke(c.cr);
     for (int k = 0; k < 4; ++k) {  // corner gems
-      double x = k % 2 ? fw - 6.0 : 6.0, y = k / 2 ? fh - 6.0 : 6.0;
-      StarPath(c.cr, x, y, 5, 1.5, 4, 0);
+      double x = k % 2 ? fw - 7.0 : 7.0, y = k / 2 ? fh - 7.0 : 7.0;
+      StarPath(c.cr, x, y, 6, 1.6, 4, 0);
       SetRgb(c.cr, 0xffffff);
       cairo_fill(c.cr);
     }
     w.PicturePair(name, c);
   };
-  frame("pounder", 96, 116, 2.2);
+  frame("pounder", 102, 122, 2.6);
   frame("bpoundr", 110, 130, 3.0);
   Canvas m(24, 24);
   StarPath(m.cr, 12, 12, 11, 4, 5, 0);
@@ -609,7 +610,7 @@ void Back21(const std::string& root) {
     SetRgb(g, 0xffffff, 0.55); cairo_fill(g);
   }
   w.Comment("a glass of wine on the sill");
-  Picture2D(w, "glass", glass, 646, 284, true);
+  Picture2D(w, "glass", glass, 646, 278, true);
   GridTemplates(w, 0xffd070, 0xa0c8ff, 5);
   w.Line("SET_SPOT 12 514 82 262 105");
   w.Line("SET_SPOT 13 526 300 30 70");
