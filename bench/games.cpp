@@ -145,24 +145,32 @@ void BM_SolitaireFrame(benchmark::State& state) {
     state.SkipWithError("no table");
     return;
   }
-  // A late-game board: full foundations but for the last ranks, long columns, a deep waste.
+  // A late-game board with all 52 cards: ace to five on the foundations, long columns with a
+  // few face-down cards left, a fanned waste and a short stock.
   SolitaireStarted = 1;
   SolitaireState = SolPlay;
   DrawCount = 3;
   for (int s = 0; s < 4; ++s) {
     FoundationCount[s] = 0;
-    for (int r : {0, 12, 11, 10, 9, 8}) Foundations[s][FoundationCount[s]++] = s * 13 + r;
+    for (int r : {0, 12, 11, 10, 9}) Foundations[s][FoundationCount[s]++] = s * 13 + r;
   }
+  // The rest (six to king of each suit, 32 cards): 28 in the columns, 3 on the waste, 1 in the stock.
+  Card rest[32];
+  int n = 0;
+  for (int r = 1; r <= 8; ++r)
+    for (int s = 0; s < 4; ++s) rest[n++] = s * 13 + r;
+  const int columnCards[7] = {1, 2, 3, 4, 5, 6, 7};
   int next = 0;
-  const int pool[] = {1, 15, 29, 43, 2, 16, 30, 44, 3, 17, 31, 45, 4, 18, 32, 46, 5, 19, 33, 47, 6, 20, 34, 48};
   for (int k = 0; k < 7; ++k) {
     TableauCount[k] = 0;
-    for (int i = 0; i < k; ++i) Tableau[k][TableauCount[k]++] = CardFaceDown | (k * 3 + i);
-    for (int i = 0; i < 3 + k && next < 24; ++i) Tableau[k][TableauCount[k]++] = pool[next++ % 24];
+    for (int i = 0; i < columnCards[k]; ++i) {
+      const bool faceDown = i < k / 3;
+      Tableau[k][TableauCount[k]++] = rest[next++] | (faceDown ? CardFaceDown : 0);
+    }
   }
   Stock.count = Waste.count = HeldCards.count = 0;
-  for (int i = 0; i < 12; ++i) Waste.cards[Waste.count++] = 7 + (i % 6);
-  for (int i = 0; i < 9; ++i) Stock.cards[Stock.count++] = CardFaceDown | (20 + i);
+  for (int i = 0; i < 3; ++i) Waste.cards[Waste.count++] = rest[next++];
+  Stock.cards[Stock.count++] = rest[next++] | CardFaceDown;
   for (auto _ : state) TableFrame(RunSolitaireFrame);
   StopHeadlessTable();
 }
