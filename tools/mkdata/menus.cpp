@@ -189,6 +189,14 @@ void Pickers(const std::string& root) {
     cairo_set_source_rgba(c.cr, 0.9, 0.82, 0.62, 0.75);
     ShowTextCentred(c.cr, "click a deck to play with it", w / 2.0, 84);
     Well(c.cr, 22, 108, w - 44, 290, 8);
+    // faint places for up to twenty decks (previews are 55% of an 86 x 106 card)
+    for (int i = 0; i < 20; ++i) {
+      double x = (i % 5) * 64 - 23 + 50, y = (i / 5) * 70 - 29 + 156;
+      RoundedRect(c.cr, x + 0.5, y + 0.5, 46, 57, 4);
+      cairo_set_source_rgba(c.cr, 1, 0.9, 0.7, 0.07);
+      cairo_set_line_width(c.cr, 1);
+      cairo_stroke(c.cr);
+    }
     cairo_set_source_rgba(c.cr, 0.9, 0.82, 0.62, 0.9);
     ShowTextCentred(c.cr, "right click to keep the current deck", w / 2.0, 418);
     WriteTga(root + "/menu/decks", SurfaceColour(c.surface));
@@ -202,6 +210,14 @@ void Pickers(const std::string& root) {
     cairo_set_source_rgba(c.cr, 0.9, 0.82, 0.62, 0.75);
     ShowTextCentred(c.cr, "click a place to sit down at", w / 2.0, 80);
     Well(c.cr, 14, 94, w - 28, 318, 8);
+    // faint places for up to twelve locations (previews are 96 x 72)
+    for (int j = 0; j < 12; ++j) {
+      double x = (j % 3) * 110 - 48 + 70, y = (j / 3) * 80 - 36 + 140;
+      RoundedRect(c.cr, x - 0.5, y - 0.5, 97, 73, 3);
+      cairo_set_source_rgba(c.cr, 1, 0.9, 0.7, 0.07);
+      cairo_set_line_width(c.cr, 1);
+      cairo_stroke(c.cr);
+    }
     cairo_set_source_rgba(c.cr, 0.9, 0.82, 0.62, 0.9);
     ShowTextCentred(c.cr, "right click to stay where you are", w / 2.0, 428);
     WriteTga(root + "/menu/locs", SurfaceColour(c.surface));
