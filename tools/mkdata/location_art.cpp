@@ -38,6 +38,30 @@ void Rivet(cairo_t* cr, double x, double y) {
 void TextRight(cairo_t* cr, const std::string& s, double right, double y) {
   ShowText(cr, s, right - TextAdvance(cr, s), y);
 }
+
+// A faint emblem pressed into the cloth: a double oval with the suits and the table's name.
+void FeltEmblem(cairo_t* cr, double cx, double cy, double rx, double ry, const char* name) {
+  cairo_save(cr);
+  for (int k = 0; k < 2; ++k) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx - k * 8, ry - k * 8);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    SetRgb(cr, 0xf0d890, k ? 0.06 : 0.09);
+    cairo_set_line_width(cr, k ? 1 : 2);
+    cairo_stroke(cr);
+  }
+  UseFont(cr, Face::SerifBold, 40);
+  SetRgb(cr, 0xf0d890, 0.07);
+  ShowTextCentred(cr, name, cx, cy + 14);
+  for (int k = 0; k < 4; ++k) {
+    SuitPath(cr, k, cx + (k - 1.5) * 26, cy - ry + 30, 14);
+    SetRgb(cr, 0xf0d890, 0.08);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
 }  // namespace
 
 void PaintGridTable(Canvas& c, const TablePalette& p) {
@@ -47,6 +71,7 @@ void PaintGridTable(Canvas& c, const TablePalette& p) {
   // felt
   Canvas felt(482, 570);
   PaintCloth(felt, 0, 0, 482, 570, p.felt, 0.09, p.seed + 2);
+  FeltEmblem(felt.cr, 241, 280, 150, 110, "TAVRO");
   Vignette(felt, 0, 0, 482, 570, 0.55);
   cairo_set_source_surface(cr, felt.surface, 0, 0);
   cairo_paint(cr);
@@ -117,6 +142,7 @@ void PaintGridTable(Canvas& c, const TablePalette& p) {
 void PaintPatienceTable(Canvas& c, const TablePalette& p) {
   cairo_t* cr = c.cr;
   PaintCloth(c, 0, 0, 800, 600, p.felt, 0.09, p.seed + 2);
+  FeltEmblem(c.cr, 400, 330, 170, 100, "SOLITAIRE");
   Vignette(c, 0, 0, 800, 600, 0.5);
   // wooden frame
   PaintWood(c, 0, 0, 800, 7, p.woodDark, p.woodLight, p.seed + 3);

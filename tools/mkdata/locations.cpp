@@ -285,6 +285,28 @@ std::string Twinkle(LocationWriter& w, Canvas& bg, int x, int y, int tw, int th,
   }), true);
 }
 
+// The moon's breathing halo: one colour, alpha frames of a soft ring.
+std::string MoonHalo(LocationWriter& w, bool compressed) {
+  return w.Set("halo", ColourThenAlphas(80, 80, 10,
+      [&](cairo_t* c) { SetRgb(c, 0xdde6ff); cairo_paint(c); },
+      [&](cairo_t* c, int, double t) {
+        double a = 0.3 + 0.12 * std::sin(t * 2 * M_PI);
+        cairo_arc(c, 40, 40, 38, 0, 2 * M_PI);
+        cairo_arc_negative(c, 40, 40, 15, 2 * M_PI, 0);
+        cairo_clip(c);
+        Glow(c, 40, 40, 39, 0xffffff, a);
+      }), compressed, 3);
+}
+
+// The end of every script: two hot spots, then the marker pictures; writes the script.
+void FinishLocation(LocationWriter& w, const char* spot1, const char* spot2, uint32_t markerGlow) {
+  w.Comment("hot spots answer the first click with their sound");
+  w.Line(std::string("SET_SPOT 12 ") + spot1);
+  w.Line(std::string("SET_SPOT 13 ") + spot2);
+  MarkerPictures(w, markerGlow);
+  w.Finish();
+}
+
 // --- patience locations -------------------------------------------------------------------
 
 void Back01(const std::string& root) {
@@ -349,11 +371,7 @@ void Back01(const std::string& root) {
   w.Line("2DANIM " + watch + " 700 112 1 1");
   CandleAnims(w, "c", 478, 58, 5);
   PatienceTemplates(w);
-  w.Comment("hot spots: the watch and the candle answer a click once");
-  w.Line("SET_SPOT 12 668 80 64 64");
-  w.Line("SET_SPOT 13 463 40 30 90");
-  MarkerPictures(w, 0xffd060);
-  w.Finish();
+  FinishLocation(w, "668 80 64 64", "463 40 30 90", 0xffd060);
 }
 
 void RainyWindow(cairo_t* cr, double x, double y, double w, double h) {
@@ -426,10 +444,7 @@ void Back02(const std::string& root) {
       }), true, 3);
   w.Line("2DTRANS2ANIM " + flash + " " + Num(int(wx + ww / 2)) + " " + Num(int(wy + wh / 2)) + " 1 8");
   PatienceTemplates(w);
-  w.Line("SET_SPOT 12 500 22 268 150");
-  w.Line("SET_SPOT 13 80 515 70 55");
-  MarkerPictures(w, 0x90c0ff);
-  w.Finish();
+  FinishLocation(w, "500 22 268 150", "80 515 70 55", 0x90c0ff);
 }
 
 void GardenView(cairo_t* cr, double x, double y, double w, double h, double moonX, double moonY) {
@@ -493,15 +508,7 @@ void Back03(const std::string& root) {
   SoundLines(w, "crickets.vag");
   NoteLine(w, "the garden after dark");
   w.Comment("the moon's halo breathes; fireflies drift over the hedge");
-  std::string halo = w.Set("halo", ColourThenAlphas(80, 80, 10,
-      [&](cairo_t* c) { SetRgb(c, 0xdde6ff); cairo_paint(c); },
-      [&](cairo_t* c, int, double t) {
-        double a = 0.3 + 0.12 * std::sin(t * 2 * M_PI);
-        cairo_arc(c, 40, 40, 38, 0, 2 * M_PI);
-        cairo_arc_negative(c, 40, 40, 15, 2 * M_PI, 0);
-        cairo_clip(c);
-        Glow(c, 40, 40, 39, 0xffffff, a);
-      }), false, 3);
+  std::string halo = MoonHalo(w, false);
   w.Line("SET_NAME MoonHalo");
   w.Line("SET_SOUND 9");
   w.Line("SET_TARGET 3");
@@ -514,10 +521,7 @@ void Back03(const std::string& root) {
   std::string lf = w.Set("lflame", AlphaPairs(24, 40, 16, [&](cairo_t* c, int, double t) { PaintFlame(c, 12, 36, 22, t, 8); }), false);
   w.Line("2DTRANSANIM " + lf + " 100 518 1 12");
   PatienceTemplates(w);
-  w.Line("SET_SPOT 12 600 100 200 70");
-  w.Line("SET_SPOT 13 70 470 60 100");
-  MarkerPictures(w, 0xff9070);
-  w.Finish();
+  FinishLocation(w, "600 100 200 70", "70 470 60 100", 0xff9070);
 }
 
 // --- grid game locations ------------------------------------------------------------------
@@ -612,10 +616,7 @@ void Back21(const std::string& root) {
   w.Comment("a glass of wine on the sill");
   Picture2D(w, "glass", glass, 646, 278, true);
   GridTemplates(w, 0xffd070, 0xa0c8ff, 5);
-  w.Line("SET_SPOT 12 514 82 262 105");
-  w.Line("SET_SPOT 13 526 300 30 70");
-  MarkerPictures(w, 0xffd060);
-  w.Finish();
+  FinishLocation(w, "514 82 262 105", "526 300 30 70", 0xffd060);
 }
 
 void Back22(const std::string& root) {
@@ -677,10 +678,7 @@ void Back22(const std::string& root) {
   w.Comment("a mug on the mantel");
   Picture2D(w, "mug", mug, 700, 184, true);
   GridTemplates(w, 0xffa050, 0xffe0a0, 9);
-  w.Line("SET_SPOT 12 560 280 170 100");
-  w.Line("SET_SPOT 13 611 116 68 68");
-  MarkerPictures(w, 0xff9040);
-  w.Finish();
+  FinishLocation(w, "560 280 170 100", "611 116 68 68", 0xff9040);
 }
 
 void Back23(const std::string& root) {
@@ -719,15 +717,7 @@ void Back23(const std::string& root) {
   SoundLines(w, "night.wav");
   NoteLine(w, "moon over the veranda");
   w.Comment("moon halo, fireflies in the garden");
-  std::string halo = w.Set("halo", ColourThenAlphas(80, 80, 10,
-      [&](cairo_t* c) { SetRgb(c, 0xdde6ff); cairo_paint(c); },
-      [&](cairo_t* c, int, double t) {
-        double a = 0.3 + 0.12 * std::sin(t * 2 * M_PI);
-        cairo_arc(c, 40, 40, 38, 0, 2 * M_PI);
-        cairo_arc_negative(c, 40, 40, 15, 2 * M_PI, 0);
-        cairo_clip(c);
-        Glow(c, 40, 40, 39, 0xffffff, a);
-      }), true, 3);
+  std::string halo = MoonHalo(w, true);
   w.Line("2DTRANS2ANIM " + halo + " 700 140 1 6");
   std::string flies = w.Set("flies", AlphaPairs(250, 110, 24, [&](cairo_t* c, int, double t) { PaintFireflies(c, 250, 110, t, 12, 9); }), false, 2);
   w.Line("2DTRANSANIM " + flies + " 646 262 1 12");
@@ -743,10 +733,7 @@ void Back23(const std::string& root) {
   w.Comment("flowers on the rail");
   Picture2D(w, "vase", vase, 560, 318, true);
   GridTemplates(w, 0xc0e0ff, 0xffe0f0, 13);
-  w.Line("SET_SPOT 12 660 100 80 80");
-  w.Line("SET_SPOT 13 535 286 50 64");
-  MarkerPictures(w, 0x90d0ff);
-  w.Finish();
+  FinishLocation(w, "660 100 80 80", "535 286 50 64", 0x90d0ff);
 }
 
 GeneratorRegistrar r01("back01", 0, Back01);
