@@ -35,6 +35,8 @@ class Program : public TempDataTest {
   // Runs the program on `script`; the exit prints "FRAMES <letters>".
   [[noreturn]] void Run(const std::string& script) {
     WriteTestFile("session.txt", script);
+    HeadlessReset();  // no window, clock or script left over from a test before this one
+    QuitRequest = 0;
     InstallAppHooks();
     g_frames.clear();
     g_drawCursor = Hooks.drawCursor;

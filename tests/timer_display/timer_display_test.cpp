@@ -9,6 +9,8 @@
 #include "gfx/screen.h"
 #include "shell/app.h"
 #include "shell/frame_timers.h"
+#include "platform/headless/headless.h"
+#include "support/modal_screen.h"
 
 namespace {
 
@@ -82,6 +84,58 @@ TEST_F(TimerLines, BlitsPerSecondAveragesWithThePreviousRate) {
     DrawTimerDisplay();
     EXPECT_EQ(BlitsPerSecond, s.rate) << s.previous << " " << s.blitMs;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The lowest frame row with any non-black pixel in the top-left corner, -1 when there is none.
+int LowestInkRow() {
+  const HeadlessFrame& f = HeadlessLastFrame();
+  int lowest = -1;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (f.pixels[static_cast<size_t>(y) * f.width + x] != 0) lowest = y;
+  return lowest;
+}
+
+class TimerLinesOnTheFrame : public ModalScreenTest {
+ protected:
+  void SetUp() override {
+    ModalScreenTest::SetUp();
+    Hooks = AppHooks{};
+    Hooks.drawTimerDisplay = DrawTimerDisplay;
+  }
+  void TearDown() override {
+    TimerDisplay = 0;
+    ModalScreenTest::TearDown();
+  }
+  void Present() {
+    for (int i = 0; i < Screen.width * Screen.height; ++i) Screen.blitTarget[i] = 0;
+    PresentFrame();
+  }
+};
+
+TEST_F(TimerLinesOnTheFrame, OnlyUnderTheOptionAndOneLinePerActiveSlot) {
+  ClearTimers();
+  TimerDisplay = 0;
+  StartTimer(24, "Compressed Objects");
+  FrameTimers[24].value = 3;
+  Present();
+  EXPECT_EQ(LowestInkRow(), -1);
+
+  TimerDisplay = 1;
+  ClearTimers();
+  StartTimer(24, "Compressed Objects");
+  FrameTimers[24].value = 3;
+  Present();  // the compressed objects and the blit rate
+  const int twoLines = LowestInkRow();
+  ASSERT_GT(twoLines, 0);
+  FrameTimers[31].value = 2;  // as if the last copy had taken 2 ms
+  Present();  // now "Windows Blit" as well
+  EXPECT_EQ(LowestInkRow(), twoLines + 8);
+  EXPECT_STREQ(FrameTimers[31].label, "Windows Blit");
 }
 
 }  // namespace
