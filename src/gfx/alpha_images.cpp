@@ -112,23 +112,16 @@ void AttachAlpha(Image* colour, const Image* alpha) {
 }
 
 void DrawPackedAlpha(const uint8_t* colour, int w, int h, int x0, int y0, int sw, int sh) {
-  if (!Screen.blitTarget || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
+  ClippedArea area;
+  if (w <= 0 || h <= 0 || !ClipToClipRect(x0, y0, sw, sh, &area)) return;
   EnsureAlphaTable();
-  int left = ClipRect.left < 0 ? 0 : ClipRect.left, top = ClipRect.top < 0 ? 0 : ClipRect.top;
-  int right = ClipRect.right > Screen.width ? Screen.width : ClipRect.right;
-  int bottom = ClipRect.bottom > Screen.height ? Screen.height : ClipRect.bottom;
-  long long dx0 = x0 < left ? left : x0, dy0 = y0 < top ? top : y0;
-  long long dx1 = (long long)x0 + sw, dy1 = (long long)y0 + sh;
-  if (dx1 > right) dx1 = right;
-  if (dy1 > bottom) dy1 = bottom;
-  if (dx0 >= dx1 || dy0 >= dy1) return;
-  int cols = int(dx1 - dx0), rows = int(dy1 - dy0);
+  const int cols = area.cols, rows = area.rows;
   const UnalignedU16* pixels = reinterpret_cast<const UnalignedU16*>(colour);
   const uint8_t* plane = colour + 2 * size_t(w) * h;
-  uint16_t* dst = Screen.blitTarget + size_t(dy0) * Screen.width + dx0;
+  uint16_t* dst = Screen.blitTarget + size_t(area.dy) * Screen.width + area.dx;
   uint8_t nibbles[kRowChunk];
   if (sw == w && sh == h) {
-    size_t sx = size_t(dx0 - x0), sy = size_t(dy0 - y0);
+    size_t sx = size_t(area.skipX), sy = size_t(area.skipY);
     for (int r = 0; r < rows; r++, dst += Screen.width) {
       size_t i = (sy + r) * size_t(w) + sx;
       for (int c0 = 0; c0 < cols; c0 += kRowChunk) {
@@ -141,8 +134,8 @@ void DrawPackedAlpha(const uint8_t* colour, int w, int h, int x0, int y0, int sw
   }
   // Stretched: sample colours and nibbles into row buffers, then blend as above.
   uint32_t stepX = uint32_t(w) * 256u / uint32_t(sw), stepY = uint32_t(h) * 256u / uint32_t(sh);
-  uint32_t fy = uint32_t((unsigned long long)(dy0 - y0) * stepY);
-  uint32_t fx0 = uint32_t((unsigned long long)(dx0 - x0) * stepX);
+  uint32_t fy = uint32_t((unsigned long long)area.skipY * stepY);
+  uint32_t fx0 = uint32_t((unsigned long long)area.skipX * stepX);
   uint16_t sampled[kRowChunk];
   for (int r = 0; r < rows; r++, dst += Screen.width, fy += stepY) {
     size_t rowStart = size_t(fy >> 8) * size_t(w);

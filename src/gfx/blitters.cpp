@@ -43,6 +43,18 @@ bool ClipToScreen(int x, int y, int w, int h, Span* s) {
   return true;
 }
 
+// The drawn size of an image through an optional mask: the overlap of both. False for a mask
+// without pixels.
+bool MaskOverlap(const Image* image, const Image* mask, int* w, int* h) {
+  *w = image->width;
+  *h = image->height;
+  if (!mask) return true;
+  if (!mask->pixels) return false;
+  if (mask->width < *w) *w = mask->width;
+  if (mask->height < *h) *h = mask->height;
+  return true;
+}
+
 bool Drawable(const Image* image) {
   return image && image->pixels && image->width > 0 && image->height > 0 && Screen.blitTarget;
 }
@@ -169,15 +181,9 @@ void DrawImageBlended(Image* image, const Image* mask, int x, int y) {
   if (!image) return;
   image->lastX = x;
   image->lastY = y;
-  if (!Drawable(image)) return;
-  int w = image->width, h = image->height;
-  if (mask) {
-    if (!mask->pixels) return;
-    if (mask->width < w) w = mask->width;
-    if (mask->height < h) h = mask->height;
-  }
+  int w, h;
   Span s;
-  if (!ClipToScreen(x, y, w, h, &s)) return;
+  if (!Drawable(image) || !MaskOverlap(image, mask, &w, &h) || !ClipToScreen(x, y, w, h, &s)) return;
   const uint16_t* src = image->pixels + size_t(s.sy) * image->width + s.sx;
   uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
   if (!mask) {
@@ -266,15 +272,11 @@ void DrawImageBlendedScaled(Image* image, const Image* mask, int x, int y, int t
   if (!image) return;
   image->lastX = x;
   image->lastY = y;
-  if (!Drawable(image)) return;
-  int sw = image->width, sh = image->height;
-  if (mask) {
-    if (!mask->pixels) return;
-    if (mask->width < sw) sw = mask->width;
-    if (mask->height < sh) sh = mask->height;
-  }
+  int sw, sh;
   ScaledSpan s;
-  if (!ClipScaled(x, y, image->width, image->height, targetWidth, targetHeight, sw, sh, &s)) return;
+  if (!Drawable(image) || !MaskOverlap(image, mask, &sw, &sh) ||
+      !ClipScaled(x, y, image->width, image->height, targetWidth, targetHeight, sw, sh, &s))
+    return;
   const uint16_t key = image->keyColour;
   if (mask)
     ForScaledRows(s, image, mask, [](uint16_t* dst, const uint16_t* src, const uint16_t* m, int n) {
@@ -284,6 +286,20 @@ void DrawImageBlendedScaled(Image* image, const Image* mask, int x, int y, int t
     ForScaledRows(s, image, nullptr, [key](uint16_t* dst, const uint16_t* src, const uint16_t*, int n) {
       BlendRowNoMask(dst, src, n, key);
     });
+}
+
+bool ClipToClipRect(int x, int y, int w, int h, ClippedArea* out) {
+  if (!Screen.blitTarget || w <= 0 || h <= 0) return false;
+  long long left = ClipRect.left < 0 ? 0 : ClipRect.left, top = ClipRect.top < 0 ? 0 : ClipRect.top;
+  long long right = ClipRect.right > Screen.width ? Screen.width : ClipRect.right;
+  long long bottom = ClipRect.bottom > Screen.height ? Screen.height : ClipRect.bottom;
+  long long x0 = x < left ? left : x, y0 = y < top ? top : y;
+  long long x1 = (long long)x + w, y1 = (long long)y + h;
+  if (x1 > right) x1 = right;
+  if (y1 > bottom) y1 = bottom;
+  if (x0 >= x1 || y0 >= y1) return false;
+  *out = {int(x0), int(y0), int(x1 - x0), int(y1 - y0), int(x0 - x), int(y0 - y)};
+  return true;
 }
 
 void SetClipRect(int x, int y, int width, int height) {

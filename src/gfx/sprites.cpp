@@ -99,47 +99,21 @@ struct ClipSpan {
 // Destination of a w x h frame drawn at (x0, y0) as sw x sh, within ClipRect and the Screen, with
 // source accumulators in units of 1/F pixel.
 bool ClipFrame(int x0, int y0, int w, int h, int sw, int sh, uint32_t F, ClipSpan* s) {
-  if (!Screen.blitTarget) return false;
-  int left = ClipRect.left < 0 ? 0 : ClipRect.left, top = ClipRect.top < 0 ? 0 : ClipRect.top;
-  int right = ClipRect.right > Screen.width ? Screen.width : ClipRect.right;
-  int bottom = ClipRect.bottom > Screen.height ? Screen.height : ClipRect.bottom;
-  long long dx0 = x0 < left ? left : x0, dy0 = y0 < top ? top : y0;
-  long long dx1 = (long long)x0 + sw, dy1 = (long long)y0 + sh;
-  if (dx1 > right) dx1 = right;
-  if (dy1 > bottom) dy1 = bottom;
-  if (dx0 >= dx1 || dy0 >= dy1) return false;
-  s->dx = int(dx0);
-  s->dy = int(dy0);
-  s->cols = int(dx1 - dx0);
-  s->rows = int(dy1 - dy0);
+  ClippedArea area;
+  if (!ClipToClipRect(x0, y0, sw, sh, &area)) return false;
+  s->dx = area.dx;
+  s->dy = area.dy;
+  s->cols = area.cols;
+  s->rows = area.rows;
   s->stepX = uint32_t(uint64_t(w) * F / uint32_t(sw));
   s->stepY = uint32_t(uint64_t(h) * F / uint32_t(sh));
-  s->fx0 = uint32_t(uint64_t(dx0 - x0) * s->stepX);
-  s->fy0 = uint32_t(uint64_t(dy0 - y0) * s->stepY);
+  s->fx0 = uint32_t(uint64_t(area.skipX) * s->stepX);
+  s->fy0 = uint32_t(uint64_t(area.skipY) * s->stepY);
   return true;
 }
 
-void DrawOpaqueFrame(const uint16_t* pixels, int w, int h, int x0, int y0, int sw, int sh) {
-  constexpr uint32_t F = 4096;
-  ClipSpan s;
-  if (!ClipFrame(x0, y0, w, h, sw, sh, F, &s)) return;
-  uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
-  uint32_t fy = s.fy0;
-  if (s.stepX == F) {
-    size_t sx = s.fx0 / F;
-    for (int r = 0; r < s.rows; r++, dst += Screen.width, fy += s.stepY)
-      std::memcpy(dst, pixels + size_t(fy / F) * w + sx, size_t(s.cols) * 2);
-    return;
-  }
-  for (int r = 0; r < s.rows; r++, dst += Screen.width, fy += s.stepY) {
-    const uint16_t* row = pixels + size_t(fy / F) * w;
-    uint32_t fx = s.fx0;
-    for (int c = 0; c < s.cols; c++, fx += s.stepX) dst[c] = row[fx / F];
-  }
-}
-
-// Plain frames sit in the set at any byte address: rows are copied bytewise.
-void DrawOpaqueFrameBytes(const uint8_t* pixels, int w, int h, int x0, int y0, int sw, int sh) {
+// Opaque copy of plain pixels that may sit at any byte address, stepped in 1/4096 pixel.
+void DrawOpaqueFrame(const uint8_t* pixels, int w, int h, int x0, int y0, int sw, int sh) {
   constexpr uint32_t F = 4096;
   ClipSpan s;
   if (!ClipFrame(x0, y0, w, h, sw, sh, F, &s)) return;
@@ -336,13 +310,13 @@ void DrawSpriteFrame(const uint8_t* set, int x, int y, int frame, float scale, i
     return;
   }
   if (!compressed) {
-    DrawOpaqueFrameBytes(f.data, w, h, x0, y0, sw, sh);
+    DrawOpaqueFrame(f.data, w, h, x0, y0, sw, sh);
     return;
   }
   StartTimer(kCompressedTimerSlot, "Compressed Objects");
   uint16_t* pixels = static_cast<uint16_t*>(AllocBlock(uint32_t(w) * uint32_t(h) * 2));
   ExpandFrame(header, f, pixels);
   StopTimer(kCompressedTimerSlot);
-  DrawOpaqueFrame(pixels, w, h, x0, y0, sw, sh);
+  DrawOpaqueFrame(reinterpret_cast<const uint8_t*>(pixels), w, h, x0, y0, sw, sh);
   FreeBlock(&pixels);
 }
