@@ -32,6 +32,7 @@ struct DeckStyle {
   uint32_t backA, backB, backC;   // back colours
   double corner;                  // corner radius
   bool paper;                     // faint paper grain on the face
+  bool flat;                      // flat pips without a highlight, taller indices
 };
 
 uint32_t Ink(const DeckStyle& d, int suit) { return (suit & 1) ? d.red : d.black; }
@@ -91,7 +92,7 @@ void DrawIndex(cairo_t* cr, const DeckStyle& d, const std::string& rank, int sui
   double a = TextAdvance(cr, rank);
   double sx = a > kIdxW - 2 ? (kIdxW - 2) / a : 1.0;
   cairo_save(cr);
-  cairo_translate(cr, kIdxW / 2.0, 14);
+  cairo_translate(cr, kIdxW / 2.0, d.flat ? 15 : 14);
   cairo_scale(cr, sx, 1);
   cairo_move_to(cr, -a / 2, 0);
   cairo_show_text(cr, rank.c_str());
@@ -114,6 +115,11 @@ void Pip(cairo_t* cr, const DeckStyle& d, int suit, double x, double y, double s
   if (flip) cairo_rotate(cr, M_PI);
   SuitPath(cr, suit, 0, 0, s, d.suitStyle);
   SetRgb(cr, Ink(d, suit));
+  if (d.flat) {
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return;
+  }
   cairo_fill_preserve(cr);
   cairo_pattern_t* p = cairo_pattern_create_linear(-s / 2, -s / 2, s / 2, s / 2);
   cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.22);
@@ -392,22 +398,20 @@ void PaintBack(Canvas& c, const DeckStyle& d) {
     case 1: {  // art-deco rays from both ends
       for (int end = 0; end < 2; ++end) {
         double oy = end ? kH - m : m;
-        for (int k = 0; k < 24; ++k) {
-          double a = M_PI * (k + 0.5) / 24;
+        for (int k = 0; k < 14; ++k) {
+          double a = M_PI * (k + 0.5) / 14;
           double s = end ? -1 : 1;
           cairo_move_to(cr, kW / 2.0, oy);
-          cairo_line_to(cr, kW / 2.0 + 120 * std::cos(a - 0.03), oy + s * 120 * std::sin(a - 0.03));
-          cairo_line_to(cr, kW / 2.0 + 120 * std::cos(a + 0.03), oy + s * 120 * std::sin(a + 0.03));
+          cairo_line_to(cr, kW / 2.0 + 120 * std::cos(a - 0.06), oy + s * 120 * std::sin(a - 0.06));
+          cairo_line_to(cr, kW / 2.0 + 120 * std::cos(a + 0.06), oy + s * 120 * std::sin(a + 0.06));
           cairo_close_path(cr);
         }
       }
-      SetRgb(cr, d.backB, 0.55);
+      SetRgb(cr, d.backB, 0.3);
       cairo_fill(cr);
-      for (int r = 8; r < 60; r += 8) {
-        cairo_arc(cr, kW / 2.0, kH / 2.0, r, 0, 2 * M_PI);
-        SetRgb(cr, d.backC, 0.35);
-        cairo_stroke(cr);
-      }
+      RoundedRect(cr, m + 4.5, m + 4.5, iw - 9, ih - 9, 3);
+      SetRgb(cr, d.backC, 0.6);
+      cairo_stroke(cr);
       break;
     }
     case 2: {  // vines: tiled rosettes of petals
@@ -590,19 +594,19 @@ const DeckStyle kDecks[4] = {
     // classic ivory with a navy lattice back
     {1, 0xfbf7ec, 0xc8b88a, 0xc0201a, 0x16161c, Face::SerifBold, 13.5, 0,
      {0x2a4a9a, 0xb02a2a, 0x2a6a3a, 0xc08a20}, {0xc8a040, 0x2a4a9a, 0xc8a040, 0xb02a2a},
-     0xd8a830, 0xe8e0d0, 0x8a7040, 0, 0x1c2e6e, 0x4a62b0, 0xe8d8a0, 6.5, true},
+     0xd8a830, 0xe8e0d0, 0x8a7040, 0, 0x1c2e6e, 0x4a62b0, 0xe8d8a0, 6.5, true, false},
     // crisp white with a crimson deco back
-    {2, 0xffffff, 0xe0e0e6, 0xe0282e, 0x1a1a2a, Face::SansCondBold, 14, 1,
+    {2, 0xffffff, 0xe0e0e6, 0xe0282e, 0x1a1a2a, Face::SansCondBold, 16.5, 1,
      {0x1a1a2a, 0xe0282e, 0x2a8a6a, 0xf0a020}, {0xf0a020, 0x1a1a2a, 0xf0d040, 0xe0282e},
-     0xf0b830, 0x3a2a20, 0x1a1a2a, 1, 0x8a1020, 0xf0c0a0, 0xffe0c0, 5.5, false},
+     0xf0b830, 0x3a2a20, 0x1a1a2a, 1, 0x8a1020, 0xf0c0a0, 0xffe0c0, 5.5, false, true},
     // parchment with a botanical green back
     {3, 0xf4ead2, 0xa08a5a, 0xa02818, 0x202418, Face::SerifBoldItalic, 13.5, 2,
      {0x3a5a2a, 0x8a2a1a, 0x5a3a6a, 0xb07a2a}, {0xd8c070, 0x3a5a2a, 0xd8c070, 0x8a2a1a},
-     0xc89a38, 0x5a3a1a, 0x6a5a3a, 2, 0x1e4a2e, 0x6aa060, 0xf0d890, 8.0, true},
+     0xc89a38, 0x5a3a1a, 0x6a5a3a, 2, 0x1e4a2e, 0x6aa060, 0xf0d890, 8.0, true, false},
     // midnight faces with silver and rose inks, a starry back
     {4, 0x1c2440, 0x6a78a8, 0xff6e7e, 0xe6ecf6, Face::SerifBold, 13.5, 0,
      {0x3a4aa0, 0x8a2a4a, 0x2a6a7a, 0x6a4aa0}, {0xd0b060, 0x3a4aa0, 0xd0b060, 0x8a2a4a},
-     0xe0c068, 0x1a1410, 0xa8b0d0, 3, 0x0a0e1e, 0x3a4a8a, 0xe8d088, 7.0, false},
+     0xe0c068, 0x1a1410, 0xa8b0d0, 3, 0x0a0e1e, 0x3a4a8a, 0xe8d088, 7.0, false, false},
 };
 
 GeneratorRegistrar r1("deck01", 0, [](const std::string& root) { BuildDeck(root, kDecks[0]); });
