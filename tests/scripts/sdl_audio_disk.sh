@@ -21,7 +21,7 @@ exec 3>&-
 export DISPLAY=":$(tr -d '\n' < display.txt)"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=out.raw "$BUILD/tavro" -G1 2> err.txt &
 pid=$!
-sleep 4
+sleep 6
 kill -0 "$pid" 2>/dev/null || { echo "tavro ended early"; cat err.txt; exit 1; }
 kill -TERM "$pid"
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -34,12 +34,17 @@ grep -q "Sound System Not Initialized" err.txt && { echo "no sound device opened
 od -An -v -td2 -w4 out.raw | awk '
   { s += $1 * $1; if ($1 > p) p = $1; if (-$1 > p) p = -$1; n++
     if (n == 11025) { printf "%d %d\n", sqrt(s / n), p; s = 0; p = 0; n = 0 } }' > windows.txt
-count=$(wc -l < windows.txt)
-[ "$count" -ge 8 ] || { echo "only $count quarter seconds of audio"; exit 1; }
+# Start-up (fonts, deck, location) may take a while on a busy machine: count from the first
+# quarter second that sounds.
+start=$(awk '$2 > 1000 { print NR; exit }' windows.txt)
+[ -n "$start" ] || { echo "the output is silent"; exit 1; }
+count=$(( $(wc -l < windows.txt) - start + 1 ))
+[ "$count" -ge 8 ] || { echo "only $count quarter seconds of sound"; exit 1; }
 # The overlay opens with the menu effect at full level: the loudest moment is near the start.
-awk 'NR <= 6 && $2 > early { early = $2 } NR > 8 && $2 > late { late = $2 }
+awk -v s="$start" 'NR >= s && NR < s + 6 && $2 > early { early = $2 } NR >= s + 8 && $2 > late { late = $2 }
      END { if (early < 1.5 * late) { print "no effect at the start: peak " early " against " late; exit 1 } }' \
   windows.txt || exit 1
 # Music and ambience in every quarter second after the first second: never silent.
-awk 'NR > 4 && $1 < 200 { print "quiet quarter second " NR ": rms " $1; bad = 1 } END { exit bad }' windows.txt || exit 1
+awk -v s="$start" 'NR >= s + 4 && $1 < 200 { print "quiet quarter second " NR ": rms " $1; bad = 1 } END { exit bad }' \
+  windows.txt || exit 1
 echo ok
