@@ -66,8 +66,24 @@ void FeltEmblem(cairo_t* cr, double cx, double cy, double rx, double ry, const c
 
 void PaintGridTable(Canvas& c, const TablePalette& p) {
   cairo_t* cr = c.cr;
-  // wall behind the scenery
+  // wall behind the scenery: cloth with a faint damask of suits, and a dado rail
   PaintCloth(c, 488, 0, 312, 600, p.wall, 0.08, p.seed + 1);
+  for (int row = 0; row < 14; ++row)
+    for (int col = 0; col < 9; ++col) {
+      double x = 500 + col * 38 + (row % 2) * 19, y = 14 + row * 28;
+      SuitPath(cr, (row + col) % 4, x, y, 9, 2);
+      SetRgb(cr, 0xffffff, 0.035);
+      cairo_fill(cr);
+      StarPath(cr, x + 19, y + 14, 2.5, 0.8, 4, 0);
+      SetRgb(cr, 0xffffff, 0.04);
+      cairo_fill(cr);
+    }
+  cairo_rectangle(cr, 492, 384, 308, 5);
+  SetRgb(cr, p.woodLight, 0.5);
+  cairo_fill(cr);
+  cairo_rectangle(cr, 492, 389, 308, 1);
+  SetRgb(cr, 0x000000, 0.35);
+  cairo_fill(cr);
   // felt
   Canvas felt(482, 570);
   PaintCloth(felt, 0, 0, 482, 570, p.felt, 0.09, p.seed + 2);
