@@ -41,5 +41,7 @@ bool HeadlessLoadScript(const char* path);
 bool HeadlessParseScript(const std::string& text, std::string* error);
 // After this many presented frames the window is asked to close (0: no cap).
 void HeadlessSetFrameCap(int frames);
+// Called after every present (frame counted, script events delivered); null removes it.
+void HeadlessSetPresentHook(void (*hook)());
 // Writes an 8-bit RGB PNG of width x height pixels (rgb holds 3 bytes per pixel).
 bool WritePngFile(const char* path, int width, int height, const uint8_t* rgb);

@@ -50,6 +50,7 @@ struct HeadlessState {
   bool scripted = false;
   int closeAtFrame = -1;
   int frameCap = 0;
+  void (*presentHook)() = nullptr;
   bool capClosed = false;
 };
 
@@ -131,6 +132,7 @@ void HeadlessSetFullScreen(bool available, const PlatformPixelFormat& format) {
   S().format = format;
 }
 void HeadlessFailNextLocks(int count) { S().failLocks = count; }
+void HeadlessSetPresentHook(void (*hook)()) { S().presentHook = hook; }
 int HeadlessFrameCount() { return S().frames; }
 const HeadlessFrame& HeadlessLastFrame() { return S().last; }
 const std::vector<std::string>& HeadlessMessageBoxes() { return S().boxes; }
@@ -367,4 +369,5 @@ void PlatformFinishPresent() {
   s.lastPresent = s.clock;
   ++s.frames;
   Advance();
+  if (s.presentHook) s.presentHook();
 }
