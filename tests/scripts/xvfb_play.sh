@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# Plays the real program in an SDL window under Xvfb as a person would, with xdotool, checking
+# every step from screenshots: the first panel, Escape, DEAL disabled, a Tavro hand, the switch to
+# Solitaire, a drag, a double click to a foundation, and Exit (code 1). Then -G2 and -G0.
+set -u
+BUILD="$1"
+[ -x "$BUILD/tavro" ] && [ -x "$BUILD/tavro-mkdata" ] || { echo "tavro not built"; exit 77; }
+for t in Xvfb xdotool import convert; do command -v "$t" >/dev/null || { echo "$t missing"; exit 77; }; done
+dir="$(mktemp -d)"
+xpid=""
+pid=""
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$dir"' EXIT
+cd "$dir"
+"$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || { echo "tavro-mkdata failed"; exit 1; }
+
+fail() { echo "FAIL: $*"; [ -f err.txt ] && tail -5 err.txt; cp -f cur.png "${TAVRO_SHOTS:-/tmp}/xvfb_play_fail.png" 2>/dev/null; exit 1; }
+tga_size() { od -An -tu2 -j12 -N4 "$1" | awk '{print $1, $2}'; }
+read -r PW PH <<< "$(tga_size data/menu/mainmenu.tga)"
+OX=$((400 - PW / 2)); OY=$((300 - PH / 2))
+
+exec 3> display.txt
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+for _ in $(seq 50); do [ -s display.txt ] && break; sleep 0.1; done
+exec 3>&-
+[ -s display.txt ] || { echo "Xvfb did not start"; exit 77; }
+export DISPLAY=":$(tr -d '\n' < display.txt)"
+
+WX=0; WY=0; win=""
+start() {  # start [mode]: runs tavro and waits for its window
+  SDL_AUDIODRIVER=dummy "$BUILD/tavro" "$@" 2> err.txt &
+  pid=$!
+  win=""
+  for _ in $(seq 100); do
+    win="$(xdotool search --name '^Tavro:$' 2>/dev/null | head -1)"
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || fail "no window titled Tavro:"
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  WX=$X; WY=$Y; WW=$WIDTH; WH=$HEIGHT
+}
+shot() { import -window root cur.png 2>/dev/null || fail "screenshot failed"; }
+# hash X Y W H of the last shot, in window coordinates
+hash() { convert cur.png -crop "$3x$4+$((WX + $1))+$((WY + $2))" +repage -format '%#' info:; }
+spread() { convert cur.png -crop "$3x$4+$((WX + $1))+$((WY + $2))" +repage -colorspace gray -format '%[fx:standard_deviation]' info:; }
+# wait_change X Y W H HASH [seconds]: until the region differs from HASH
+wait_change() {
+  local t=$(( ${6:-10} * 10 ))
+  for _ in $(seq "$t"); do shot; [ "$(hash "$1" "$2" "$3" "$4")" != "$5" ] && return 0; sleep 0.1; done
+  return 1
+}
+click() { xdotool mousemove --window "$win" "$1" "$2" sleep 0.05 click 1 sleep 0.15; }
+key() { xdotool key --window "$win" "$1"; sleep 0.15; }
+alive() { kill -0 "$pid" 2>/dev/null || fail "tavro ended early"; }
+
+# ---- Tavro: the first frame shows the Tavro panel ----------------------------------------------
+start -G1
+G1X=$WX; G1Y=$WY
+[ "$WW" = 800 ] && [ "$WH" = 600 ] || fail "client area ${WW}x${WH}, expected 800x600"
+ok=0
+for _ in $(seq 100); do
+  shot
+  awk -v s="$(spread $((OX + 20)) $((OY + 100)) $((PW - 40)) 200)" 'BEGIN { exit !(s > 0.05) }' && { ok=1; break; }
+  sleep 0.1
+done
+[ $ok = 1 ] || fail "the options panel is not over the first frame"
+panel="$(hash "$OX" "$OY" "$PW" "$PH")"
+cp cur.png first.png
+
+# Escape closes it; the grid is dealt behind it.
+key Escape
+wait_change "$OX" "$OY" "$PW" "$PH" "$panel" || fail "Escape did not close the panel"
+sleep 4  # 25 frames of dealing and the status prompt uncovering itself (86 frames)
+shot
+prompt="$(hash 0 566 470 34)"
+grid="$(hash 15 5 465 550)"
+
+# DEAL does nothing while no card is selected.
+click 245 563
+sleep 1
+shot
+[ "$(hash 0 566 470 34)" = "$prompt" ] || fail "DEAL reacted with no card selected"
+
+# Select two cards and DEAL: they turn over and the prompt changes to the hand phase.
+click 60 60
+click 153 170
+shot
+[ "$(hash 15 5 465 550)" != "$grid" ] || fail "selecting cards changed nothing"
+click 245 563
+wait_change 0 566 470 34 "$prompt" 5 || fail "DEAL after selecting did not start the hand phase"
+sleep 4
+shot
+prompt="$(hash 0 566 470 34)"
+
+# Pick five cards and DEAL: the hand is scored and the result text rises over the table.
+for c in "60 60" "153 60" "246 60" "339 60" "432 60"; do click $c; done
+click 245 563
+wait_change 0 566 470 34 "$prompt" 5 || fail "DEAL with five cards did not show the result"
+shot
+result="$(hash 100 150 300 330)"
+sleep 1
+wait_change 100 150 300 330 "$result" 5 || fail "the result text does not rise"
+alive
+
+# ---- switch to Solitaire through the panel --------------------------------------------------------
+shot
+before="$(hash "$OX" "$OY" "$PW" "$PH")"
+key Escape
+wait_change "$OX" "$OY" "$PW" "$PH" "$before" 5 || fail "Escape did not open the panel"
+sleep 0.5
+shot
+tavrorows="$(hash $((OX + 20)) $((OY + 100)) 240 40)"
+click $((OX + 7 + 40)) $((OY + 353 + 20))
+wait_change $((OX + 20)) $((OY + 100)) 240 40 "$tavrorows" 5 || fail "the Solitaire panel did not open"
+sleep 0.5
+shot
+solpanel="$(hash "$OX" "$OY" "$PW" "$PH")"
+key Escape
+wait_change "$OX" "$OY" "$PW" "$PH" "$solpanel" 5 || fail "Escape did not close the Solitaire panel"
+sleep 2.5  # the deal starts after one second, then seven passes
+
+# A drag from the stock onto the waste turns the drawn cards over.
+shot
+waste="$(hash 379 465 160 110)"
+xdotool mousemove --window "$win" 252 520 sleep 0.1 mousedown 1 sleep 0.15 mousemove --window "$win" 330 520 \
+  sleep 0.1 mousemove --window "$win" 424 520 sleep 0.15 mouseup 1
+wait_change 379 465 160 110 "$waste" 5 || fail "dragging from the stock to the waste moved nothing"
+alive
+
+# A double click sends an ace to a foundation: try the column tops and the waste tops of a pass
+# through the stock; deal a new board when no ace shows up.
+dbl() { xdotool mousemove --window "$win" "$1" "$2" sleep 0.1 click --repeat 2 --delay 70 1 sleep 0.4; }
+found=0
+for deal in 1 2 3 4 5 6 7 8; do
+  sleep 0.3
+  shot
+  fnd="$(hash 50 40 410 120)"
+  for k in 0 1 2 3 4 5 6; do
+    dbl $((100 + 100 * k)) $((260 + 16 * k))
+    shot
+    [ "$(hash 50 40 410 120)" != "$fnd" ] && { found=1; break; }
+  done
+  [ $found = 1 ] && break
+  for d in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --window "$win" 252 520 sleep 0.1 mousedown 1 sleep 0.1 mousemove --window "$win" 424 520 \
+      sleep 0.1 mouseup 1 sleep 0.4
+    dbl 452 520
+    shot
+    [ "$(hash 50 40 410 120)" != "$fnd" ] && { found=1; break; }
+  done
+  [ $found = 1 ] && break
+  # Deal New Board from the panel, then close it.
+  shot
+  before="$(hash "$OX" "$OY" "$PW" "$PH")"
+  key Escape
+  wait_change "$OX" "$OY" "$PW" "$PH" "$before" 5 || fail "Escape did not open the panel"
+  click $((OX + 100)) $((OY + 120))
+  sleep 2.5
+done
+[ $found = 1 ] || fail "no double click reached a foundation in eight deals"
+alive
+
+# ---- Exit from the panel ends the program with code 1 -------------------------------------------
+shot
+before="$(hash "$OX" "$OY" "$PW" "$PH")"
+key Escape
+wait_change "$OX" "$OY" "$PW" "$PH" "$before" 5 || fail "Escape did not open the panel"
+read -r EW EH <<< "$(tga_size data/menu/exit.tga)"
+click $((OX + 353 + EW / 2)) $((OY + 353 + EH / 2))
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Exit did not end the program"
+wait "$pid"; rc=$?; pid=""
+[ "$rc" -eq 1 ] || fail "exit code $rc after Exit, expected 1"
+
+# ---- -G2: a 500 x 378 window showing the top-left of the frame ----------------------------------
+start -G2
+[ "$WW" = 500 ] && [ "$WH" = 378 ] || fail "-G2 client area ${WW}x${WH}, expected 500x378"
+sleep 2
+shot
+# The panel's top strip shows the same pixels as in the first -G1 frame, unscaled.
+strip="$((OX + 10)) $((OY + 10)) $((500 - OX - 10)) 40"
+a="$(hash $strip)"
+cp cur.png g2.png
+kill -TERM "$pid"; wait "$pid"; pid=""
+cp first.png cur.png; WX=$G1X; WY=$G1Y
+[ "$(hash $strip)" = "$a" ] || fail "-G2 does not show the top-left of the frame unscaled"
+
+# ---- -G0: full screen, the frame scaled up to the whole 1024 x 768 screen -------------------------
+start -G0
+[ "$WW" = 1024 ] && [ "$WH" = 768 ] || fail "-G0 window ${WW}x${WH}, expected the 1024x768 screen"
+sleep 2
+shot
+convert cur.png -crop 1024x768+0+0 +repage -resize 800x600\! g0.png
+convert first.png -crop "800x600+$G1X+$G1Y" +repage g1.png
+err="$(compare -metric RMSE g0.png g1.png null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/')"
+awk -v e="$err" 'BEGIN { exit !(e < 0.08) }' || fail "-G0 does not show the frame scaled to the screen (RMSE $err)"
+kill -TERM "$pid"; wait "$pid"; rc=$?; pid=""
+[ "$rc" -eq 1 ] || fail "-G0 exit code $rc, expected 1"
+echo ok
