@@ -55,3 +55,6 @@ ninja -C build-asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan -j "$JOBS" --output-on-failure
 
+
+# Every loader's libFuzzer target for a bounded time on its seed corpus.
+JOBS="$JOBS" bash scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
