@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time on its seed corpus.
 #   bash scripts/fuzz.sh [seconds-per-target] [target ...]   (default 60 s, every fuzz_* target)
-# Seeds are kept in fuzz/corpus/NAME or made there by the target itself (TAVRO_FUZZ_SEEDS mode); new inputs
+# Seeds are made by each target itself (TAVRO_FUZZ_SEEDS mode) into fuzz/corpus/NAME; new inputs
 # found while fuzzing go to build-fuzz/corpus/NAME, crashes to build-fuzz/crashes/NAME.
 set -euo pipefail
 SECONDS_EACH="${1:-60}"
@@ -24,9 +24,11 @@ for t in "${TARGETS[@]}"; do
   work="$ROOT/build-fuzz/corpus/$name"
   crashes="$ROOT/build-fuzz/crashes/$name"
   mkdir -p "$work" "$crashes"
-  # Targets that make their own seeds write them and exit; the others just run no input.
-  [ -d "$seeds" ] || TAVRO_FUZZ_SEEDS="$seeds" "build-fuzz/$t" -runs=0 >/dev/null 2>&1 || true
-  mkdir -p "$seeds"
+  if [ ! -d "$seeds" ]; then
+    # Targets that make their own seeds write them and exit; the others start from an empty corpus.
+    TAVRO_FUZZ_SEEDS="$seeds" timeout 60 "build-fuzz/$t" -runs=0 >/dev/null 2>&1 || true
+    mkdir -p "$seeds"
+  fi
   echo "== $t: ${SECONDS_EACH}s"
   if ! "build-fuzz/$t" -max_total_time="$SECONDS_EACH" -max_len=8192 -rss_limit_mb=4096 -print_final_stats=1 \
       -artifact_prefix="$crashes/" "$work" "$seeds" 2>"build-fuzz/$t.log"; then
