@@ -52,7 +52,14 @@ wait_change() {
   return 1
 }
 click() { xdotool mousemove --window "$win" "$1" "$2" sleep 0.05 click 1 sleep 0.15; }
-key() { xdotool key --window "$win" "$1"; sleep 0.15; }
+# Keys are polled once per frame, so a key is held as long as a person would hold it.
+key() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool keydown "$1" sleep 0.15 keyup "$1" sleep 0.1; }
+# wait_same X Y W H HASH [seconds]: until the region equals HASH
+wait_same() {
+  local t=$(( ${6:-10} * 10 ))
+  for _ in $(seq "$t"); do shot; [ "$(hash "$1" "$2" "$3" "$4")" = "$5" ] && return 0; sleep 0.1; done
+  return 1
+}
 alive() { kill -0 "$pid" 2>/dev/null || fail "tavro ended early"; }
 
 # ---- Tavro: the first frame shows the Tavro panel ----------------------------------------------
@@ -67,6 +74,9 @@ for _ in $(seq 100); do
 done
 [ $ok = 1 ] || fail "the options panel is not over the first frame"
 panel="$(hash "$OX" "$OY" "$PW" "$PH")"
+STRIP="$((OX + 10)) $((OY + 10)) $((PW - 20)) 60"
+strip="$(hash $STRIP)"
+panel_open() { wait_same $STRIP "$strip" 5; }
 cp cur.png first.png
 
 # Escape closes it; the grid is dealt behind it.
@@ -74,30 +84,30 @@ key Escape
 wait_change "$OX" "$OY" "$PW" "$PH" "$panel" || fail "Escape did not close the panel"
 sleep 4  # 25 frames of dealing and the status prompt uncovering itself (86 frames)
 shot
-prompt="$(hash 0 566 470 34)"
-grid="$(hash 15 5 465 550)"
+prompt="$(hash 0 581 200 18)"
+card="$(hash 15 8 90 104)"
 
 # DEAL does nothing while no card is selected.
 click 245 563
 sleep 1
 shot
-[ "$(hash 0 566 470 34)" = "$prompt" ] || fail "DEAL reacted with no card selected"
+[ "$(hash 0 581 200 18)" = "$prompt" ] || fail "DEAL reacted with no card selected"
 
 # Select two cards and DEAL: they turn over and the prompt changes to the hand phase.
 click 60 60
 click 153 170
 shot
-[ "$(hash 15 5 465 550)" != "$grid" ] || fail "selecting cards changed nothing"
+[ "$(hash 15 8 90 104)" != "$card" ] || fail "selecting a card does not mark it"
 click 245 563
-wait_change 0 566 470 34 "$prompt" 5 || fail "DEAL after selecting did not start the hand phase"
+wait_change 0 581 200 18 "$prompt" 5 || fail "DEAL after selecting did not start the hand phase"
 sleep 4
 shot
-prompt="$(hash 0 566 470 34)"
+prompt="$(hash 0 581 200 18)"
 
 # Pick five cards and DEAL: the hand is scored and the result text rises over the table.
 for c in "60 60" "153 60" "246 60" "339 60" "432 60"; do click $c; done
 click 245 563
-wait_change 0 566 470 34 "$prompt" 5 || fail "DEAL with five cards did not show the result"
+wait_change 0 581 200 18 "$prompt" 5 || fail "DEAL with five cards did not show the result"
 shot
 result="$(hash 100 150 300 330)"
 sleep 1
@@ -105,15 +115,15 @@ wait_change 100 150 300 330 "$result" 5 || fail "the result text does not rise"
 alive
 
 # ---- switch to Solitaire through the panel --------------------------------------------------------
-shot
-before="$(hash "$OX" "$OY" "$PW" "$PH")"
 key Escape
-wait_change "$OX" "$OY" "$PW" "$PH" "$before" 5 || fail "Escape did not open the panel"
+panel_open || fail "Escape did not open the panel"
 sleep 0.5
 shot
 tavrorows="$(hash $((OX + 20)) $((OY + 100)) 240 40)"
 click $((OX + 7 + 40)) $((OY + 353 + 20))
-wait_change $((OX + 20)) $((OY + 100)) 240 40 "$tavrorows" 5 || fail "the Solitaire panel did not open"
+sleep 1
+panel_open || fail "the panel did not reopen after the switch"
+[ "$(hash $((OX + 20)) $((OY + 100)) 240 40)" != "$tavrorows" ] || fail "the Solitaire panel did not open"
 sleep 0.5
 shot
 solpanel="$(hash "$OX" "$OY" "$PW" "$PH")"
@@ -122,6 +132,7 @@ wait_change "$OX" "$OY" "$PW" "$PH" "$solpanel" 5 || fail "Escape did not close 
 sleep 2.5  # the deal starts after one second, then seven passes
 
 # A drag from the stock onto the waste turns the drawn cards over.
+xdotool mousemove --window "$win" 424 520 sleep 0.3
 shot
 waste="$(hash 379 465 160 110)"
 xdotool mousemove --window "$win" 252 520 sleep 0.1 mousedown 1 sleep 0.15 mousemove --window "$win" 330 520 \
@@ -152,10 +163,8 @@ for deal in 1 2 3 4 5 6 7 8; do
   done
   [ $found = 1 ] && break
   # Deal New Board from the panel, then close it.
-  shot
-  before="$(hash "$OX" "$OY" "$PW" "$PH")"
   key Escape
-  wait_change "$OX" "$OY" "$PW" "$PH" "$before" 5 || fail "Escape did not open the panel"
+  panel_open || fail "Escape did not open the panel"
   click $((OX + 100)) $((OY + 120))
   sleep 2.5
 done
@@ -163,10 +172,8 @@ done
 alive
 
 # ---- Exit from the panel ends the program with code 1 -------------------------------------------
-shot
-before="$(hash "$OX" "$OY" "$PW" "$PH")"
 key Escape
-wait_change "$OX" "$OY" "$PW" "$PH" "$before" 5 || fail "Escape did not open the panel"
+panel_open || fail "Escape did not open the panel"
 read -r EW EH <<< "$(tga_size data/menu/exit.tga)"
 click $((OX + 353 + EW / 2)) $((OY + 353 + EH / 2))
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

@@ -129,7 +129,18 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
   uint32_t flags = SDL_WINDOW_SHOWN;
   if (kind == WindowKind::FullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (kind == WindowKind::Popup) flags |= SDL_WINDOW_BORDERLESS;
-  g.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = width, h = height;
+  SDL_DisplayMode desktop;
+  if (kind == WindowKind::FullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    // Created at the desktop's size too, so the window covers the screen even where no window
+    // manager honours the full-screen request.
+    flags |= SDL_WINDOW_BORDERLESS;
+    x = 0;
+    y = 0;
+    w = desktop.w;
+    h = desktop.h;
+  }
+  g.window = SDL_CreateWindow(title, x, y, w, h, flags);
   if (!g.window) return false;
   g.kind = kind;
   g.clientW = width;
