@@ -67,8 +67,6 @@ void InstallAppHooks() {
   };
   Hooks.seedRandom = SeedRandom;
   Hooks.loadDeck = LoadDeck;
-  Hooks.loadLocation = LoadLocation;
-  Hooks.drawBackdrop = DrawBackdrop;
   Hooks.updateScene = UpdateScene;
   Hooks.drawLogo = DrawLogo;
   Hooks.releaseDeck = ReleaseDeck;
