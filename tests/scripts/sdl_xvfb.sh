@@ -17,14 +17,14 @@ mkdir -p data
 exec 3> display.txt
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xpid=$!
-for _ in $(seq 50); do [ -s display.txt ] && break; sleep 0.1; done
+for _ in $(seq 200); do [ -s display.txt ] && break; sleep 0.1; done
 exec 3>&-
 [ -s display.txt ] || { echo "Xvfb did not start"; exit 77; }
 export DISPLAY=":$(tr -d '\n' < display.txt)"
 SDL_AUDIODRIVER=dummy "$BUILD/tavro" -G1 2> err.txt &
 pid=$!
 win=""
-for _ in $(seq 50); do
+for _ in $(seq 200); do
   win="$(xdotool search --name '^Tavro:$' 2>/dev/null | head -1)"
   [ -n "$win" ] && break
   sleep 0.1

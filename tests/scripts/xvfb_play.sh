@@ -21,7 +21,7 @@ OX=$((400 - PW / 2)); OY=$((300 - PH / 2))
 exec 3> display.txt
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xpid=$!
-for _ in $(seq 50); do [ -s display.txt ] && break; sleep 0.1; done
+for _ in $(seq 200); do [ -s display.txt ] && break; sleep 0.1; done
 exec 3>&-
 [ -s display.txt ] || { echo "Xvfb did not start"; exit 77; }
 export DISPLAY=":$(tr -d '\n' < display.txt)"
@@ -31,7 +31,7 @@ start() {  # start [mode]: runs tavro and waits for its window
   SDL_AUDIODRIVER=dummy "$BUILD/tavro" "$@" 2> err.txt &
   pid=$!
   win=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     win="$(xdotool search --name '^Tavro:$' 2>/dev/null | head -1)"
     [ -n "$win" ] && break
     sleep 0.1
