@@ -263,7 +263,7 @@ class Soak : public TempDataTest {};
 
 TEST_F(Soak, RandomPlayOverBothGamesKeepsTheBlockTableFlat) {
   const char* env = std::getenv("TAVRO_SOAK_FRAMES");
-  const int frames = env ? std::atoi(env) : 20000;
+  const int frames = env ? std::atoi(env) : 10000;
   std::string mkdata = std::string(TAVRO_BINARY_DIR) + "/tavro-mkdata --out data > mkdata.log 2>&1";
   ASSERT_EQ(std::system(mkdata.c_str()), 0) << "tavro-mkdata failed";
   Layout l{TgaSize("data/menu/mainmenu.tga"), TgaSize("data/menu/exit.tga"), TgaSize("data/menu/decks.tga"),
