@@ -179,11 +179,11 @@ void PatienceTemplates(LocationWriter& w) {
 
 // A candle: flame (alpha pairs, with a paletted twin) and its pulsing glow (one colour, alpha frames).
 void CandleAnims(LocationWriter& w, const std::string& tag, int wickX, int wickY, uint32_t seed) {
-  std::string glow = w.Set(tag + "glow", ColourThenAlphas(96, 96, 8,
+  std::string glow = w.Set(tag + "glow", ColourThenAlphas(84, 84, 8,
       [&](cairo_t* cr) { SetRgb(cr, 0xffc870); cairo_paint(cr); },
       [&](cairo_t* cr, int, double t) {
         double a = 0.32 + 0.1 * std::sin(t * 2 * M_PI) + 0.05 * std::sin(t * 6 * M_PI);
-        Glow(cr, 48, 48, 46, 0xffffff, a);
+        Glow(cr, 42, 42, 41, 0xffffff, a);
       }), true, 3);
   w.Line("2DTRANS2ANIM " + glow + " " + Num(wickX) + " " + Num(wickY - 10) + " 1 8");
   std::string flame = w.Set(tag + "flame", AlphaPairs(24, 40, 16, [&](cairo_t* cr, int, double t) { PaintFlame(cr, 12, 36, 26, t, seed); }), false, 2);
@@ -335,7 +335,7 @@ void Back01(const std::string& root) {
   }
   PocketWatchCase(cr, 700, 112, 30);
   PaintClockFace(cr, 700, 112, 30, 0xc8a048, 0xfbf6e8);
-  PaintCandle(cr, 478, 58, 60, 0xf0e2c0);
+  PaintCandle(cr, 494, 58, 60, 0xf0e2c0);
   // inkwell and quill at the bottom left
   Canvas ink(120, 100);
   cairo_arc(ink.cr, 52, 62, 24, 0, 2 * M_PI);
@@ -369,9 +369,9 @@ void Back01(const std::string& root) {
   w.Line("SET_SOUND 9");
   w.Line("SET_TARGET 3");
   w.Line("2DANIM " + watch + " 700 112 1 1");
-  CandleAnims(w, "c", 478, 58, 5);
+  CandleAnims(w, "c", 494, 58, 5);
   PatienceTemplates(w);
-  FinishLocation(w, "668 80 64 64", "463 40 30 90", 0xffd060);
+  FinishLocation(w, "668 80 64 64", "479 40 30 90", 0xffd060);
 }
 
 void RainyWindow(cairo_t* cr, double x, double y, double w, double h) {
