@@ -155,15 +155,15 @@ TEST_F(SoundContentTest, EverySoundIsCleanEvenAndLoopsWithoutAClick) {
     switch (c.kind) {
       case Kind::Effect: case Kind::Sting: case Kind::Spot:
         EXPECT_EQ(s.ch.size(), 1u);
-        EXPECT_GT(l.loudRmsDb, -26.0);
-        EXPECT_LT(l.loudRmsDb, -16.0);
+        EXPECT_GT(l.loudRmsDb, -27.0);
+        EXPECT_LT(l.loudRmsDb, -18.0);
         effectLevels.push_back(l.loudRmsDb);
         break;
       case Kind::Jingle:
         // Longer than one stream half, or the music keeper would cut it off at once.
         EXPECT_GT(dataBytes, kHalfBytesMono);
         EXPECT_EQ(s.Frames() % 16384, 0u);
-        EXPECT_NEAR(l.loudRmsDb, -18.0, 2.0);
+        EXPECT_NEAR(l.loudRmsDb, -16.0, 2.0);
         EXPECT_LT(l.tailRmsDb, -50.0);
         break;
       case Kind::Ambience:
@@ -177,7 +177,7 @@ TEST_F(SoundContentTest, EverySoundIsCleanEvenAndLoopsWithoutAClick) {
       case Kind::Music: {
         EXPECT_EQ(s.ch.size(), 2u);
         EXPECT_EQ(s.Frames() % 16384, 0u);
-        EXPECT_NEAR(l.loudRmsDb, -18.0, 1.5);
+        EXPECT_NEAR(l.loudRmsDb, -16.0, 1.5);
         // The track ends in silence and starts from it, so the restart joins two quiet points.
         EXPECT_LT(l.headRmsDb, -50.0);
         EXPECT_LT(l.tailRmsDb, -50.0);

@@ -7,8 +7,9 @@
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-// Effects share one loudness: an RMS of -20 dBFS over their loud part, peaks at -2 dBFS at most.
-void FinishEffect(Pcm& p, double rmsDb = -20.0) {
+// Effects share one loudness: an RMS of -22 dBFS over their loud part, peaks at -2 dBFS at most.
+// They play at full level while the music and ambience rows default to 13 dB below it.
+void FinishEffect(Pcm& p, double rmsDb = -22.0) {
   FitLevel(p, rmsDb, -2.0);
   FadeEdges(p, Secs(0.001), Secs(0.01));
 }
@@ -109,7 +110,7 @@ void MakeEffects(const std::string& root) {
     MixInto(p, 0, swish, 0, 0.45f, false);
     MixInto(p, 0, Partials(1318.5, {1, 2.0, 3.0}, {1, 0.3, 0.1}, {0.35, 0.2, 0.1}, 0.4), long(Secs(0.09)), 0.35f, false);
     MixInto(p, 0, Partials(1975.5, {1, 2.0}, {1, 0.25}, {0.3, 0.15}, 0.35), long(Secs(0.15)), 0.3f, false);
-    FinishEffect(p, -22.0);
+    FinishEffect(p, -24.0);
     WriteSound(root, "sounds/menu.vag", p);
   }
   {  // pound: a soft, round thump.
@@ -117,7 +118,7 @@ void MakeEffects(const std::string& root) {
     MixInto(p, 0, Thump(120, 58, 0.03, 0.22, 0.3), 0, 1.0f, false);
     auto knock = NoiseBurst(rng, 400, 0.8, 0.001, 0.03, 0.05);
     MixInto(p, 0, knock, 0, 0.5f, false);
-    FinishEffect(p, -19.0);
+    FinishEffect(p, -21.0);
     WriteSound(root, "sounds/pound.vag", p);
   }
   {  // pour: a stream of coins spilling onto a pile.

@@ -44,7 +44,7 @@ void FinishShort(Pcm& p, double rmsDb) {
 // cuts them off at once), start and end quietly, and fill whole halves.
 void FinishJingle(Pcm& p) {
   SetLength(p, std::max(p.Frames(), size_t(kStreamHalf) * 3));
-  FitLevel(p, -18.0, -1.5);
+  FitLevel(p, -16.0, -2.0);
   FadeEdges(p, Secs(0.004), Secs(0.3));
   PadToHalves(p);
 }
@@ -220,10 +220,10 @@ void MakeLocations(const std::string& root) {
   for (const Place& pl : kPlaces) {
     auto name = [&](const char* what) { return std::string("sounds/loc") + pl.id + "_" + what + ".vag"; };
     Pcm fx7 = fluid.Render(Sting(pl, true), 1);
-    FinishShort(fx7, -20);
+    FinishShort(fx7, -22);
     WriteSound(root, name("fx7"), fx7);
     Pcm fx8 = fluid.Render(Sting(pl, false), 1);
-    FinishShort(fx8, -21);
+    FinishShort(fx8, -23);
     WriteSound(root, name("fx8"), fx8);
     // Fly home: the whoosh lands on a small chime.
     Pcm fx9 = MakePcm(Secs(0.7));
@@ -231,7 +231,7 @@ void MakeLocations(const std::string& root) {
     Pcm ping = fluid.Render(Chime(pl), 1);
     ApplyGainDb(ping, 12.0 - PeakDb(ping) - 14.0);
     MixInto(fx9, 0, ping.ch[0], long(Secs(0.2)), 1.0f, false);
-    FinishShort(fx9, -21);
+    FinishShort(fx9, -23);
     WriteSound(root, name("fx9"), fx9);
     Pcm win = fluid.Render(Win(pl), 1);
     FinishJingle(win);
@@ -240,10 +240,10 @@ void MakeLocations(const std::string& root) {
     FinishJingle(over);
     WriteSound(root, name("over"), over);
     Pcm s1 = SpotSound(pl.spot1, pl, rng, fluid);
-    FinishShort(s1, -21);
+    FinishShort(s1, -22);
     WriteSound(root, name("spot1"), s1);
     Pcm s2 = SpotSound(pl.spot2, pl, rng, fluid);
-    FinishShort(s2, -21);
+    FinishShort(s2, -22);
     WriteSound(root, name("spot2"), s2);
   }
 }

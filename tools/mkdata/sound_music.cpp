@@ -22,7 +22,7 @@ constexpr double kLeadSeconds = 0.12;
 void FinishTrack(Pcm& p) {
   Pcm lead = MakePcm(Secs(kLeadSeconds), int(p.ch.size()));
   for (size_t c = 0; c < p.ch.size(); ++c) p.ch[c].insert(p.ch[c].begin(), lead.ch[c].begin(), lead.ch[c].end());
-  FitLevel(p, -18.0, -1.5);
+  FitLevel(p, -16.0, -2.0);
   FadeEdges(p, Secs(0.005), Secs(0.4));
   PadToHalves(p);
 }
