@@ -10,13 +10,31 @@ extern ClipRectangle ClipRect;
 struct ClippedArea { int dx, dy, cols, rows, skipX, skipY; };
 bool ClipToClipRect(int x, int y, int w, int h, ClippedArea* out);
 
+// All image blitters draw into Screen.blitTarget with the image's top-left at (x, y), clipped to the
+// Screen (not ClipRect). Those taking a non-const image record x and y (before clipping) in its
+// lastX and lastY, even when nothing is visible. Scaled forms sample nearest neighbours with 8.8
+// fixed-point steps (image size x 256 / target size); a target size of 0 or less draws nothing.
+
+// Opaque copy.
 void DrawImage(Image* image, int x, int y);
+// Copy skipping pixels equal to the image's keyColour (all 16 bits compared).
 void DrawImageKeyed(Image* image, int x, int y);
+// Per-channel alpha through the mask's channels in 32nds (mask 0: nothing, 0x7FFE and above: the
+// source); without a mask a 50 % average where black and key pixels stay transparent. A mask of
+// another size limits the drawing to the overlap of both.
 void DrawImageBlended(Image* image, const Image* mask, int x, int y);
+// Adds delta to each channel (limited to 0..31) of the Screen pixels under the image's non-key pixels.
 void ShadeThroughImage(const Image* image, int x, int y, int delta);
+// The same with the image stretched to the target size; at the image's own size exactly the unscaled form.
 void ShadeThroughImageScaled(const Image* image, int x, int y, int targetWidth, int targetHeight, int delta);
+// Opaque copy stretched to the target size.
 void DrawImageScaled(Image* image, int x, int y, int targetWidth, int targetHeight);
+// DrawImageBlended stretched to the target size (the mask sampled at the same positions).
 void DrawImageBlendedScaled(Image* image, const Image* mask, int x, int y, int targetWidth, int targetHeight);
+// ClipRect = (x, y) to (x + width, y + height), right and bottom limited to the Screen size, left and
+// top to 0.
 void SetClipRect(int x, int y, int width, int height);
+// Keeps the Screen's targets and size in the one saved slot (not a stack).
 void SaveDrawTarget();
+// Puts the saved targets and size back into the Screen.
 void RestoreDrawTarget();
