@@ -9,6 +9,7 @@
 #include "frontend/options.h"
 #include "games/high_scores.h"
 #include "games/solitaire.h"
+#include "gfx/screen.h"
 #include "shell/app.h"
 #include "support/game_fixture.h"
 
@@ -277,6 +278,34 @@ TEST_F(SolitaireTest, LastCardToAFoundationWinsAndOffersTheScore) {
   EXPECT_EQ(PendingScore, 0);
   EXPECT_EQ(SolitaireState, SolNewDeal);
   EXPECT_EQ(OptionsOpen, 1);
+}
+
+// Pixels in [x0, x1) x [y0, y1) of the last frame that differ from the bare table; the
+// fixture's backdrop is the same along each row, and nothing is drawn at x = 20.
+int PixelsOffTheFelt(int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (Screen.blitTarget[y * Screen.width + x] != Screen.blitTarget[y * Screen.width + 20]) ++n;
+  return n;
+}
+
+TEST_F(SolitaireTest, ColumnShadowFromTwoCardsAndTotalScoreOnceScored) {
+  EmptyBoard();
+  SetColumn(3, {C(9, Hearts)});
+  SetColumn(4, {C(9, Spades), C(8, Hearts)});
+  SetColumn(6, {C(4, Clubs)});
+  SetPile(Waste, {C(1, Diamonds)});
+  Settle();
+  // The column shadow lies 3 pixels left of the cards and reaches 16 pixels below a card.
+  EXPECT_EQ(PixelsOffTheFelt(ColumnX(3) - 48, 210, ColumnX(3) - 46, 330), 0) << "one card: no shadow";
+  EXPECT_GT(PixelsOffTheFelt(ColumnX(4) - 48, 210, ColumnX(4) - 46, 330), 200) << "two cards: shadow";
+  const int totalArea[4] = {505, 552, 620, 577};
+  EXPECT_EQ(PixelsOffTheFelt(totalArea[0], totalArea[1], totalArea[2], totalArea[3]), 0);
+  DoubleClickAt(kWasteX, kWasteY);
+  ASSERT_EQ(TotalScore, 30);
+  RunFrame();
+  EXPECT_GT(PixelsOffTheFelt(totalArea[0], totalArea[1], totalArea[2], totalArea[3]), 20);
 }
 
 TEST(SolitaireScoring, PointsPerCardShrinkWithEachPlayThrough) {
