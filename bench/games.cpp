@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "display/cursors.h"
+#include "ratio_reporter.h"
 #include "games/poker_hands.h"
 #include "games/solitaire.h"
 #include "games/tavro.h"
@@ -175,23 +174,6 @@ void BM_SolitaireFrame(benchmark::State& state) {
   StopHeadlessTable();
 }
 BENCHMARK(BM_SolitaireFrame)->Unit(benchmark::kMicrosecond);
-
-// Collects the mean real time of every run, to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Time(const std::string& name) const {
-    auto it = times_.find(name);
-    return it == times_.end() ? 0.0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
 
 }  // namespace
 
