@@ -1,0 +1,104 @@
+// SIGKILL at random moments while the high scores are saved and the music track changes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fault_fixtures.h"
+#include "games/high_scores.h"
+#include "shell/app.h"
+#include "sound/channels.h"
+#include "sound/effects.h"
+#include "support/temp_data.h"
+
+namespace {
+
+constexpr int kVersions = 8;
+const char* const kTracks[] = {"big.vag", "small.vag", "song.wav"};
+
+// Saves version 1, 2, ... of the table and switches tracks in turn, for ever; after the first
+// full round it writes one byte to `ready`.
+int SaveAndSwitchForever(int ready) {
+  CHILD_CHECK(StartHeadlessSound());
+  for (int i = 0;; ++i) {
+    FillHighScoreTable(1 + i % (kVersions - 1));
+    CHILD_CHECK(SaveHighScores() == 1);
+    PlayMusicTrack(kTracks[i % 3]);
+    SoundUpdate();
+    if (i == 2) {
+      CHILD_CHECK(write(ready, "r", 1) == 1);
+      close(ready);
+    }
+  }
+}
+
+class Kills : public TempDataTest {};
+
+TEST_F(Kills, NeverLeaveATruncatedOrMissingHighScoreFileOrWorkingCopy) {
+  const TrackFiles tracks = WriteTracks();
+  std::vector<std::string> scoreVersions;
+  for (int v = 0; v < kVersions; ++v) scoreVersions.push_back(HighScoreImage(v));
+  WriteFile("data/hscore.zbx", scoreVersions[0]);
+
+  std::mt19937 rng(20261218);
+  std::uniform_int_distribution<int> delayUs(0, 25000);
+  int midWrite = 0;  // kills that left a temporary, i.e. landed between its creation and the rename
+  int seenScores[kVersions] = {};
+  int seenTracks[3] = {};
+  constexpr int kRounds = 120;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("kill " + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = StartChild([&] {
+      close(fds[0]);
+      return SaveAndSwitchForever(fds[1]);
+    });
+    ASSERT_GT(pid, 0);
+    close(fds[1]);
+    char byte = 0;
+    const ssize_t got = read(fds[0], &byte, 1);
+    close(fds[0]);
+    if (got != 1) {
+      ADD_FAILURE() << "the child stopped before its first round; exit " << WaitChild(pid);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    ASSERT_EQ(WaitChild(pid), 128 + SIGKILL) << "the child ended before the kill";
+
+    const std::string scores = ReadFile("data/hscore.zbx");
+    ASSERT_EQ(scores.size(), kHighScoreFileSize);
+    int version = -1;
+    for (int v = 0; v < kVersions; ++v)
+      if (scores == scoreVersions[v]) version = v;
+    ASSERT_GE(version, 0) << "the high score file is a mix of versions";
+    ++seenScores[version];
+
+    const std::string theme = ReadFile("data/sounds/themes/theme.zbx");
+    int track = theme == tracks.big ? 0 : theme == tracks.small ? 1 : theme == tracks.converted ? 2 : -1;
+    ASSERT_GE(track, 0) << "the working copy holds " << theme.size() << " bytes of no track";
+    ++seenTracks[track];
+
+    const int left = CountTemporaries("data") + CountTemporaries("data/sounds/themes");
+    midWrite += left > 0;
+    for (const char* dir : {"data", "data/sounds/themes"})
+      for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().rfind(".tavro-write-", 0) == 0) std::filesystem::remove(e.path());
+  }
+  // The kills fell at many points: inside writes, and with every track in the working copy.
+  EXPECT_GE(midWrite, kRounds / 10);
+  for (int t = 0; t < 3; ++t) EXPECT_GT(seenTracks[t], 0) << kTracks[t];
+  int distinctScores = 0;
+  for (int n : seenScores) distinctScores += n > 0;
+  EXPECT_GE(distinctScores, 3);
+  RecordProperty("mid_write_kills", midWrite);
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// A read-only data folder: the program starts and plays; a high score save that fails is reported.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "app/wiring.h"
+#include "fault_fixtures.h"
+#include "games/high_scores.h"
+#include "games/poker_hands.h"
+#include "games/tavro.h"
+#include "frontend/options.h"
+#include "platform/headless/headless.h"
+#include "shell/app.h"
+#include "shell/input.h"
+#include "sound/channels.h"
+#include "sound/effects.h"
+#include "support/game_data.h"
+#include "support/temp_data.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// Sets every folder under data to r-x and every file to r--; `writable` puts back rwx / rw-.
+void SetDataMode(bool writable) {
+  const auto dirMode = writable ? fs::perms(0755) : fs::perms(0555);
+  const auto fileMode = writable ? fs::perms(0644) : fs::perms(0444);
+  for (const auto& e : fs::recursive_directory_iterator("data"))
+    fs::permissions(e.path(), e.is_directory() ? dirMode : fileMode);
+  fs::permissions("data", dirMode);
+}
+
+// In a child: gives up root (which writes through any mode) for an unprivileged user, then
+// checks that data really refuses a new file. 0 when it does.
+int LoseWriteAccess() {
+  if (geteuid() == 0) {
+    CHILD_CHECK(setgroups(0, nullptr) == 0);
+    CHILD_CHECK(setgid(kNobody) == 0);
+    CHILD_CHECK(setuid(kNobody) == 0);
+  }
+  const int fd = open("data/probe", O_WRONLY | O_CREAT | O_EXCL, 0644);
+  CHILD_CHECK(fd < 0 && errno == EACCES);
+  return 0;
+}
+
+int CellX(int cell) { return 60 + 93 * (cell % 5); }
+int CellY(int cell) { return 60 + 110 * (cell / 5); }
+
+void Click(int x, int y) {
+  HeadlessPushMessage(PlatformMessage{MessageKind::MouseMove, x, y, MouseState.latestButtons, 0});
+  HeadlessPushMessage(PlatformMessage{MessageKind::LeftDown, 0, 0, 0, 0});
+  PumpMessages();
+  RunTableFrame();
+  HeadlessPushMessage(PlatformMessage{MessageKind::LeftUp, 0, 0, 0, 0});
+  PumpMessages();
+  RunTableFrame();
+}
+
+class ReadOnlyData : public TempDataTest {
+ protected:
+  void SetUp() override {
+    TempDataTest::SetUp();
+    WriteGameData();
+    tracks_ = WriteTracks();
+    WriteFile("data/hscore.zbx", HighScoreImage(1));
+    fs::remove("data/expected.zbx");
+    // The unprivileged user must reach the folder; it may not write in it.
+    fs::permissions(Root(), fs::perms(0755));
+    SetDataMode(false);
+  }
+  void TearDown() override {
+    SetDataMode(true);
+    TempDataTest::TearDown();
+  }
+  TrackFiles tracks_;
+};
+
+TEST_F(ReadOnlyData, TheGamePlaysAndAFailedSaveShowsAMessage) {
+  const int code = RunChild([&] {
+    if (LoseWriteAccess() != 0) return 77;
+    CHILD_CHECK(StartHeadlessTable(2, 1));
+    SoundInit();
+    CHILD_CHECK(SoundInitialised == 1);
+    // A track change cannot write the working copy: the old one plays on, no message.
+    PlayMusicTrack("big.vag");
+    CHILD_CHECK(SoundStreams[0].activity == StreamActivity::Playing);
+    CHILD_CHECK(SoundStreams[0].total == tracks_.small.size() - kKvagHeaderSize);
+    CHILD_CHECK(HeadlessMessageBoxes().empty());
+
+    // One hand: reveal two cards, DEAL, pick five, DEAL, the result shows.
+    TavroPanelRoutine = TavroPanel;
+    TavroState = NewGame;
+    RiskLevel = 10;
+    for (int i = 0; i < 100 && TavroState != RevealSelect; ++i) RunTableFrame();
+    CHILD_CHECK(TavroState == RevealSelect);
+    Click(CellX(0), CellY(0));
+    Click(CellX(1), CellY(1));
+    Click(250, 570);
+    CHILD_CHECK(TavroState == HandSelect);
+    for (int c : {0, 1, 2, 3, 4}) Click(CellX(c), CellY(c));
+    Click(250, 570);
+    CHILD_CHECK(TavroState == ShowResult);
+
+    // A milestone offers the score; Enter stores the name and the save fails.
+    std::string error;
+    const int f = HeadlessFrameCount();
+    CHILD_CHECK(HeadlessParseScript("@frame " + std::to_string(f + 1) + " key 13 down\n@frame " +
+                                        std::to_string(f + 2) + " key 13 up\n@frame 2000000000 move 0 0\n",
+                                    &error));
+    Points = 4990;
+    BestPoints = 2000;
+    RevealCount = 4;
+    PayHand(1);
+    CHILD_CHECK(HighScoreTable[1][9].score == 5010);
+    const auto& boxes = HeadlessMessageBoxes();
+    CHILD_CHECK(boxes.size() == 1);
+    CHILD_CHECK(boxes[0] == "High Scores Not Saved To data\\hscore.zbx..");
+    // The game goes on after the message.
+    RunTableFrame();
+    return 0;
+  });
+  if (code == 77) GTEST_SKIP() << "cannot make the data folder read-only for this process";
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadFile("data/hscore.zbx"), HighScoreImage(1));
+  EXPECT_EQ(ReadFile("data/sounds/themes/theme.zbx"), tracks_.small);
+}
+
+// The exit path prints the game's state, so that the test sees how far the session played.
+void (*g_soundShutdown)();
+void PrintStateAtExit() {
+  std::fprintf(stderr, "STATE %d FRAMES %d\n", TavroState, HeadlessFrameCount());
+  if (g_soundShutdown) g_soundShutdown();
+}
+
+// Runs the whole program on session.txt as a user who cannot write in data.
+[[noreturn]] void RunProgramWithoutWriteAccess() {
+  if (LoseWriteAccess() != 0) std::_Exit(2);
+  HeadlessReset();
+  QuitRequest = 0;
+  InstallAppHooks();
+  g_soundShutdown = Hooks.soundShutdown;
+  Hooks.soundShutdown = PrintStateAtExit;
+  char a0[] = "tavro-headless", a1[] = "session.txt", a2[] = "-G1";
+  char* argv[] = {a0, a1, a2, nullptr};
+  TavroMain(3, argv);
+  std::_Exit(3);
+}
+
+TEST_F(ReadOnlyData, TheProgramStartsPlaysAndExits) {
+  if (RunChild(LoseWriteAccess) != 0) GTEST_SKIP() << "cannot make the data folder read-only for this process";
+  SetDataMode(true);
+  WriteFile("session.txt",
+            // Escape closes the first panel; the hand deals; select a card, DEAL, close the window.
+            "@frame 3 key 27 down\n@frame 4 key 27 up\n"
+            "@frame 60 move 60 60\n@frame 61 ldown\n@frame 62 lup\n"
+            "@frame 64 move 250 570\n@frame 65 ldown\n@frame 66 lup\n@frame 90 close\n");
+  SetDataMode(false);
+  EXPECT_EXIT(RunProgramWithoutWriteAccess(),
+      ::testing::ExitedWithCode(1), "STATE 4 FRAMES 9[0-9]\n");  // DEAL took the hand to the pick
+  EXPECT_EQ(ReadFile("data/hscore.zbx"), HighScoreImage(1));
+}
+
+}  // namespace
