@@ -1,4 +1,5 @@
 // Packed alpha: the alpha table, packing colour and alpha pictures, drawing packed-alpha images.
+#include <cstdint>
 #include <cstring>
 
 #include "gfx/blitters.h"
@@ -54,6 +55,17 @@ TAVRO_ROW_CLONES void BlendPackedRow(uint16_t* __restrict d, const UnalignedU16*
     uint16_t s = colour[i], dv = d[i];
     uint16_t a = uint16_t(((s >> 15) << 4) | nibbles[i]);
     d[i] = AlphaMix(dv, s, a);
+  }
+}
+
+// Colours and alpha nibbles of the pixels rowStart + columns[c] of a packed-alpha block.
+TAVRO_ROW_CLONES void SampleRow(const UnalignedU16* __restrict pixels, const uint8_t* __restrict plane,
+                                size_t rowStart, const uint32_t* __restrict columns, int n,
+                                uint16_t* __restrict colours, uint8_t* __restrict nibbles) {
+  for (int c = 0; c < n; c++) {
+    size_t i = rowStart + columns[c];
+    colours[c] = pixels[i];
+    nibbles[c] = uint8_t((plane[i >> 1] >> ((~i & 1) << 2)) & 15);
   }
 }
 
@@ -132,22 +144,24 @@ void DrawPackedAlpha(const uint8_t* colour, int w, int h, int x0, int y0, int sw
     }
     return;
   }
-  // Stretched: sample colours and nibbles into row buffers, then blend as above.
+  // Stretched: sample colours and nibbles into row buffers once per distinct source row, then
+  // blend as above.
   uint32_t stepX = uint32_t(w) * 256u / uint32_t(sw), stepY = uint32_t(h) * 256u / uint32_t(sh);
-  uint32_t fy = uint32_t((unsigned long long)area.skipY * stepY);
   uint32_t fx0 = uint32_t((unsigned long long)area.skipX * stepX);
+  uint32_t columns[kRowChunk];
   uint16_t sampled[kRowChunk];
-  for (int r = 0; r < rows; r++, dst += Screen.width, fy += stepY) {
-    size_t rowStart = size_t(fy >> 8) * size_t(w);
-    for (int c0 = 0; c0 < cols; c0 += kRowChunk) {
-      int n = cols - c0 < kRowChunk ? cols - c0 : kRowChunk;
-      uint32_t fx = fx0 + uint32_t(c0) * stepX;
-      for (int c = 0; c < n; c++, fx += stepX) {
-        size_t i = rowStart + (fx >> 8);
-        sampled[c] = pixels[i];
-        nibbles[c] = uint8_t((i & 1) ? (plane[i >> 1] & 15) : (plane[i >> 1] >> 4));
+  for (int c0 = 0; c0 < cols; c0 += kRowChunk) {
+    int n = cols - c0 < kRowChunk ? cols - c0 : kRowChunk;
+    uint32_t fx = fx0 + uint32_t(c0) * stepX;
+    for (int c = 0; c < n; c++, fx += stepX) columns[c] = fx >> 8;
+    uint32_t fy = uint32_t((unsigned long long)area.skipY * stepY), lastRow = UINT32_MAX;
+    uint16_t* row = dst + c0;
+    for (int r = 0; r < rows; r++, row += Screen.width, fy += stepY) {
+      if ((fy >> 8) != lastRow) {
+        lastRow = fy >> 8;
+        SampleRow(pixels, plane, size_t(lastRow) * size_t(w), columns, n, sampled, nibbles);
       }
-      BlendPackedRow(dst + c0, reinterpret_cast<const UnalignedU16*>(sampled), nibbles, n);
+      BlendPackedRow(row, reinterpret_cast<const UnalignedU16*>(sampled), nibbles, n);
     }
   }
 }

@@ -209,6 +209,11 @@ namespace {
 
 constexpr int kRowChunk = 1024;
 
+TAVRO_ROW_CLONES void GatherRow(uint16_t* __restrict out, const uint16_t* __restrict src,
+                                const uint32_t* __restrict columns, int n) {
+  for (int i = 0; i < n; i++) out[i] = src[columns[i]];
+}
+
 // Runs a scaled draw chunk by chunk: for each destination row and run of at most kRowChunk columns,
 // gathers the sampled image (and mask) pixels into row buffers once per distinct source row, then
 // calls row(dst, gathered, gatheredMask, count).
@@ -225,12 +230,8 @@ void ForScaledRows(const ScaledSpan& s, const Image* image, const Image* mask, R
     for (int r = 0; r < s.rows; r++, fy += s.stepY, dst += Screen.width) {
       uint32_t sourceRow = fy >> 8;
       if (sourceRow != lastRow) {
-        const uint16_t* src = image->pixels + size_t(sourceRow) * image->width;
-        for (int i = 0; i < n; i++) gathered[i] = src[columns[i]];
-        if (mask) {
-          const uint16_t* m = mask->pixels + size_t(sourceRow) * mask->width;
-          for (int i = 0; i < n; i++) gatheredMask[i] = m[columns[i]];
-        }
+        GatherRow(gathered, image->pixels + size_t(sourceRow) * image->width, columns, n);
+        if (mask) GatherRow(gatheredMask, mask->pixels + size_t(sourceRow) * mask->width, columns, n);
         lastRow = sourceRow;
       }
       row(dst, gathered, gatheredMask, n);
