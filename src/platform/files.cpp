@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -99,11 +100,55 @@ bool WriteAll(int fd, const void* data, size_t length) {
   return true;
 }
 
-// Writes through a temporary file next to `path`; `fill` writes the content into the fd.
+// Names the finished unnamed file `fd` in `dir` and renames it over `path`. 1 on success,
+// 0 when the rename fails, -1 when the file cannot be given a name here (the caller falls back).
+int NameAndRename(int fd, const std::string& dir, const std::string& path) {
+  static unsigned serial = 0;
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    const std::string tmp = dir + "/.tavro-write-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    int r = linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW);
+    if (r != 0 && errno != EEXIST) r = linkat(fd, "", AT_FDCWD, tmp.c_str(), AT_EMPTY_PATH);
+    if (r != 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    if (rename(tmp.c_str(), path.c_str()) == 0) return 1;
+    unlink(tmp.c_str());
+    return 0;
+  }
+  return -1;
+}
+
+void SyncFolder(const std::string& dir) {
+  int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+}
+
+// Writes through a temporary file next to `path`; `fill` writes the content into the fd and
+// may be called twice. The content is written into an unnamed file first, so that a process
+// killed while writing leaves no stray file behind; where unnamed files are not available it
+// goes through a named temporary.
 template <class Fill>
 bool ReplaceAtomically(const std::string& path, Fill fill) {
   size_t slash = path.rfind('/');
   std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+#ifdef O_TMPFILE
+  int ufd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+  if (ufd >= 0) {
+    if (!(fchmod(ufd, 0644) == 0 && fill(ufd) && fsync(ufd) == 0)) {
+      close(ufd);
+      return false;
+    }
+    const int named = NameAndRename(ufd, dir, path);
+    close(ufd);
+    if (named == 1) SyncFolder(dir);
+    if (named >= 0) return named == 1;
+  }
+#endif
   std::string tmp = dir + "/.tavro-write-XXXXXX";
   std::vector<char> tmpl(tmp.begin(), tmp.end());
   tmpl.push_back('\0');
@@ -116,11 +161,7 @@ bool ReplaceAtomically(const std::string& path, Fill fill) {
     unlink(tmpl.data());
     return false;
   }
-  int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
+  SyncFolder(dir);
   return true;
 }
 
@@ -181,6 +222,7 @@ bool PlatformCopyFile(const char* src, const char* dst) {
   int in = open(sp.c_str(), O_RDONLY);
   if (in < 0) return false;
   bool ok = ReplaceAtomically(dp, [&](int fd) {
+    if (lseek(in, 0, SEEK_SET) != 0) return false;
     char buf[65536];
     for (;;) {
       ssize_t n = read(in, buf, sizeof buf);

@@ -1,10 +1,12 @@
 // SIGKILL at random moments while the high scores are saved and the music track changes.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -48,7 +50,7 @@ TEST_F(Kills, NeverLeaveATruncatedOrMissingHighScoreFileOrWorkingCopy) {
 
   std::mt19937 rng(20261218);
   std::uniform_int_distribution<int> delayUs(0, 25000);
-  int midWrite = 0;  // kills that left a temporary, i.e. landed between its creation and the rename
+  int strays = 0;  // kills that left a temporary file in a data folder
   int seenScores[kVersions] = {};
   int seenTracks[3] = {};
   constexpr int kRounds = 120;
@@ -86,19 +88,51 @@ TEST_F(Kills, NeverLeaveATruncatedOrMissingHighScoreFileOrWorkingCopy) {
     ASSERT_GE(track, 0) << "the working copy holds " << theme.size() << " bytes of no track";
     ++seenTracks[track];
 
-    const int left = CountTemporaries("data") + CountTemporaries("data/sounds/themes");
-    midWrite += left > 0;
+    strays += CountTemporaries("data") + CountTemporaries("data/sounds/themes") > 0;
     for (const char* dir : {"data", "data/sounds/themes"})
       for (const auto& e : std::filesystem::directory_iterator(dir))
         if (e.path().filename().string().rfind(".tavro-write-", 0) == 0) std::filesystem::remove(e.path());
   }
-  // The kills fell at many points: inside writes, and with every track in the working copy.
-  EXPECT_GE(midWrite, kRounds / 10);
+  // Only a kill between naming a finished file and its rename can leave one: a short step of
+  // each round against the writing (a named temporary for the whole write left one every other kill).
+  EXPECT_LE(strays, kRounds / 6);
+  // The kills fell at many points: with every track in the working copy, between saves.
   for (int t = 0; t < 3; ++t) EXPECT_GT(seenTracks[t], 0) << kTracks[t];
   int distinctScores = 0;
   for (int n : seenScores) distinctScores += n > 0;
   EXPECT_GE(distinctScores, 3);
-  RecordProperty("mid_write_kills", midWrite);
+  RecordProperty("stray_temporaries", strays);
+}
+
+TEST_F(Kills, ADeathInsideAWriteLeavesTheOldFileAndNoStrayFile) {
+  // The file size limit's signal kills the child in the middle of its write, at a known point.
+  const TrackFiles tracks = WriteTracks();
+  const std::string oldScores = HighScoreImage(1);
+  WriteFile("data/hscore.zbx", oldScores);
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+  } cases[] = {
+      {"high score save", [] { FillHighScoreTable(2); SaveHighScores(); }},
+      {"track copy", [] { PlayMusicTrack("big.vag"); }},
+      {"track conversion", [] { PlayMusicTrack("song.wav"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int code = RunChild([&] {
+      CHILD_CHECK(StartHeadlessSound());
+      rlimit noCore{0, 0}, limit{1000, 1000};
+      setrlimit(RLIMIT_CORE, &noCore);
+      signal(SIGXFSZ, SIG_DFL);
+      setrlimit(RLIMIT_FSIZE, &limit);
+      c.write();
+      return 0;
+    });
+    EXPECT_EQ(code, 128 + SIGXFSZ);
+    EXPECT_EQ(ReadFile("data/hscore.zbx"), oldScores);
+    EXPECT_EQ(ReadFile("data/sounds/themes/theme.zbx"), tracks.small);
+    EXPECT_EQ(CountTemporaries("data") + CountTemporaries("data/sounds/themes"), 0);
+  }
 }
 
 }  // namespace
