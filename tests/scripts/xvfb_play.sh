@@ -47,7 +47,7 @@ hash() { convert cur.png -crop "$3x$4+$((WX + $1))+$((WY + $2))" +repage -format
 spread() { convert cur.png -crop "$3x$4+$((WX + $1))+$((WY + $2))" +repage -colorspace gray -format '%[fx:standard_deviation]' info:; }
 # wait_change X Y W H HASH [seconds]: until the region differs from HASH
 wait_change() {
-  local t=$(( ${6:-10} * 10 ))
+  local t=$(( ${6:-30} * 10 ))
   for _ in $(seq "$t"); do shot; [ "$(hash "$1" "$2" "$3" "$4")" != "$5" ] && return 0; sleep 0.1; done
   return 1
 }
@@ -56,7 +56,7 @@ click() { xdotool mousemove --window "$win" "$1" "$2" sleep 0.05 click 1 sleep 0
 key() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool keydown "$1" sleep 0.15 keyup "$1" sleep 0.1; }
 # wait_same X Y W H HASH [seconds]: until the region equals HASH
 wait_same() {
-  local t=$(( ${6:-10} * 10 ))
+  local t=$(( ${6:-30} * 10 ))
   for _ in $(seq "$t"); do shot; [ "$(hash "$1" "$2" "$3" "$4")" = "$5" ] && return 0; sleep 0.1; done
   return 1
 }
@@ -76,13 +76,25 @@ done
 panel="$(hash "$OX" "$OY" "$PW" "$PH")"
 STRIP="$((OX + 10)) $((OY + 10)) $((PW - 20)) 60"
 strip="$(hash $STRIP)"
-panel_open() { wait_same $STRIP "$strip" 5; }
+panel_open() { wait_same $STRIP "$strip"; }
+# wait_stable X Y W H [seconds]: until two shots half a second apart show the region the same
+wait_stable() {
+  local t=$(( ${5:-30} * 2 )) last=""
+  for _ in $(seq "$t"); do
+    shot; local h; h="$(hash "$1" "$2" "$3" "$4")"
+    [ "$h" = "$last" ] && return 0
+    last="$h"; sleep 0.5
+  done
+  return 1
+}
 cp cur.png first.png
 
 # Escape closes it; the grid is dealt behind it.
 key Escape
 wait_change "$OX" "$OY" "$PW" "$PH" "$panel" || fail "Escape did not close the panel"
-sleep 4  # 25 frames of dealing and the status prompt uncovering itself (86 frames)
+# 25 frames of dealing, then the status prompt uncovers itself (86 frames)
+wait_stable 0 581 200 18 || fail "the status prompt never settles"
+wait_stable 15 8 90 104 || fail "the first card never settles"
 shot
 prompt="$(hash 0 581 200 18)"
 card="$(hash 15 8 90 104)"
@@ -99,19 +111,19 @@ click 153 170
 shot
 [ "$(hash 15 8 90 104)" != "$card" ] || fail "selecting a card does not mark it"
 click 245 563
-wait_change 0 581 200 18 "$prompt" 5 || fail "DEAL after selecting did not start the hand phase"
-sleep 4
+wait_change 0 581 200 18 "$prompt" || fail "DEAL after selecting did not start the hand phase"
+wait_stable 0 581 200 18 || fail "the hand-phase prompt never settles"
 shot
 prompt="$(hash 0 581 200 18)"
 
 # Pick five cards and DEAL: the hand is scored and the result text rises over the table.
 for c in "60 60" "153 60" "246 60" "339 60" "432 60"; do click $c; done
 click 245 563
-wait_change 0 581 200 18 "$prompt" 5 || fail "DEAL with five cards did not show the result"
+wait_change 0 581 200 18 "$prompt" || fail "DEAL with five cards did not show the result"
 shot
 result="$(hash 100 150 300 330)"
 sleep 1
-wait_change 100 150 300 330 "$result" 5 || fail "the result text does not rise"
+wait_change 100 150 300 330 "$result" || fail "the result text does not rise"
 alive
 
 # ---- switch to Solitaire through the panel --------------------------------------------------------
@@ -128,8 +140,9 @@ sleep 0.5
 shot
 solpanel="$(hash "$OX" "$OY" "$PW" "$PH")"
 key Escape
-wait_change "$OX" "$OY" "$PW" "$PH" "$solpanel" 5 || fail "Escape did not close the Solitaire panel"
-sleep 2.5  # the deal starts after one second, then seven passes
+wait_change "$OX" "$OY" "$PW" "$PH" "$solpanel" || fail "Escape did not close the Solitaire panel"
+# the deal starts after one second, then seven passes
+wait_stable 55 205 690 230 || fail "the Solitaire deal never settles"
 
 # A drag from the stock onto the waste turns the drawn cards over.
 xdotool mousemove --window "$win" 424 520 sleep 0.3
@@ -137,7 +150,7 @@ shot
 waste="$(hash 379 465 160 110)"
 xdotool mousemove --window "$win" 252 520 sleep 0.1 mousedown 1 sleep 0.15 mousemove --window "$win" 330 520 \
   sleep 0.1 mousemove --window "$win" 424 520 sleep 0.15 mouseup 1
-wait_change 379 465 160 110 "$waste" 5 || fail "dragging from the stock to the waste moved nothing"
+wait_change 379 465 160 110 "$waste" || fail "dragging from the stock to the waste moved nothing"
 alive
 
 # A double click sends an ace to a foundation: try the column tops and the waste tops of a pass
@@ -166,7 +179,8 @@ for deal in 1 2 3 4 5 6 7 8; do
   key Escape
   panel_open || fail "Escape did not open the panel"
   click $((OX + 100)) $((OY + 120))
-  sleep 2.5
+  sleep 1.5
+  wait_stable 55 205 690 230 || fail "the new deal never settles"
 done
 [ $found = 1 ] || fail "no double click reached a foundation in eight deals"
 alive
