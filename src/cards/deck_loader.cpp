@@ -80,8 +80,8 @@ void DrawPiece(const char* folder, const char* entry, int position, int w, int h
     return;
   }
   if (entry[0] == ' ') return;
-  char text[32];
-  PieceText(entry, text, sizeof text);
+  char text[32 + kTextCodePadding] = {};
+  PieceText(entry, text, 32);
   const int tw = MeasureText(text);
   int x = 0, y = 0;
   switch (position) {

@@ -19,7 +19,7 @@ int ChooseMusicTrack() {
     if (hover) SetFont(4, 240, 200, 180);
     if (clicked) SetFont(4, 250, 250, 250);
     const char* name = NameList.names[k];
-    char label[kNameLength];
+    char label[kNameLength + kTextCodePadding] = {};
     const size_t length = strnlen(name, kNameLength - 1);
     const char* dot = static_cast<const char*>(std::memchr(name, '.', length));
     const size_t cut = dot != nullptr ? static_cast<size_t>(dot - name) : length;

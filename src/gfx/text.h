@@ -2,6 +2,11 @@
 #pragma once
 #include <cstdint>
 
+// A font switch takes three value bytes and a shadow code two, zero included, so a text that
+// ends inside such a code reads past its terminator. Texts made from outside input (file names,
+// script entries) are copied into buffers with this many zero bytes after the terminator.
+constexpr int kTextCodePadding = 3;
+
 #include "gfx/image.h"
 
 constexpr int kFontSlots = 32;
