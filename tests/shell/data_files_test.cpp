@@ -81,8 +81,11 @@ TEST_F(DataFiles, WritesAreWholeOrNothing) {
 
   // A write that runs out of space part-way (a file size limit stands in for a full disk)
   // leaves the old file and no temporary file.
-  rlimit old{}, small{4, 4};
+  // Only the soft limit is lowered: a hard limit once lowered may not be raised again, which
+  // would leave every later test in this process unable to write more than 4 bytes.
+  rlimit old{};
   getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small{4, old.rlim_max};
   signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &small);
   const uint32_t written = WriteWholeFile("data\\hscore.zbx", "a much longer table", 19);
