@@ -49,7 +49,7 @@ TEST_F(Kills, NeverLeaveATruncatedOrMissingHighScoreFileOrWorkingCopy) {
   WriteFile("data/hscore.zbx", scoreVersions[0]);
 
   std::mt19937 rng(20261218);
-  std::uniform_int_distribution<int> delayUs(0, 25000);
+  std::uniform_real_distribution<double> share(0.0, 1.0);
   int strays = 0;  // kills that left a temporary file in a data folder
   int seenScores[kVersions] = {};
   int seenTracks[3] = {};
@@ -58,6 +58,7 @@ TEST_F(Kills, NeverLeaveATruncatedOrMissingHighScoreFileOrWorkingCopy) {
     SCOPED_TRACE("kill " + std::to_string(round));
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
+    const auto started = std::chrono::steady_clock::now();
     const pid_t pid = StartChild([&] {
       close(fds[0]);
       return SaveAndSwitchForever(fds[1]);
@@ -71,7 +72,9 @@ TEST_F(Kills, NeverLeaveATruncatedOrMissingHighScoreFileOrWorkingCopy) {
       ADD_FAILURE() << "the child stopped before its first round; exit " << WaitChild(pid);
       return;
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    // The kill falls within about as long as the first three rounds took, on any machine.
+    const auto firstRounds = std::chrono::steady_clock::now() - started;
+    std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(firstRounds * share(rng)));
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     ASSERT_EQ(WaitChild(pid), 128 + SIGKILL) << "the child ended before the kill";
 
