@@ -1,6 +1,7 @@
 // POSIX file layer: case-insensitive name resolution confined to data/, streams, atomic writes, listings.
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,6 +121,29 @@ int NameAndRename(int fd, const std::string& dir, const std::string& path) {
   return -1;
 }
 
+// Removes the named temporaries ".tavro-write-PID-N" in `dir` whose process no longer runs:
+// what a process killed between naming its finished file and the rename left behind.
+void RemoveStaleTemporaries(const std::string& dir) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  const char prefix[] = ".tavro-write-";
+  while (dirent* e = readdir(d)) {
+    if (std::strncmp(e->d_name, prefix, sizeof prefix - 1) != 0) continue;
+    const char* p = e->d_name + sizeof prefix - 1;
+    long pid = 0;
+    bool digits = *p >= '1' && *p <= '9';
+    for (; digits && *p >= '0' && *p <= '9'; ++p)
+      if (pid <= 0x3FFFFFFF) pid = pid * 10 + (*p - '0');
+    if (!digits || *p != '-' || !p[1] || pid > 0x3FFFFFFF) continue;
+    for (++p; *p >= '0' && *p <= '9'; ++p) {
+    }
+    if (*p) continue;
+    if (pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    unlink((dir + "/" + e->d_name).c_str());
+  }
+  closedir(d);
+}
+
 void SyncFolder(const std::string& dir) {
   int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (dfd >= 0) {
@@ -145,7 +169,10 @@ bool ReplaceAtomically(const std::string& path, Fill fill) {
     }
     const int named = NameAndRename(ufd, dir, path);
     close(ufd);
-    if (named == 1) SyncFolder(dir);
+    if (named == 1) {
+      SyncFolder(dir);
+      RemoveStaleTemporaries(dir);
+    }
     if (named >= 0) return named == 1;
   }
 #endif

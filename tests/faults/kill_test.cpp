@@ -15,6 +15,7 @@
 #include "fault_fixtures.h"
 #include "games/high_scores.h"
 #include "shell/app.h"
+#include "shell/data_files.h"
 #include "sound/channels.h"
 #include "sound/effects.h"
 #include "support/temp_data.h"
@@ -92,13 +93,14 @@ TEST_F(Kills, NeverLeaveATruncatedOrMissingHighScoreFileOrWorkingCopy) {
     ++seenTracks[track];
 
     strays += CountTemporaries("data") + CountTemporaries("data/sounds/themes") > 0;
-    for (const char* dir : {"data", "data/sounds/themes"})
-      for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (e.path().filename().string().rfind(".tavro-write-", 0) == 0) std::filesystem::remove(e.path());
   }
   // Only a kill between naming a finished file and its rename can leave one: a short step of
-  // each round against the writing (a named temporary for the whole write left one every other kill).
+  // each round against the writing (a named temporary for the whole write left one every other
+  // kill). The next write into the folder removes what a dead process left.
   EXPECT_LE(strays, kRounds / 6);
+  EXPECT_EQ(SaveHighScores(), 1);
+  EXPECT_EQ(CopyDataFile("data\\sounds\\themes\\small.vag", kThemeWorkingCopy), 1);
+  EXPECT_EQ(CountTemporaries("data") + CountTemporaries("data/sounds/themes"), 0);
   // The kills fell at many points: with every track in the working copy, between saves.
   for (int t = 0; t < 3; ++t) EXPECT_GT(seenTracks[t], 0) << kTracks[t];
   int distinctScores = 0;
@@ -136,6 +138,26 @@ TEST_F(Kills, ADeathInsideAWriteLeavesTheOldFileAndNoStrayFile) {
     EXPECT_EQ(ReadFile("data/sounds/themes/theme.zbx"), tracks.small);
     EXPECT_EQ(CountTemporaries("data") + CountTemporaries("data/sounds/themes"), 0);
   }
+}
+
+TEST_F(Kills, TheNextWriteRemovesOnlyTemporariesOfEndedProcesses) {
+  // A pid that has just ended: a reaped child's.
+  const pid_t child = StartChild([] { return 0; });
+  ASSERT_EQ(WaitChild(child), 0);
+  const std::string dead = ".tavro-write-" + std::to_string(child) + "-4";
+  const std::string kept[] = {
+      ".tavro-write-" + std::to_string(getppid()) + "-9",  // its process still runs
+      ".tavro-write-" + std::to_string(getpid()) + "-3",   // this process's own
+      ".tavro-write-" + std::to_string(child) + "-",       // not a name of ours
+      ".tavro-write-0" + std::to_string(child) + "-4",
+      ".tavro-write-" + std::to_string(child) + "-4x",
+      "a.tavro-write-" + std::to_string(child) + "-4",
+  };
+  WriteFile("data/" + dead, "old");
+  for (const std::string& k : kept) WriteFile("data/" + k, "keep");
+  ASSERT_EQ(WriteWholeFile("data\\x.bin", "new", 3), 3u);
+  EXPECT_FALSE(std::filesystem::exists("data/" + dead));
+  for (const std::string& k : kept) EXPECT_TRUE(std::filesystem::exists("data/" + k)) << k;
 }
 
 }  // namespace
