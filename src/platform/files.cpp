@@ -21,69 +21,85 @@ struct PlatformFile {
 
 namespace {
 
-// Splits `name` into components, resolving "." and "..". False when the name is absolute,
-// carries a drive letter, climbs above the working directory or does not start with "data".
-bool SplitName(const char* name, std::vector<std::string>* parts) {
+constexpr size_t kPathCapacity = 512;
+constexpr int kMaxParts = kMaxNameLength / 2 + 1;
+
+// Splits `name` into components (offsets into `copy`), resolving "." and "..". False when the
+// name is absolute, carries a drive letter, climbs above the working directory or does not
+// start with "data". Works in fixed buffers: no allocation.
+bool SplitName(const char* name, char (&copy)[kMaxNameLength + 1], const char* (&parts)[kMaxParts], int* count) {
   if (!name || !name[0]) return false;
   size_t len = std::strlen(name);
   if (len > static_cast<size_t>(kMaxNameLength)) return false;
   if (name[0] == '\\' || name[0] == '/') return false;
   if (len >= 2 && name[1] == ':') return false;
-  std::string cur;
-  auto flush = [&]() -> bool {
-    if (cur.empty() || cur == ".") {
-    } else if (cur == "..") {
-      if (parts->empty()) return false;
-      parts->pop_back();
-    } else {
-      parts->push_back(cur);
+  std::memcpy(copy, name, len + 1);
+  int n = 0;
+  char* cur = copy;
+  for (size_t i = 0; i <= len; ++i) {
+    if (copy[i] != '\\' && copy[i] != '/' && copy[i] != '\0') continue;
+    copy[i] = '\0';
+    if (!std::strcmp(cur, "..")) {
+      if (n == 0) return false;
+      --n;
+    } else if (cur[0] && std::strcmp(cur, ".") != 0) {
+      parts[n++] = cur;
     }
-    cur.clear();
-    return true;
-  };
-  for (size_t i = 0; i < len; ++i) {
-    char c = name[i];
-    if (c == '\\' || c == '/') {
-      if (!flush()) return false;
-    } else {
-      cur.push_back(c);
-    }
+    cur = copy + i + 1;
   }
-  if (!flush()) return false;
-  if (parts->empty() || strcasecmp((*parts)[0].c_str(), "data") != 0) return false;
+  *count = n;
+  return n > 0 && strcasecmp(parts[0], "data") == 0;
+}
+
+// Appends to `path` (holding a folder) the entry of that folder equal to `want` without
+// regard to case: the exact name when it exists, else the first case-insensitive match in
+// name order. False (path unchanged) when none.
+bool AppendMatch(char (&path)[kPathCapacity], const char* want) {
+  size_t base = std::strlen(path);
+  size_t wlen = std::strlen(want);
+  if (base + 1 + wlen + 1 > kPathCapacity) return false;
+  path[base] = '/';
+  std::memcpy(path + base + 1, want, wlen + 1);
+  struct stat st;
+  if (lstat(path, &st) == 0) return true;
+  path[base] = '\0';
+  DIR* d = opendir(path);
+  if (!d) return false;
+  char best[kMaxNameLength + 1] = "";
+  while (dirent* e = readdir(d)) {
+    if (strcasecmp(e->d_name, want) == 0 && (!best[0] || std::strcmp(e->d_name, best) < 0))
+      std::memcpy(best, e->d_name, wlen + 1);  // equal ignoring case: same length
+  }
+  closedir(d);
+  if (!best[0]) return false;
+  path[base] = '/';
+  std::memcpy(path + base + 1, best, wlen + 1);
   return true;
 }
 
-// Finds the entry of `dir` equal to `want` without regard to case: the exact name when it
-// exists, else the first case-insensitive match in name order. Empty when none.
-std::string MatchEntry(const std::string& dir, const std::string& want) {
-  std::string exact = dir + "/" + want;
-  struct stat st;
-  if (lstat(exact.c_str(), &st) == 0) return want;
-  DIR* d = opendir(dir.c_str());
-  if (!d) return {};
-  std::string best;
-  while (dirent* e = readdir(d)) {
-    if (strcasecmp(e->d_name, want.c_str()) == 0 && (best.empty() || std::strcmp(e->d_name, best.c_str()) < 0))
-      best = e->d_name;
+// Resolves a program name into `out` (relative to the working directory, slashes).
+bool Resolve(const char* name, bool create, char (&out)[kPathCapacity]) {
+  char copy[kMaxNameLength + 1];
+  const char* parts[kMaxParts];
+  int count = 0;
+  if (!SplitName(name, copy, parts, &count)) return false;
+  char path[kPathCapacity] = ".";
+  for (int i = 0; i < count; ++i) {
+    if (AppendMatch(path, parts[i])) continue;
+    if (!create || i + 1 != count) return false;
+    size_t base = std::strlen(path), len = std::strlen(parts[i]);
+    if (base + 1 + len + 1 > kPathCapacity) return false;
+    path[base] = '/';
+    std::memcpy(path + base + 1, parts[i], len + 1);
   }
-  closedir(d);
-  return best;
+  std::memcpy(out, path + 2, std::strlen(path + 2) + 1);
+  return true;
 }
 
 bool Resolve(const char* name, bool create, std::string* out) {
-  std::vector<std::string> parts;
-  if (!SplitName(name, &parts)) return false;
-  std::string path = ".";
-  for (size_t i = 0; i < parts.size(); ++i) {
-    std::string m = MatchEntry(path, parts[i]);
-    if (m.empty()) {
-      if (create && i + 1 == parts.size()) m = parts[i];
-      else return false;
-    }
-    path += "/" + m;
-  }
-  *out = path.substr(2);
+  char p[kPathCapacity];
+  if (!Resolve(name, create, p)) return false;
+  *out = p;
   return true;
 }
 
@@ -202,13 +218,24 @@ bool PlatformResolvePath(const char* name, bool create, char* out, size_t capaci
 }
 
 PlatformFile* PlatformOpenRead(const char* name) {
-  std::string p;
-  if (!Resolve(name, false, &p)) return nullptr;
+  char p[kPathCapacity];
+  if (!Resolve(name, false, p)) return nullptr;
   struct stat st;
-  if (stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-  FILE* f = std::fopen(p.c_str(), "rb");
+  if (stat(p, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  FILE* f = std::fopen(p, "rb");
   if (!f) return nullptr;
   return new PlatformFile{f};
+}
+
+int64_t PlatformFileSize(const char* name) {
+  char p[kPathCapacity];
+  if (!Resolve(name, false, p)) return -1;
+  int fd = open(p, O_RDONLY);
+  if (fd < 0) return -1;
+  struct stat st;
+  int64_t size = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : -1;
+  close(fd);
+  return size;
 }
 
 uint64_t PlatformFileLength(PlatformFile* f) {

@@ -18,11 +18,9 @@ DataFile g_streams[kStreamSlots];
 }  // namespace
 
 uint32_t FileSize(const char* name) {
-  PlatformFile* f = PlatformOpenRead(name);
-  if (!f) return 0;
-  uint64_t n = PlatformFileLength(f);
-  PlatformClose(f);
-  return n > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(n);
+  int64_t n = PlatformFileSize(name);
+  if (n <= 0) return 0;
+  return n > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(n);
 }
 
 uint32_t LoadWholeFile(const char* name, void* dst, uint32_t capacity) {
