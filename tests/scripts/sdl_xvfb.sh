@@ -30,12 +30,17 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$win" ] || { echo "no window titled Tavro:"; cat err.txt; exit 1; }
-sleep 2
-kill -0 "$pid" 2>/dev/null || { echo "tavro ended early"; cat err.txt; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$win")"
 [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || { echo "client area ${WIDTH}x${HEIGHT}, expected 800x600"; exit 1; }
-import -window root shot.png
-lit="$(convert shot.png -crop "800x600+$X+$Y" -format '%[fx:mean]' info:)"
+# The first frames need the data loaded; on a busy machine that can take a while.
+lit=0
+for _ in $(seq 30); do
+  sleep 0.5
+  kill -0 "$pid" 2>/dev/null || { echo "tavro ended early"; cat err.txt; exit 1; }
+  import -window root shot.png
+  lit="$(convert shot.png -crop "800x600+$X+$Y" -format '%[fx:mean]' info:)"
+  awk -v m="$lit" 'BEGIN { exit !(m > 0.01) }' && break
+done
 awk -v m="$lit" 'BEGIN { exit !(m > 0.01) }' || { echo "window shows nothing (mean $lit)"; exit 1; }
 kill -TERM "$pid"
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
