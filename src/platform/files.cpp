@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,54 @@ bool SplitName(const char* name, char (&copy)[kMaxNameLength + 1], const char* (
   return n > 0 && strcasecmp(parts[0], "data") == 0;
 }
 
+// Case-insensitive listings of recently searched folders, so that asking for names that do not
+// exist (a twin that was never made, for every piece of a deck) reads each folder once. A
+// listing is used only while the folder's change time is what it was when it was read, and
+// only when that change lay well before the reading, so a change within the file system's
+// timestamp granularity is never missed; this process's own writes drop all listings.
+struct FolderListing {
+  std::string folder;
+  timespec changed{};
+  std::vector<std::string> names;  // sorted by (lower-case name, name)
+};
+std::vector<FolderListing> listings;
+constexpr size_t kMaxListings = 16;
+
+void ForgetListings() { listings.clear(); }
+
+bool LowerLess(const std::string& a, const std::string& b) {
+  int c = strcasecmp(a.c_str(), b.c_str());
+  return c != 0 ? c < 0 : a < b;
+}
+
+// The listing of `folder` when it can be trusted or read now; null when the folder cannot be read
+// or changed too recently to be kept.
+const FolderListing* Listing(const char* folder) {
+  struct stat st;
+  if (stat(folder, &st) != 0) return nullptr;
+  for (size_t i = 0; i < listings.size(); ++i) {
+    FolderListing& l = listings[i];
+    if (l.folder != folder) continue;
+    if (l.changed.tv_sec == st.st_mtim.tv_sec && l.changed.tv_nsec == st.st_mtim.tv_nsec) return &l;
+    listings.erase(listings.begin() + static_cast<long>(i));
+    break;
+  }
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (now.tv_sec - st.st_mtim.tv_sec < 2) return nullptr;
+  DIR* d = opendir(folder);
+  if (!d) return nullptr;
+  FolderListing l;
+  l.folder = folder;
+  l.changed = st.st_mtim;
+  while (dirent* e = readdir(d)) l.names.emplace_back(e->d_name);
+  closedir(d);
+  std::sort(l.names.begin(), l.names.end(), LowerLess);
+  if (listings.size() >= kMaxListings) listings.erase(listings.begin());
+  listings.push_back(std::move(l));
+  return &listings.back();
+}
+
 // Appends to `path` (holding a folder) the entry of that folder equal to `want` without
 // regard to case: the exact name when it exists, else the first case-insensitive match in
 // name order. False (path unchanged) when none.
@@ -63,14 +112,20 @@ bool AppendMatch(char (&path)[kPathCapacity], const char* want) {
   struct stat st;
   if (lstat(path, &st) == 0) return true;
   path[base] = '\0';
-  DIR* d = opendir(path);
-  if (!d) return false;
   char best[kMaxNameLength + 1] = "";
-  while (dirent* e = readdir(d)) {
-    if (strcasecmp(e->d_name, want) == 0 && (!best[0] || std::strcmp(e->d_name, best) < 0))
-      std::memcpy(best, e->d_name, wlen + 1);  // equal ignoring case: same length
+  if (const FolderListing* l = Listing(path)) {
+    auto it = std::lower_bound(l->names.begin(), l->names.end(), want,
+                               [](const std::string& n, const char* w) { return strcasecmp(n.c_str(), w) < 0; });
+    if (it != l->names.end() && strcasecmp(it->c_str(), want) == 0) std::memcpy(best, it->c_str(), wlen + 1);
+  } else {
+    DIR* d = opendir(path);
+    if (!d) return false;
+    while (dirent* e = readdir(d)) {
+      if (strcasecmp(e->d_name, want) == 0 && (!best[0] || std::strcmp(e->d_name, best) < 0))
+        std::memcpy(best, e->d_name, wlen + 1);  // equal ignoring case: same length
+    }
+    closedir(d);
   }
-  closedir(d);
   if (!best[0]) return false;
   path[base] = '/';
   std::memcpy(path + base + 1, best, wlen + 1);
@@ -174,6 +229,7 @@ void SyncFolder(const std::string& dir) {
 // goes through a named temporary.
 template <class Fill>
 bool ReplaceAtomically(const std::string& path, Fill fill) {
+  ForgetListings();
   size_t slash = path.rfind('/');
   std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
 #ifdef O_TMPFILE
