@@ -107,6 +107,19 @@ int ExitButton() {
   return ImageButton(MenuImages[MenuExit], MenuImages[MenuExitOver], PanelOrigin.x + 353, PanelOrigin.y + 353);
 }
 
+// The game-switch button at (+7, +353): the other game starts anew in the current location, and
+// the overlay reopens over it once one of its frames has run.
+int SwitchButton(Image& normal, Image& over, int mode) {
+  if (!ImageButton(normal, over, PanelOrigin.x + 7, PanelOrigin.y + 353)) return 0;
+  GameMode = mode;
+  if (mode == 2) TavroState = NewGame;
+  else SolitaireState = SolNewDeal;
+  LoadLocation(CurrentLocation);
+  OptionsOpen = 2;
+  PendingScore = 0;
+  return 1;
+}
+
 // Rows 5 and 6: the music track chooser, the deck and the location pickers; 1 asks to close.
 int SelectRows() {
   if (WideRowButton("Select Music Track", 5, 0)) {
@@ -172,14 +185,7 @@ int SolitairePanel() {
     }
   }
 
-  if (ImageButton(MenuImages[MenuTavro], MenuImages[MenuTavroOver], PanelOrigin.x + 7, PanelOrigin.y + 353)) {
-    GameMode = 2;
-    TavroState = NewGame;
-    LoadLocation(CurrentLocation);
-    OptionsOpen = 2;
-    PendingScore = 0;
-    close = 1;
-  }
+  if (SwitchButton(MenuImages[MenuTavro], MenuImages[MenuTavroOver], 2)) close = 1;
   if (ExitButton()) {
     GameMode = 255;
     SolitaireState = SolNewDeal;
@@ -238,14 +244,7 @@ int TavroPanel() {
     PendingScore = 0;
     close = 1;
   }
-  if (ImageButton(MenuImages[MenuSol], MenuImages[MenuSolOver], PanelOrigin.x + 7, PanelOrigin.y + 353)) {
-    GameMode = 0;
-    SolitaireState = SolNewDeal;
-    LoadLocation(CurrentLocation);
-    OptionsOpen = 2;
-    PendingScore = 0;
-    close = 1;
-  }
+  if (SwitchButton(MenuImages[MenuSol], MenuImages[MenuSolOver], 0)) close = 1;
   if (ExitButton()) {
     GameMode = 255;
     TavroState = NewGame;
