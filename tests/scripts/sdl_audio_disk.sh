@@ -5,20 +5,15 @@ set -u
 BUILD="$1"
 # Skipped (77) only while the program or the data generator does not link, or without Xvfb.
 [ -x "$BUILD/tavro" ] && [ -x "$BUILD/tavro-mkdata" ] || { echo "tavro or tavro-mkdata not built"; exit 77; }
-command -v Xvfb >/dev/null || { echo "Xvfb missing"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
+need Xvfb
 dir="$(mktemp -d)"
 xpid=""
 pid=""
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$dir"' EXIT
 cd "$dir"
 "$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || { echo "tavro-mkdata failed"; exit 1; }
-exec 3> display.txt
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 50); do [ -s display.txt ] && break; sleep 0.1; done
-exec 3>&-
-[ -s display.txt ] || { echo "Xvfb did not start"; exit 77; }
-export DISPLAY=":$(tr -d '\n' < display.txt)"
+start_xvfb
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=out.raw "$BUILD/tavro" -G1 2> err.txt &
 pid=$!
 sleep 6

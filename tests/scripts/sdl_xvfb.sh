@@ -5,7 +5,8 @@ set -u
 BUILD="$1"
 # Skipped (77) only while the program does not link or no X server tools are installed.
 [ -x "$BUILD/tavro" ] || { echo "tavro not built"; exit 77; }
-for t in Xvfb xdotool import convert; do command -v "$t" >/dev/null || { echo "$t missing"; exit 77; }; done
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
+need Xvfb xdotool import convert
 dir="$(mktemp -d)"
 xpid=""
 pid=""
@@ -13,14 +14,7 @@ trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid
 cd "$dir"
 if [ -x "$BUILD/tavro-mkdata" ]; then "$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || true; fi
 mkdir -p data
-# Xvfb picks a free display number and writes it to fd 3.
-exec 3> display.txt
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 200); do [ -s display.txt ] && break; sleep 0.1; done
-exec 3>&-
-[ -s display.txt ] || { echo "Xvfb did not start"; exit 77; }
-export DISPLAY=":$(tr -d '\n' < display.txt)"
+start_xvfb
 SDL_AUDIODRIVER=dummy "$BUILD/tavro" -G1 2> err.txt &
 pid=$!
 win=""

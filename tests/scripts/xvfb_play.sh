@@ -5,7 +5,8 @@
 set -u
 BUILD="$1"
 [ -x "$BUILD/tavro" ] && [ -x "$BUILD/tavro-mkdata" ] || { echo "tavro not built"; exit 77; }
-for t in Xvfb xdotool import convert; do command -v "$t" >/dev/null || { echo "$t missing"; exit 77; }; done
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
+need Xvfb xdotool import convert
 dir="$(mktemp -d)"
 xpid=""
 pid=""
@@ -18,13 +19,7 @@ tga_size() { od -An -tu2 -j12 -N4 "$1" | awk '{print $1, $2}'; }
 read -r PW PH <<< "$(tga_size data/menu/mainmenu.tga)"
 OX=$((400 - PW / 2)); OY=$((300 - PH / 2))
 
-exec 3> display.txt
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 200); do [ -s display.txt ] && break; sleep 0.1; done
-exec 3>&-
-[ -s display.txt ] || { echo "Xvfb did not start"; exit 77; }
-export DISPLAY=":$(tr -d '\n' < display.txt)"
+start_xvfb
 
 WX=0; WY=0; win=""
 start() {  # start [mode]: runs tavro and waits for its window
