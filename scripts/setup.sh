@@ -12,6 +12,9 @@ PACKAGES="$PACKAGES libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-dejavu
 PACKAGES="$PACKAGES libfluidsynth-dev fluid-soundfont-gm"
 # Robustness checks in the test run: sanitizers and fuzzers (clang), the real-window test (Xvfb, xdotool, ImageMagick).
 PACKAGES="$PACKAGES clang libclang-rt-dev xdotool imagemagick x11-apps"
+# The Windows build and its tests: mingw-w64 cross compilers (the -posix ones, for C++ threads),
+# Wine to run the test binaries (GoogleTest is built from the googletest package's sources).
+PACKAGES="$PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine wine64"
 
 MODE="${1:-play}"
 case "$MODE" in play|test) ;; *) echo "usage: bash scripts/setup.sh play|test" >&2; exit 2 ;; esac
@@ -48,6 +51,15 @@ if [ "$MODE" = play ]; then
 fi
 
 ctest --test-dir build -j "$JOBS" --output-on-failure
+
+# The Windows build (mingw-w64, build-win/) and its suite under Wine, in a prefix of its own
+# inside build-win/ (scripts/wine_test.sh runs each test binary whole).
+cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ninja -C build-win -j "$JOBS"
+win_status=0
+ctest --test-dir build-win -j "$JOBS" --output-on-failure || win_status=$?
+WINEPREFIX="$ROOT/build-win/wine-prefix" wineserver -k 2>/dev/null || true
+[ "$win_status" = 0 ] || exit "$win_status"
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRO_SANITIZE=ON -DTAVRO_BENCH=OFF
