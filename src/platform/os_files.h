@@ -1,0 +1,68 @@
+// OS file primitives under the shared file layer: entry queries, folder listings, reading opens, the atomic replace.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// Paths given to these calls are UTF-8, with '/' between components (an implementation turns
+// it into its own separator where it needs to): relative to the working directory, or a path
+// built from one of those by appending "/" and an entry name. Names are used exactly as given;
+// matching letter case is the caller's business. Each call works on one entry and none keeps
+// state the caller can see, except the temporary of the atomic replace.
+
+enum class OsEntryType : uint8_t {
+  Regular,  // a plain file
+  Folder,
+  Link,     // a symbolic link, junction or other reparse point, when asked not to follow links
+  Other,    // FIFO, socket, character or block device
+};
+
+struct OsEntry {
+  OsEntryType type;
+  uint64_t size;      // bytes, for a regular file
+  int64_t changedNs;  // last modification in ns since 1970-01-01 UTC; a folder's changes when an
+                      // entry is added, removed or renamed in it
+};
+
+// Describes the entry at `path` into *out; false when there is none. With `followLinks` a link
+// is followed to what it leads to (a dangling link is no entry); without, a link is described
+// as a Link. Allocation-free.
+bool OsQueryEntry(const char* path, bool followLinks, OsEntry* out);
+
+// The current time on the clock of OsEntry::changedNs.
+int64_t OsNowNs();
+
+// Calls visit(context, name) once for each entry name of the folder at `path` (files, folders,
+// links, anything; never "." or ".."), in no particular order. False, with no call, when the
+// folder cannot be listed.
+bool OsListFolder(const char* path, void (*visit)(void* context, const char* name), void* context);
+
+// Size of the regular file at `path` when it can be opened for reading; false when it cannot
+// or when the entry is no regular file. Allocation-free.
+bool OsReadableFileSize(const char* path, uint64_t* size);
+
+// Opens the regular file at `path` for binary reading and stores its size in *size; null when
+// it cannot be opened or is no regular file. The caller closes the stream with std::fclose.
+std::FILE* OsOpenRead(const char* path, uint64_t* size);
+
+// ---- atomic replace ----
+// A write creates a temporary next to the destination, writes and flushes it, and commits it,
+// or discards it on any failure. Readers of the destination see the old content or the new,
+// never a part, and a process killed at any step leaves the old file in place.
+struct OsTemporary;
+
+// Creates an empty temporary file for writing in the folder of `destination` (so that the
+// commit is a rename within one volume). Null when the folder cannot hold one.
+OsTemporary* OsCreateTemporary(const char* destination);
+// Appends `length` bytes; false when they could not all be written (a full disk).
+bool OsWriteTemporary(OsTemporary* t, const void* data, size_t length);
+// Flushes the temporary's content to the disk (not only to the OS cache); false on failure.
+bool OsFlushTemporary(OsTemporary* t);
+// Puts the flushed temporary in place of `destination` (the path it was created for) in one
+// step, replacing an existing file, and flushes the folder entry. The result is readable and
+// writable by its owner and readable by everyone else (0644). Ends the temporary whatever the
+// outcome; false leaves the destination as it was and no temporary behind. May also remove
+// what earlier writers killed in the middle of a commit left in that folder.
+bool OsCommitTemporary(OsTemporary* t, const char* destination);
+// Ends a temporary that is not committed: closes and removes it.
+void OsDiscardTemporary(OsTemporary* t);
