@@ -37,12 +37,16 @@ int64_t OsNowNs();
 // folder cannot be listed.
 bool OsListFolder(const char* path, void (*visit)(void* context, const char* name), void* context);
 
-// Size of the regular file at `path` when it can be opened for reading; false when it cannot
-// or when the entry is no regular file. Allocation-free.
+// Size of the regular file at `path` when this process can open it for reading. False for a
+// missing entry, a file it may not read, and anything but a regular file: a folder, FIFO,
+// socket or device (on Windows also the reserved device names such as CON or NUL, and any
+// handle GetFileType does not report as a disk file). Nothing but a regular file is ever
+// opened, and the call never waits for another process. Allocation-free.
 bool OsReadableFileSize(const char* path, uint64_t* size);
 
-// Opens the regular file at `path` for binary reading and stores its size in *size; null when
-// it cannot be opened or is no regular file. The caller closes the stream with std::fclose.
+// Opens the regular file at `path` for binary reading, with the refusals of OsReadableFileSize
+// and never waiting, and stores its size in *size; null when refused. The stream reads
+// normally (blocking) once open. The caller closes it with std::fclose.
 std::FILE* OsOpenRead(const char* path, uint64_t* size);
 
 // ---- atomic replace ----

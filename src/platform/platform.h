@@ -69,12 +69,14 @@ constexpr int kMaxNameLength = 255;
 // out and names over 255 characters are refused. Returns false when refused or not found.
 bool PlatformResolvePath(const char* name, bool create, char* out, size_t capacity);
 
-// Size of the named regular file when it can be opened for reading, else -1. Allocation-free
-// when the name's case matches the disk.
+// Size of the named regular file when it can be opened for reading, else -1. Anything but a
+// regular file (folder, FIFO, socket, device) counts as missing and is never opened, so the
+// call never waits. Allocation-free when the name's case matches the disk.
 int64_t PlatformFileSize(const char* name);
 
 struct PlatformFile;
-// Opens a program file name for binary reading; null when it cannot be opened.
+// Opens a program file name for binary reading; null when it cannot be opened or is no regular
+// file (as for PlatformFileSize).
 PlatformFile* PlatformOpenRead(const char* name);
 // Size of an open file in bytes.
 uint64_t PlatformFileLength(PlatformFile* f);

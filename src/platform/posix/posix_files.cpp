@@ -125,6 +125,22 @@ bool RenameNamed(int fd, const std::string& name, const char* path) {
   return ok;
 }
 
+// Opens the regular file at `path` for reading: anything else is refused before it is opened,
+// and the open itself never waits (a FIFO put in its place meanwhile opens at once and is
+// refused by its type). -1 when refused; the size into *size.
+int OpenRegular(const char* path, uint64_t* size) {
+  struct stat st;
+  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  *size = static_cast<uint64_t>(st.st_size);
+  return fd;
+}
+
 }  // namespace
 
 bool OsQueryEntry(const char* path, bool followLinks, OsEntry* out) {
@@ -157,25 +173,18 @@ bool OsListFolder(const char* path, void (*visit)(void* context, const char* nam
 }
 
 bool OsReadableFileSize(const char* path, uint64_t* size) {
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegular(path, size);
   if (fd < 0) return false;
-  struct stat st;
-  const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   close(fd);
-  if (ok) *size = static_cast<uint64_t>(st.st_size);
-  return ok;
+  return true;
 }
 
 std::FILE* OsOpenRead(const char* path, uint64_t* size) {
-  struct stat st;
-  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return nullptr;
-  if (fstat(fileno(f), &st) != 0) {
-    std::fclose(f);
-    return nullptr;
-  }
-  *size = static_cast<uint64_t>(st.st_size);
+  const int fd = OpenRegular(path, size);
+  if (fd < 0) return nullptr;
+  const int flags = fcntl(fd, F_GETFL);
+  std::FILE* f = flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1 ? nullptr : fdopen(fd, "rb");
+  if (!f) close(fd);
   return f;
 }
 
