@@ -136,11 +136,12 @@ int PlatformFindFiles(const char* pattern, char (*slots)[256], int maxSlots) {
   if (!ResolveDataName(folder.c_str(), false, &dir)) return 0;
   std::vector<std::string> names;
   Match m{cut, &names};
-  if (!OsListFolder(dir.path, KeepMatch, &m)) return 0;
+  if (!OsListFolder(dir.disk, KeepMatch, &m)) return 0;
   std::sort(names.begin(), names.end());
   int n = 0;
   for (const auto& s : names) {
     if (n >= maxSlots) break;
+    if (!EntryInDataRoot(dir, s.c_str())) continue;  // a link out of data/ is missing
     std::memcpy(slots[n], s.c_str(), s.size() + 1);
     ++n;
   }

@@ -14,7 +14,7 @@ PlatformFile* PlatformOpenRead(const char* name) {
   DataPath p;
   if (!ResolveDataName(name, false, &p)) return nullptr;
   uint64_t length = 0;
-  std::FILE* f = OsOpenRead(p.path, &length);
+  std::FILE* f = OsOpenRead(p.disk, &length);
   if (!f) return nullptr;
   return new PlatformFile{f, length};
 }
@@ -22,7 +22,7 @@ PlatformFile* PlatformOpenRead(const char* name) {
 int64_t PlatformFileSize(const char* name) {
   DataPath p;
   uint64_t size = 0;
-  if (!ResolveDataName(name, false, &p) || !OsReadableFileSize(p.path, &size)) return -1;
+  if (!ResolveDataName(name, false, &p) || !OsReadableFileSize(p.disk, &size)) return -1;
   return static_cast<int64_t>(size);
 }
 

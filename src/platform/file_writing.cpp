@@ -14,14 +14,14 @@ template <class Fill>
 bool ReplaceAtomically(const DataPath& dest, Fill fill) {
   ForgetListings();
   OsEntry entry;
-  if (OsQueryEntry(dest.path, true, &entry) && entry.type != OsEntryType::Regular) return false;
-  OsTemporary* t = OsCreateTemporary(dest.path);
+  if (OsQueryEntry(dest.disk, true, &entry) && entry.type != OsEntryType::Regular) return false;
+  OsTemporary* t = OsCreateTemporary(dest.disk);
   if (!t) return false;
   if (!fill(t) || !OsFlushTemporary(t)) {
     OsDiscardTemporary(t);
     return false;
   }
-  return OsCommitTemporary(t, dest.path);
+  return OsCommitTemporary(t, dest.disk);
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ bool PlatformCopyFile(const char* src, const char* dst) {
   DataPath sp, dp;
   if (!ResolveDataName(src, false, &sp) || !ResolveDataName(dst, true, &dp)) return false;
   uint64_t size = 0;
-  std::FILE* in = OsOpenRead(sp.path, &size);
+  std::FILE* in = OsOpenRead(sp.disk, &size);
   if (!in) return false;
   bool ok = ReplaceAtomically(dp, [&](OsTemporary* t) {
     char buf[65536];

@@ -6,9 +6,12 @@
 
 // Paths given to these calls are UTF-8, with '/' between components (an implementation turns
 // it into its own separator where it needs to): relative to the working directory, or a path
-// built from one of those by appending "/" and an entry name. Names are used exactly as given;
-// matching letter case is the caller's business. Each call works on one entry and none keeps
-// state the caller can see, except the temporary of the atomic replace.
+// from OsRealPath, either possibly extended by "/" and an entry name. Names are used exactly as
+// given; matching letter case is the caller's business. Each call works on one entry and none
+// keeps state the caller can see, except the temporary of the atomic replace.
+
+// Room for any path these calls take or give.
+constexpr size_t kOsPathCapacity = 4096;
 
 enum class OsEntryType : uint8_t {
   Regular,  // a plain file
@@ -36,6 +39,13 @@ int64_t OsNowNs();
 // links, anything; never "." or ".."), in no particular order. False, with no call, when the
 // folder cannot be listed.
 bool OsListFolder(const char* path, void (*visit)(void* context, const char* name), void* context);
+
+// The canonical absolute path of the existing entry at `path` into `out`: every link followed
+// (symbolic links, junctions and other reparse points, in every component), no "." or "..",
+// so that the same entry always gives the same text and a folder's text followed by a
+// separator ('/', or the OS's own) begins the text of everything inside it. False when `path`
+// names nothing (a dangling link names nothing) or the result does not fit in `capacity`.
+bool OsRealPath(const char* path, char* out, size_t capacity);
 
 // Size of the regular file at `path` when this process can open it for reading. False for a
 // missing entry, a file it may not read, and anything but a regular file: a folder, FIFO,

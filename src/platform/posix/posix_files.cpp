@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -172,6 +174,15 @@ bool OsListFolder(const char* path, void (*visit)(void* context, const char* nam
   return true;
 }
 
+bool OsRealPath(const char* path, char* out, size_t capacity) {
+  char real[PATH_MAX];
+  if (!realpath(path, real)) return false;
+  const size_t len = std::strlen(real);
+  if (len + 1 > capacity) return false;
+  std::memcpy(out, real, len + 1);
+  return true;
+}
+
 bool OsReadableFileSize(const char* path, uint64_t* size) {
   const int fd = OpenRegular(path, size);
   if (fd < 0) return false;
@@ -182,8 +193,8 @@ bool OsReadableFileSize(const char* path, uint64_t* size) {
 std::FILE* OsOpenRead(const char* path, uint64_t* size) {
   const int fd = OpenRegular(path, size);
   if (fd < 0) return nullptr;
-  const int flags = fcntl(fd, F_GETFL);
-  std::FILE* f = flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1 ? nullptr : fdopen(fd, "rb");
+  // Reads block as usual once the file is open (F_SETFL keeps the access mode).
+  std::FILE* f = fcntl(fd, F_SETFL, 0) == -1 ? nullptr : fdopen(fd, "rb");
   if (!f) close(fd);
   return f;
 }
