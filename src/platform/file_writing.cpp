@@ -9,12 +9,15 @@
 namespace {
 
 // Replaces `dest` through a temporary next to it: `fill(t)` writes the whole content into the
-// temporary, which is then flushed and committed. False leaves the destination as it was.
+// temporary, which is then flushed and committed; a replaced file keeps its permissions.
+// False leaves the destination as it was.
 template <class Fill>
 bool ReplaceAtomically(const DataPath& dest, Fill fill) {
   ForgetListings();
   OsEntry entry;
-  if (OsQueryEntry(dest.disk, true, &entry) && entry.type != OsEntryType::Regular) return false;
+  // Only a regular file is replaced, and only one this process may write.
+  if (OsQueryEntry(dest.disk, true, &entry) && (entry.type != OsEntryType::Regular || !OsFileWritable(dest.disk)))
+    return false;
   OsTemporary* t = OsCreateTemporary(dest.disk);
   if (!t) return false;
   if (!fill(t) || !OsFlushTemporary(t)) {

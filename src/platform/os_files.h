@@ -59,6 +59,12 @@ bool OsReadableFileSize(const char* path, uint64_t* size);
 // normally (blocking) once open. The caller closes it with std::fclose.
 std::FILE* OsOpenRead(const char* path, uint64_t* size);
 
+// True when this process may write the existing regular file at `path`: its owner may write
+// it (the permission bits, checked also for a superuser, who could write anything) and so may
+// this process. On Windows: the file does not carry FILE_ATTRIBUTE_READONLY. False when the
+// file is missing.
+bool OsFileWritable(const char* path);
+
 // ---- atomic replace ----
 // A write creates a temporary next to the destination, writes and flushes it, and commits it,
 // or discards it on any failure. Readers of the destination see the old content or the new,
@@ -73,8 +79,10 @@ bool OsWriteTemporary(OsTemporary* t, const void* data, size_t length);
 // Flushes the temporary's content to the disk (not only to the OS cache); false on failure.
 bool OsFlushTemporary(OsTemporary* t);
 // Puts the flushed temporary in place of `destination` (the path it was created for) in one
-// step, replacing an existing file, and flushes the folder entry. The result is readable and
-// writable by its owner and readable by everyone else (0644). Ends the temporary whatever the
+// step, replacing an existing file, and flushes the folder entry. The result keeps the
+// permissions of the file it replaces (and its owner and group where this process may set
+// them); a new file is readable and writable by its owner and readable by everyone else
+// (0644). Ends the temporary whatever the
 // outcome; false leaves the destination as it was and no temporary behind. May also remove
 // what earlier writers killed in the middle of a commit left in that folder.
 bool OsCommitTemporary(OsTemporary* t, const char* destination);

@@ -89,10 +89,12 @@ size_t PlatformRead(PlatformFile* f, void* dst, size_t count);
 char* PlatformReadLine(PlatformFile* f, char* buffer, int capacity);
 void PlatformClose(PlatformFile* f);
 // Replaces the named file atomically with `length` bytes (temporary file in the same folder,
-// flushed to disk, renamed over the destination). False leaves the old file untouched.
+// flushed to disk, renamed over the destination); the replaced file keeps its permissions, a
+// new one gets 0644. A file this process may not write, or whose owner may not (a read-only
+// file, also for a superuser), is not replaced. False leaves the old file untouched.
 bool PlatformWriteFileAtomic(const char* name, const void* data, size_t length);
-// Replaces dst with a copy of src the same atomic way; false when either name is refused,
-// src cannot be read or dst cannot be written.
+// Replaces dst with a copy of src the same atomic way, with the same rules; false when either
+// name is refused, src cannot be read or dst cannot be written.
 bool PlatformCopyFile(const char* src, const char* dst);
 // Bare names of the entries (files and folders, not "." or "..", nor links leading out of the
 // data folder or nowhere) matching the wildcard pattern's last component (* and ?, any case),

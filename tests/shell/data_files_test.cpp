@@ -174,6 +174,35 @@ TEST_F(DataFiles, WritesAreWholeOrNothing) {
   EXPECT_EQ(entries, 1);  // no temporary left behind
 }
 
+// A file without write permission for its owner is read-only, even for a superuser; a replaced
+// file keeps its permissions.
+TEST_F(DataFiles, ReadOnlyFilesAreKeptAndModesCarryOver) {
+  namespace fs = std::filesystem;
+  WriteTestFile("data/src.bin", "source");
+  struct Case {
+    unsigned mode;
+    bool writable;
+  };
+  for (const Case c : {Case{0444, false}, Case{0400, false}, Case{0555, false}, Case{0600, true}, Case{0640, true},
+                       Case{0664, true}, Case{0755, true}}) {
+    SCOPED_TRACE(c.mode);
+    WriteTestFile("data/file.bin", "old");
+    fs::permissions("data/file.bin", fs::perms(c.mode));
+    EXPECT_EQ(WriteWholeFile("data\\file.bin", "new", 3), c.writable ? 3u : 0u);
+    EXPECT_EQ(ReadTestFile("data/file.bin"), c.writable ? "new" : "old");
+    EXPECT_EQ(CopyDataFile("data\\src.bin", "data\\file.bin"), c.writable ? 1 : 0);
+    EXPECT_EQ(ReadTestFile("data/file.bin"), c.writable ? "source" : "old");
+    EXPECT_EQ(static_cast<unsigned>(fs::status("data/file.bin").permissions()), c.mode);
+    fs::permissions("data/file.bin", fs::perms(0644));
+    fs::remove("data/file.bin");
+  }
+  // A new file is 0644 whatever the process's umask.
+  const mode_t old = umask(077);
+  EXPECT_EQ(WriteWholeFile("data\\fresh.bin", "x", 1), 1u);
+  umask(old);
+  EXPECT_EQ(static_cast<unsigned>(fs::status("data/fresh.bin").permissions()), 0644u);
+}
+
 TEST_F(DataFiles, CopyReplacesDestination) {
   WriteTestFile("data/sounds/themes/jazz.vag", std::string(5000, 'j'));
   WriteTestFile("data/sounds/themes/theme.zbx", "old");

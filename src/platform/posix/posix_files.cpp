@@ -118,9 +118,18 @@ bool CopyContent(int from, int to) {
   }
 }
 
+// Gives the temporary `fd` the permissions of the file at `path` it is to replace (its owner
+// and group too, where this process may), or 0644 when there is none.
+bool TakeOverMode(int fd, const char* path) {
+  struct stat st;
+  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return fchmod(fd, 0644) == 0;
+  if (st.st_uid != geteuid() || st.st_gid != getegid()) (void)!fchown(fd, st.st_uid, st.st_gid);
+  return fchmod(fd, st.st_mode & 07777) == 0;
+}
+
 // Commits the named temporary `fd` at `name` over `path`; removes the temporary on failure.
 bool RenameNamed(int fd, const std::string& name, const char* path) {
-  bool ok = fchmod(fd, 0644) == 0 && fsync(fd) == 0;
+  bool ok = TakeOverMode(fd, path) && fsync(fd) == 0;
   if (close(fd) != 0) ok = false;
   if (ok && rename(name.c_str(), path) != 0) ok = false;
   if (!ok) unlink(name.c_str());
@@ -183,6 +192,11 @@ bool OsRealPath(const char* path, char* out, size_t capacity) {
   return true;
 }
 
+bool OsFileWritable(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0 && (st.st_mode & S_IWUSR) && faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
+}
+
 bool OsReadableFileSize(const char* path, uint64_t* size) {
   const int fd = OpenRegular(path, size);
   if (fd < 0) return false;
@@ -220,7 +234,7 @@ bool OsFlushTemporary(OsTemporary* t) { return fsync(t->fd) == 0; }
 bool OsCommitTemporary(OsTemporary* t, const char* destination) {
   bool ok = false;
   if (t->unnamed) {
-    int named = fchmod(t->fd, 0644) == 0 ? NameAndRename(t->fd, t->dir, destination) : 0;
+    int named = TakeOverMode(t->fd, destination) ? NameAndRename(t->fd, t->dir, destination) : 0;
     if (named < 0) {
       // No name can be given to the unnamed file here: go through a named temporary.
       std::string name;
