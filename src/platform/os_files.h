@@ -81,10 +81,11 @@ bool OsFlushTemporary(OsTemporary* t);
 // Puts the flushed temporary in place of `destination` (the path it was created for) in one
 // step, replacing an existing file, and flushes the folder entry. The result keeps the
 // permissions of the file it replaces (and its owner and group where this process may set
-// them); a new file is readable and writable by its owner and readable by everyone else
-// (0644). Ends the temporary whatever the
-// outcome; false leaves the destination as it was and no temporary behind. May also remove
-// what earlier writers killed in the middle of a commit left in that folder.
+// them); a new file is readable and writable by its owner and readable by everyone else (0644;
+// on Windows: no read-only attribute). A destination another program holds open for a moment
+// may be retried a few times. Ends the temporary whatever the outcome; false leaves the
+// destination as it was and no temporary behind. May also remove what earlier writers killed
+// in the middle of a commit left in that folder.
 bool OsCommitTemporary(OsTemporary* t, const char* destination);
 // Ends a temporary that is not committed: closes and removes it.
 void OsDiscardTemporary(OsTemporary* t);
