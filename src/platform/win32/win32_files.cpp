@@ -126,7 +126,7 @@ std::wstring FolderOf(const wchar_t* path) {
 bool HeldByAnother(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
 }
-constexpr int kCommitAttempts = 6;  // waits of 10, 20, 40, 80 and 160 ms between them: 0.3 s
+constexpr int kCommitAttempts = 7;  // waits of 10, 20, 40, 80, 160 and 320 ms between them: 0.63 s
 
 // True while a process with this id runs (or may: one this process may not look at).
 bool ProcessRuns(DWORD pid) {
