@@ -2,6 +2,7 @@
 # Set-up for Tavro: installs missing Debian packages, builds into build/, makes data/, then plays or tests.
 #   bash scripts/setup.sh play   build and start the game
 #   bash scripts/setup.sh test   build and run the whole test suite
+#   bash scripts/setup.sh package   build the Debian package into dist/
 set -euo pipefail
 
 # Debian packages needed to build and test. Add yours to this list.
@@ -12,9 +13,11 @@ PACKAGES="$PACKAGES libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-dejavu
 PACKAGES="$PACKAGES libfluidsynth-dev fluid-soundfont-gm"
 # Robustness checks in the test run: sanitizers and fuzzers (clang), the real-window test (Xvfb, xdotool, ImageMagick).
 PACKAGES="$PACKAGES clang libclang-rt-dev xdotool imagemagick x11-apps"
+# The Debian package (CPack, dpkg-shlibdeps) and the check of its desktop entry.
+PACKAGES="$PACKAGES dpkg-dev desktop-file-utils"
 
 MODE="${1:-play}"
-case "$MODE" in play|test) ;; *) echo "usage: bash scripts/setup.sh play|test" >&2; exit 2 ;; esac
+case "$MODE" in play|test|package) ;; *) echo "usage: bash scripts/setup.sh play|test|package" >&2; exit 2 ;; esac
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 
@@ -36,8 +39,20 @@ if [ -n "$missing" ]; then
 fi
 
 JOBS="${JOBS:-$(nproc)}"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The package installs under /usr; the prefix is compiled into the program's file layer.
+PREFIX=()
+[ "$MODE" = package ] && PREFIX=(-DCMAKE_INSTALL_PREFIX=/usr)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${PREFIX[@]}"
 ninja -C build -j "$JOBS"
+
+if [ "$MODE" = package ]; then
+  rm -rf build/package
+  cpack --config build/CPackConfig.cmake -B build/package
+  mkdir -p dist
+  cp build/package/*.deb dist/
+  ls -l dist/*.deb
+  exit 0
+fi
 
 if [ ! -d data ] && [ -x build/tavro-mkdata ]; then
   build/tavro-mkdata --out data

@@ -1,4 +1,4 @@
-// 16-bit RGB555 pictures for the content tools: conversion from cairo surfaces, TGA/TGC/PNG files.
+// 16-bit RGB555 pictures for the content tools: conversion from cairo surfaces, TGA/TGC files.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -51,9 +51,6 @@ std::vector<uint8_t> TgcBytes(const Image16& img);
 // checked. Returns false with a reason in *err on malformed data.
 bool DecodeTga(const std::vector<uint8_t>& bytes, Image16* out, std::string* err);
 bool DecodeTgc(const std::vector<uint8_t>& bytes, Image16* out, std::string* err);
-
-// Writes the picture as an RGB PNG (alpha plane optional, same size, greyscale 555).
-bool WritePng(const std::string& path, const Image16& img, const Image16* alpha = nullptr);
 
 // Whole-file helpers; directories are created as needed.
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);

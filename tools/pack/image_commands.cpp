@@ -9,6 +9,7 @@
 
 #include "commands.h"
 #include "image16.h"
+#include "platform/headless/headless.h"
 #include "sprite_sets.h"
 
 namespace {
@@ -121,6 +122,23 @@ int S16(int argc, char** argv) {
   std::printf("%s: %zu frames%s, %d quantised to 255 colours\n", out.c_str(), colours.size(),
               alphas.empty() ? "" : " with alpha planes", quantised);
   return 0;
+}
+
+// Writes the picture as an RGB PNG, or RGBA when an alpha plane (greyscale RGB555, same size) is
+// given. Uses the program's own encoder, so tavro-pack needs no drawing library.
+bool WritePng(const std::string& path, const Image16& img, const Image16* alpha = nullptr) {
+  const int channels = alpha ? 4 : 3;
+  std::vector<uint8_t> bytes(img.pixels.size() * size_t(channels));
+  for (size_t k = 0; k < img.pixels.size(); ++k) {
+    uint8_t* px = &bytes[k * size_t(channels)];
+    Rgb555To888(img.pixels[k], &px[0], &px[1], &px[2]);
+    if (alpha) {
+      uint8_t ar, ag, ab;
+      Rgb555To888(alpha->pixels[k], &ar, &ag, &ab);
+      px[3] = uint8_t((ar + ag + ab) / 3);
+    }
+  }
+  return WritePngFile(path.c_str(), img.width, img.height, bytes.data(), channels);
 }
 
 int Png(int argc, char** argv) {
