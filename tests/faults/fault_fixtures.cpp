@@ -99,6 +99,11 @@ TrackFiles WriteTracks() {
   return t;
 }
 
+bool ScheduleEnter() {
+  std::string error;
+  return HeadlessParseScript("@time 100 key 13 down\n@time 140 key 13 up\n@frame 2000000000 move 0 0\n", &error);
+}
+
 bool StartHeadlessSound() {
   HeadlessReset();
   if (!PlatformCreateWindow("Tavro:", WindowKind::Bordered, 800, 600)) return false;

@@ -34,6 +34,9 @@ struct TrackFiles {
 // Writes big.vag, small.vag and song.wav under data/sounds/themes and the working copy
 // theme.zbx (= small.vag); returns the three contents the working copy may hold.
 TrackFiles WriteTracks();
+// Schedules Enter to go down 100 ms of virtual time from now, for the high score name entry;
+// false when the headless script is refused.
+bool ScheduleEnter();
 // Headless window and sound at 22050 Hz, the way start-up opens them; false when sound fails.
 bool StartHeadlessSound();
 

@@ -8,6 +8,10 @@ status=0
 hits=$(grep -rnE '#include *<(SDL[^>]*|unistd\.h|fcntl\.h|dirent\.h|sys/[^>]*|windows\.h|pthread\.h|dlfcn\.h)>|\b(s?rand|time|fopen|fclose|opendir|getenv)[[:space:]]*\(' \
   "$SRC" --include='*.cpp' --include='*.h' | grep -v "^$SRC/platform/" | grep -vE '//.*\b(rand|time|fopen)\b')
 if [ -n "$hits" ]; then echo "OS calls or headers outside src/platform:"; echo "$hits"; status=1; fi
+# The shared files directly in src/platform build for every OS: OS headers only in its subfolders.
+shared=$(grep -nE '#include *<(unistd\.h|fcntl\.h|dirent\.h|signal\.h|strings\.h|sys/[^>]*|windows\.h|pthread\.h|dlfcn\.h)>' \
+  "$SRC"/platform/*.cpp "$SRC"/platform/*.h)
+if [ -n "$shared" ]; then echo "OS headers in the shared platform files:"; echo "$shared"; status=1; fi
 # Layers, lowest first; a module may include its own layer and those below it.
 rank() {
   case "$1" in
