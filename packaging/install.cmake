@@ -9,12 +9,15 @@ set(TAVRO_INSTALL_DATA_DIR "${CMAKE_INSTALL_DATADIR}/games/tavro/data")
 # The file layer finds the installed content relative to the running program first, then at
 # the configured prefix (for a copy of the program moved out of its tree).
 file(RELATIVE_PATH _tavro_data_from_bin "/${CMAKE_INSTALL_BINDIR}" "/${TAVRO_INSTALL_DATA_DIR}")
-target_compile_definitions(tavro_platform_common PRIVATE
-  TAVRO_DATA_FROM_BIN="${_tavro_data_from_bin}"
-  TAVRO_INSTALLED_DATA="${CMAKE_INSTALL_PREFIX}/${TAVRO_INSTALL_DATA_DIR}")
+set(TAVRO_INSTALLED_DATA "${CMAKE_INSTALL_PREFIX}/${TAVRO_INSTALL_DATA_DIR}")
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/data_roots.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  TAVRO_DATA_FROM_BIN="${_tavro_data_from_bin}" TAVRO_INSTALLED_DATA="${TAVRO_INSTALLED_DATA}")
 
 install(TARGETS tavro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/tavro.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The menu entry starts the game inside the installed content, a folder that holds no "data"
+# entry, so the user's folder is used even when the launcher's folder (often HOME) has a data/.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/tavro.desktop.in ${CMAKE_BINARY_DIR}/tavro.desktop @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/tavro.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 if(TARGET tavro-mkdata AND TARGET tavro-pack)
   install(TARGETS tavro-pack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
