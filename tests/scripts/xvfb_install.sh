@@ -33,6 +33,7 @@ root="$dir/root"
 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
 bin="$(cd "$root" && find . -path '*/bin/tavro' -type f | head -1)"
 [ -n "$bin" ] || fail "the package holds no bin/tavro"
+bin="${bin#./}"
 prefix="$root/$(dirname "$(dirname "$bin")")"
 share="$prefix/share"
 installed="$share/games/tavro/data"
@@ -49,6 +50,7 @@ entry="$share/applications/tavro.desktop"
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects tavro.desktop"
 grep -qx 'Exec=tavro' "$entry" && grep -qx 'Exec=tavro -G1' "$entry" && grep -qx 'Categories=Game;CardGame;' "$entry" &&
   grep -qx 'Name=Play in a window' "$entry" || fail "the desktop entry lacks its actions or categories"
+grep -qx "Path=${installed#"$root"}" "$entry" || fail "the desktop entry does not start in the installed content"
 "$prefix/bin/tavro-pack" --help > /dev/null || fail "the installed tavro-pack does not run"
 snapshot() { (cd "$root" && find . -printf '%p %y %s %m\n' | sort && find . -type f -print0 | sort -z | xargs -0 md5sum); }
 snapshot > installed.before
