@@ -10,6 +10,8 @@ if [ -z "${TAVRO_INSTALL_TEST_BOUNDED:-}" ]; then
   TAVRO_INSTALL_TEST_BOUNDED=1 exec timeout -k 10 900 bash "$0" "$@"
 fi
 [ -x "$BUILD/tavro" ] && [ -f "$BUILD/CPackConfig.cmake" ] || { echo "tavro or its package configuration not built"; exit 77; }
+# A sanitizer build would package its runtime libraries; the package is made from the plain build.
+grep -qE '^TAVRO_(SANITIZE|FUZZ):BOOL=ON' "$BUILD/CMakeCache.txt" && { echo "not packaged from a sanitizer build"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
 need Xvfb xdotool import convert identify cpack dpkg-deb dpkg-shlibdeps desktop-file-validate
 dir="$(mktemp -d)"
