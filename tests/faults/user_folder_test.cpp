@@ -11,7 +11,6 @@
 
 #include "fault_fixtures.h"
 #include "games/high_scores.h"
-#include "games/poker_hands.h"
 #include "games/tavro.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -83,15 +82,7 @@ TEST_F(ReadOnlyUserFolder, TheGamePlaysAndAFailedSaveShowsAMessage) {
     CHILD_CHECK(TavroState == RevealSelect);
 
     // A milestone offers the score; Enter stores the name and the save fails.
-    std::string error;
-    const int f = HeadlessFrameCount();
-    CHILD_CHECK(HeadlessParseScript("@frame " + std::to_string(f + 1) + " key 13 down\n@frame " +
-                                        std::to_string(f + 2) + " key 13 up\n@frame 2000000000 move 0 0\n",
-                                    &error));
-    Points = 4990;
-    BestPoints = 2000;
-    RevealCount = 4;
-    PayHand(1);
+    CHILD_CHECK(PayMilestoneWithEnter());
     CHILD_CHECK(HighScoreTable[1][9].score == 5010);  // kept in memory
     const auto& boxes = HeadlessMessageBoxes();
     CHILD_CHECK(boxes.size() == 1);

@@ -97,14 +97,7 @@ shot
 prompt="$(hash 0 581 200 18)"
 click 60 60
 click 153 170
-click 245 563
-wait_change 0 581 200 18 "$prompt" || fail "DEAL after selecting did not start the hand phase"
-wait_stable 0 581 200 18 || fail "the hand-phase prompt never settles"
-shot
-prompt="$(hash 0 581 200 18)"
-for c in "60 60" "153 60" "246 60" "339 60" "432 60"; do click $c; done
-click 245 563
-wait_change 0 581 200 18 "$prompt" || fail "DEAL with five cards did not show the result"
+play_selected_hand "$prompt"
 alive
 
 # The track list holds the installed tracks and the user's: lounge.wav, then aaa.vag (the user's),

@@ -59,16 +59,8 @@ click 60 60
 click 153 170
 shot
 [ "$(hash 15 8 90 104)" != "$card" ] || fail "selecting a card does not mark it"
-click 245 563
-wait_change 0 581 200 18 "$prompt" || fail "DEAL after selecting did not start the hand phase"
-wait_stable 0 581 200 18 || fail "the hand-phase prompt never settles"
-shot
-prompt="$(hash 0 581 200 18)"
-
-# Pick five cards and DEAL: the hand is scored and the result text rises over the table.
-for c in "60 60" "153 60" "246 60" "339 60" "432 60"; do click $c; done
-click 245 563
-wait_change 0 581 200 18 "$prompt" || fail "DEAL with five cards did not show the result"
+# DEAL, pick five cards and DEAL: the hand is scored and the result text rises over the table.
+play_selected_hand "$prompt"
 shot
 result="$(hash 100 150 300 330)"
 sleep 1
