@@ -5,25 +5,29 @@
 # The working copies land in the user's folder; the installed files stay as they were.
 set -u
 BUILD="$1"
-# Every wait below is bounded; this bounds the whole test as well.
-if [ -z "${TAVRO_INSTALL_TEST_BOUNDED:-}" ]; then
-  TAVRO_INSTALL_TEST_BOUNDED=1 exec timeout -k 10 900 bash "$0" "$@"
+# Every wait below is bounded, and so is the whole test (TAVRO_INSTALL_TEST_SECONDS, default 900):
+# it runs in a process group of its own, which a watchdog ends when the time is up.
+if [ -z "${TAVRO_INSTALL_TEST_GROUP:-}" ]; then
+  TAVRO_INSTALL_TEST_GROUP=1 exec setsid --wait bash "$0" "$@"
 fi
 [ -x "$BUILD/tavro" ] && [ -f "$BUILD/CPackConfig.cmake" ] || { echo "tavro or its package configuration not built"; exit 77; }
 # A sanitizer build would package its runtime libraries; the package is made from the plain build.
 grep -qE '^TAVRO_(SANITIZE|FUZZ):BOOL=ON' "$BUILD/CMakeCache.txt" && { echo "not packaged from a sanitizer build"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
 need Xvfb xdotool import convert identify cpack dpkg-deb dpkg-shlibdeps desktop-file-validate
+( for _ in $(seq "${TAVRO_INSTALL_TEST_SECONDS:-900}"); do sleep 1; done
+  echo "FAIL: the install test ran out of time"; kill -TERM -- -$$ ) &
+watchdog=$!
 dir="$(mktemp -d)"
 xpid=""
 pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$dir"' EXIT
-trap 'echo "FAIL: the install test ran out of time"; exit 1' TERM
+trap 'kill "$watchdog" 2>/dev/null; [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$dir"' EXIT
+trap 'exit 1' TERM
 cd "$dir"
 fail() { window_fail xvfb_install "$@"; }
 
 # ---- the package --------------------------------------------------------------------------------
-timeout 600 cpack --config "$BUILD/CPackConfig.cmake" -B "$dir/pkg" > cpack.log 2>&1 || { tail -20 cpack.log; fail "cpack failed"; }
+cpack --config "$BUILD/CPackConfig.cmake" -B "$dir/pkg" > cpack.log 2>&1 || { tail -20 cpack.log; fail "cpack failed"; }
 deb="$(ls "$dir"/pkg/*.deb 2>/dev/null | head -1)"
 [ -n "$deb" ] || fail "cpack made no .deb"
 [ "$(dpkg-deb -f "$deb" Package)" = tavro ] || fail "package name is not tavro"
