@@ -41,10 +41,12 @@ constexpr int kPayCardLeft = 493, kPayCardTop = 393, kPayCardRight = 798, kPayCa
 constexpr int kPayHeadingBaseline = 407;
 constexpr int kPayRowBaseline = 422;
 constexpr int kPayRowStep = 14;
+// A row's band runs from kPayRowStep - kPayRowDescent above its baseline to kPayRowDescent below.
+constexpr int kPayRowDescent = 3;
 constexpr int kPayTotalsLeft = 504;
 constexpr int kPayTotalsRight = 574;
 constexpr int kPayNamesX = 584;
-constexpr int kPayoutLeft = 744;
+constexpr int kPayoutLeft = 736;
 constexpr int kPayoutRight = 795;
 
 // --- Solitaire table ----------------------------------------------------------------------------
