@@ -21,7 +21,10 @@
 #include "gfx/text.h"
 #include "platform/headless/headless.h"
 #include "shell/data_files.h"
-#include "support/game_data.h"
+#include "display/display.h"
+#include "scene/location.h"
+#include "shell/app.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -111,15 +114,13 @@ std::string Format(const char* format, int value) {
   return b;
 }
 
-class ContentFit : public DefaultData {
+// The table started for the Tavro game on the default content, with the game fixture's input.
+class ContentFit : public GameTest {
  protected:
   void SetUp() override {
-    DefaultData::SetUp();
-    ASSERT_TRUE(StartHeadlessTable(2, 1));
-  }
-  void TearDown() override {
-    StopHeadlessTable();
-    DefaultData::TearDown();
+    TempDataTest::SetUp();
+    ASSERT_EQ(std::system((MkdataPath() + " --out data > /dev/null").c_str()), 0);
+    StartTable(2);
   }
 };
 
@@ -337,6 +338,77 @@ TEST_F(ContentFit, NameEntryLettersSitOverTheCursorAndScoresFormAColumn) {
   const Image& cursor = MenuImages[MenuTextCursor];
   EXPECT_GE(cursor.width, kTopTenLetterStep - 1);
   EXPECT_LE(cursor.width, kTopTenLetterStep);
+}
+
+// One game frame without the scene's animations, so that two frames differ only in what the
+// game drew differently.
+void StillTableFrame() {
+  DrawBackdrop();
+  RunTavroFrame();
+  PresentFrame();
+  PumpMessages();
+}
+
+// Columns where two frames differ within rows top..bottom - 1: {leftmost, rightmost}, or {-1, -1}.
+std::pair<int, int> DifferingColumns(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int top, int bottom) {
+  int lo = -1, hi = -1;
+  for (int y = std::max(top, 0); y < std::min(bottom, kH); ++y)
+    for (int x = 0; x < kW; ++x)
+      if (a[static_cast<size_t>(y) * kW + x] != b[static_cast<size_t>(y) * kW + x]) {
+        if (lo < 0 || x < lo) lo = x;
+        hi = std::max(hi, x);
+      }
+  return {lo, hi};
+}
+
+TEST_F(ContentFit, TheWidestResultTextAtTheHighestRiskIsDrawnOnTheFelt) {
+  // A hand played as a player plays it: one card turned, the first row picked.
+  RunFrames(30);
+  ASSERT_EQ(TavroState, RevealSelect);
+  ClickAt(60, 60);
+  ClickAt(kDealButtonX + 50, kDealButtonY + 16);
+  ASSERT_EQ(TavroState, HandSelect);
+  for (int c = 0; c < 5; ++c) ClickAt(60 + 93 * c, 60);
+  ClickAt(kDealButtonX + 50, kDealButtonY + 16);
+  ASSERT_EQ(TavroState, ShowResult);
+  MoveTo(100, 150);  // the pointer rests on the grid, away from the text's rows
+  RunFrames(90);     // the cards settle and the prompt is uncovered
+
+  // The widest result text font 2 can show at risk 1000.
+  RiskLevel = 1000;
+  SetFont(2, 255, 255, 255);
+  int widestType = 0, widestPay = 0;
+  for (int type = 0; type < kHandTypes; ++type)
+    for (int reveal = 1; reveal <= 13; ++reveal) {
+      char a[64], b[64];
+      std::snprintf(a, sizeof a, "%.31s = %d", HandNames[type], PayoutUnits(type, reveal) * 1000);
+      std::snprintf(b, sizeof b, "%.31s = %d", HandNames[widestType], widestPay);
+      if (MeasureText(a) > MeasureText(b)) widestType = type, widestPay = PayoutUnits(type, reveal) * 1000;
+    }
+  // In font 2 from the sixth frame on; at frame 40 the text has risen clear of the hand row.
+  constexpr int kFrames = 40, kBaseline = 4 * (125 - kFrames);
+  auto frameWith = [](int type, int pay) {
+    HandResult = type;
+    LastWin = pay;
+    ResultFrames = kFrames;
+    StillTableFrame();
+    return HeadlessLastFrame().pixels;
+  };
+  const std::vector<uint16_t> widest = frameWith(widestType, widestPay);
+  const std::vector<uint16_t> plain = frameWith(0, 0), again = frameWith(0, 0);
+  const int top = kBaseline - Baseline(2), bottom = top + Fonts[2].lineHeight;
+  ASSERT_EQ(DifferingColumns(plain, again, top, bottom), std::make_pair(-1, -1)) << "the table is not still";
+  const auto [lo, hi] = DifferingColumns(widest, plain, top, bottom);
+  ASSERT_GE(lo, 0) << "no text drawn";
+  EXPECT_GE(lo, kFeltTextMargin) << HandNames[widestType] << " = " << widestPay;
+  EXPECT_LT(hi, kFeltRight - kFeltTextMargin) << HandNames[widestType] << " = " << widestPay;
+
+  // the same frame with the scene running, for a person to look at
+  HandResult = widestType;
+  LastWin = widestPay;
+  ResultFrames = kFrames;
+  RunFrame();
+  Shot("result_text_risk_1000.png");
 }
 
 }  // namespace
