@@ -7,23 +7,21 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "default_data.h"
+#include "display/display.h"
 #include "frontend/options.h"
 #include "games/menu_images.h"
 #include "games/poker_hands.h"
 #include "games/screen_layout.h"
 #include "games/tavro.h"
-#include "gfx/screen.h"
 #include "gfx/text.h"
 #include "platform/headless/headless.h"
-#include "shell/data_files.h"
-#include "display/display.h"
 #include "scene/location.h"
 #include "shell/app.h"
+#include "shell/data_files.h"
 #include "support/game_fixture.h"
 
 namespace {
