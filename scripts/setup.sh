@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up for Tavro: installs missing Debian packages, builds into build/, makes data/, then plays or tests.
-#   bash scripts/setup.sh play   build and start the game
-#   bash scripts/setup.sh test   build and run the whole test suite
+#   bash scripts/setup.sh play   build the game and the data builder, make data/, start the game
+#   bash scripts/setup.sh test   build everything and run the whole test suite
+# JOBS sets the build and test parallelism (default: the number of cores).
 set -euo pipefail
 
 # Debian packages needed to build and test. Add yours to this list.
@@ -37,7 +38,11 @@ fi
 
 JOBS="${JOBS:-$(nproc)}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ninja -C build -j "$JOBS"
+if [ "$MODE" = play ]; then
+  ninja -C build -j "$JOBS" tavro tavro-mkdata  # only what playing needs: no tests, no benchmarks
+else
+  ninja -C build -j "$JOBS"
+fi
 
 if [ ! -d data ] && [ -x build/tavro-mkdata ]; then
   build/tavro-mkdata --out data
