@@ -44,7 +44,9 @@ if(TARGET tavro-mkdata AND TARGET tavro-pack)
 endif()
 
 # cpack -G DEB (scripts/setup.sh package): installs where cmake --install would, so the
-# prefix compiled into the program is the package's own.
+# prefix compiled into the program is the package's own. It packages what is built, without
+# building everything first (tests and benchmarks are not part of it).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavro)
 set(CPACK_PACKAGE_VERSION 1.0.0)

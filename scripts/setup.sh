@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Set-up for Tavro: installs missing Debian packages, builds into build/, makes data/, then plays or tests.
-#   bash scripts/setup.sh play   build and start the game
-#   bash scripts/setup.sh test   build and run the whole test suite
-#   bash scripts/setup.sh package   build the Debian package into dist/
+#   bash scripts/setup.sh play      build the game and the data builder, make data/, start the game
+#   bash scripts/setup.sh test      build everything and run the whole test suite
+#   bash scripts/setup.sh package   build the programs and the Debian package into dist/
+# JOBS sets the build and test parallelism (default: the number of cores).
 set -euo pipefail
 
 # Debian packages needed to build and test. Add yours to this list.
@@ -43,7 +44,13 @@ JOBS="${JOBS:-$(nproc)}"
 PREFIX=()
 [ "$MODE" = package ] && PREFIX=(-DCMAKE_INSTALL_PREFIX=/usr)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${PREFIX[@]}"
-ninja -C build -j "$JOBS"
+if [ "$MODE" = play ]; then
+  ninja -C build -j "$JOBS" tavro tavro-mkdata  # only what playing needs: no tests, no benchmarks
+elif [ "$MODE" = package ]; then
+  ninja -C build -j "$JOBS" tavro tavro-pack tavro-mkdata  # what the package holds and makes its content
+else
+  ninja -C build -j "$JOBS"
+fi
 
 if [ "$MODE" = package ]; then
   rm -rf build/package
