@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Set-up for Tavro: installs missing Debian packages, builds into build/, makes data/, then plays or tests.
-#   bash scripts/setup.sh play   build and start the game
-#   bash scripts/setup.sh test   build and run the whole test suite
+#   bash scripts/setup.sh play      build the game and the data builder, make data/, start the game
+#   bash scripts/setup.sh test      build everything and run the whole test suite
+#   bash scripts/setup.sh package   build the programs and the Debian package into dist/
+# JOBS sets the build and test parallelism (default: the number of cores).
 set -euo pipefail
 
 # Debian packages needed to build and test. Add yours to this list.
@@ -15,9 +17,11 @@ PACKAGES="$PACKAGES clang libclang-rt-dev xdotool imagemagick x11-apps"
 # The Windows build and its tests: mingw-w64 cross compilers (the -posix ones, for C++ threads),
 # Wine to run the test binaries (GoogleTest is built from the googletest package's sources).
 PACKAGES="$PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine wine64"
+# The Debian package (CPack, dpkg-shlibdeps) and the check of its desktop entry.
+PACKAGES="$PACKAGES dpkg-dev desktop-file-utils"
 
 MODE="${1:-play}"
-case "$MODE" in play|test) ;; *) echo "usage: bash scripts/setup.sh play|test" >&2; exit 2 ;; esac
+case "$MODE" in play|test|package) ;; *) echo "usage: bash scripts/setup.sh play|test|package" >&2; exit 2 ;; esac
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 
@@ -39,8 +43,26 @@ if [ -n "$missing" ]; then
 fi
 
 JOBS="${JOBS:-$(nproc)}"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ninja -C build -j "$JOBS"
+# The package installs under /usr; the prefix is compiled into the program's file layer.
+PREFIX=()
+[ "$MODE" = package ] && PREFIX=(-DCMAKE_INSTALL_PREFIX=/usr)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${PREFIX[@]}"
+if [ "$MODE" = play ]; then
+  ninja -C build -j "$JOBS" tavro tavro-mkdata  # only what playing needs: no tests, no benchmarks
+elif [ "$MODE" = package ]; then
+  ninja -C build -j "$JOBS" tavro tavro-pack tavro-mkdata  # what the package holds and makes its content
+else
+  ninja -C build -j "$JOBS"
+fi
+
+if [ "$MODE" = package ]; then
+  rm -rf build/package
+  cpack --config build/CPackConfig.cmake -B build/package
+  mkdir -p dist
+  cp build/package/*.deb dist/
+  ls -l dist/*.deb
+  exit 0
+fi
 
 if [ ! -d data ] && [ -x build/tavro-mkdata ]; then
   build/tavro-mkdata --out data

@@ -52,9 +52,11 @@ const char* FormatTimer(int slot) {
 void DrawTimerDisplay() {
   const TextStateRecord saved = GetTextState();
   SetFont(0, 255, 255, 255);
+  // Lines step by the font's own height, so they neither overlap nor lose their tops.
+  const int step = GetTextState().lineHeight;
   int line = 1;
-  auto drawLine = [&line](const char* text) {
-    DrawText(text, 0, 8 * line);
+  auto drawLine = [&line, step](const char* text) {
+    DrawText(text, 0, step * line);
     ++line;
   };
   if (FrameTimers[33].value != 0) drawLine(FormatTimer(33));

@@ -6,6 +6,7 @@
 // the next call overwrites; an out-of-range slot gives "".
 const char* FormatTimer(int slot);
 // Writes slots 33 and 32 when their value is non-zero, then accumulates, shows and clears slots
-// 0 to 31, then the "Blit Tick Counts" line, one line per 8 pixels from y 8 in font 0, white.
+// 0 to 31, then the "Blit Tick Counts" line, in font 0, white: line n has its baseline at n times the
+// font's line height.
 // Updates BlitsPerSecond from Display.blitMilliseconds; leaves the text state as it found it.
 void DrawTimerDisplay();

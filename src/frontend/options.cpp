@@ -8,6 +8,7 @@
 #include "display/display.h"
 #include "frontend/pickers.h"
 #include "games/menu_images.h"
+#include "games/screen_layout.h"
 #include "gfx/blitters.h"
 #include "gfx/screen.h"
 #include "gfx/sprites.h"
@@ -26,8 +27,8 @@ int LocationPickerRequested = 0;
 
 namespace {
 
-int RowLeft(int x) { return PanelOrigin.x + x + 26; }
-int RowTop(int row) { return PanelOrigin.y + 35 * row + 104; }
+int RowLeft(int x) { return PanelOrigin.x + x + kPanelButtonLeft; }
+int RowTop(int row) { return PanelOrigin.y + kPanelRowStep * row + kPanelRowTop; }
 
 }  // namespace
 
@@ -50,16 +51,18 @@ void SelectModalCursor() {
 }
 
 int RowButtonHover(int row, int x, int width) {
-  return IsMouseOver(RowLeft(x), RowTop(row), RowLeft(x) + width, RowTop(row) + 32);
+  return IsMouseOver(RowLeft(x), RowTop(row), RowLeft(x) + width, RowTop(row) + kPanelRowHeight);
 }
 
 int RowButtonClicked(int row, int x, int width) {
-  if (!IsMouseClicked(RowLeft(x), RowTop(row), RowLeft(x) + width, RowTop(row) + 32, 1)) return 0;
+  if (!IsMouseClicked(RowLeft(x), RowTop(row), RowLeft(x) + width, RowTop(row) + kPanelRowHeight, 1)) return 0;
   PlayEffect(1, EffectsLevel, EffectsLevel);
   return 1;
 }
 
-void RowLabel(const char* text, int row, int x) { DrawText(text, PanelOrigin.x + x + 24, PanelOrigin.y + 35 * row + 118); }
+void RowLabel(const char* text, int row, int x) {
+  DrawText(text, PanelOrigin.x + x + kPanelLabelLeft, PanelOrigin.y + kPanelRowStep * row + kPanelLabelBaseline);
+}
 
 void ChooseCursorSet(int x, int y, int width, int height) {
   SetClipRect(0, 0, Screen.width, Screen.height);

@@ -4,6 +4,7 @@
 #include "frontend/options.h"
 #include "games/high_scores.h"
 #include "games/menu_images.h"
+#include "games/screen_layout.h"
 #include "games/solitaire.h"
 #include "games/tavro.h"
 #include "gfx/blitters.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kWideRow = 228;
+constexpr int kWideRow = kPanelWideRow;
 
 void LabelColour() { SetFont(1, 250, 250, 250); }
 void HoverColour() { SetFont(4, 240, 200, 180); }
@@ -78,15 +79,21 @@ void SoundLevelRow(int row, const SoundRow& r) {
   const int selected = SelectedLevelStep(*r.level);
   char text[4];
   for (int i = 0; i < 10; ++i) {
-    const int buttonX = labelWidth + r.buttonOffset + 20 * i;
+    int buttonX = labelWidth + r.buttonOffset + 20 * i;
     int textX = buttonX;
+    int width = 15;
     if (i == 0) {
+      // "Off" is drawn left of its button; the button reaches back over the whole word.
       std::snprintf(text, sizeof text, "Off");
       textX = labelWidth + r.offOffset;
+      width = buttonX + width - textX;
+      const int wordWidth = MeasureText(text);
+      if (wordWidth > width) width = wordWidth;
+      buttonX = textX;
     } else {
       std::snprintf(text, sizeof text, "%d", i + 1);
     }
-    if (!ValueButton(text, row, textX, buttonX, 15, i == selected)) continue;
+    if (!ValueButton(text, row, textX, buttonX, width, i == selected)) continue;
     *r.level = LevelStepValue(i);
     if (r.streamRow >= 0) {
       SetStreamVolume(*r.level, *r.level, r.streamRow);
@@ -104,13 +111,14 @@ void SoundLevelRows() {
 }
 
 int ExitButton() {
-  return ImageButton(MenuImages[MenuExit], MenuImages[MenuExitOver], PanelOrigin.x + 353, PanelOrigin.y + 353);
+  return ImageButton(MenuImages[MenuExit], MenuImages[MenuExitOver], PanelOrigin.x + kPanelExitX,
+                     PanelOrigin.y + kPanelImageButtonY);
 }
 
-// The game-switch button at (+7, +353): the other game starts anew in the current location, and
+// The game-switch button: the other game starts anew in the current location, and
 // the overlay reopens over it once one of its frames has run.
 int SwitchButton(Image& normal, Image& over, int mode) {
-  if (!ImageButton(normal, over, PanelOrigin.x + 7, PanelOrigin.y + 353)) return 0;
+  if (!ImageButton(normal, over, PanelOrigin.x + kPanelSwitchX, PanelOrigin.y + kPanelImageButtonY)) return 0;
   GameMode = mode;
   if (mode == 2) TavroState = NewGame;
   else SolitaireState = SolNewDeal;
@@ -134,7 +142,7 @@ int SelectRows() {
     DeckPickerRequested = 1;
     close = 1;
   }
-  if (TextRowButton("Select Location", 6, 280)) {
+  if (TextRowButton("Select Location", 6, kPanelLocationX)) {
     PlayEffect(1, EffectsLevel, EffectsLevel);
     LocationPickerRequested = 1;
     close = 1;
@@ -158,7 +166,7 @@ int LevelStepValue(int step) { return 10638 + 638 * step; }
 
 int SolitairePanel() {
   int close = 0;
-  ChooseCursorSet(268, 110, 32, 32);
+  ChooseCursorSet(kCursorPreviewX, kCursorPreviewY, kCursorPreviewSize, kCursorPreviewSize);
   PanelTextState();
 
   if (WideRowButton("Deal New Board", 0, 0)) {
@@ -209,7 +217,7 @@ int SolitairePanel() {
 
 int TavroPanel() {
   int close = 0;
-  ChooseCursorSet(268, 110, 32, 32);
+  ChooseCursorSet(kCursorPreviewX, kCursorPreviewY, kCursorPreviewSize, kCursorPreviewSize);
   PanelTextState();
 
   const char* riskLabel = "Point Risk Level:";

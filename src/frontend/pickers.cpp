@@ -6,6 +6,7 @@
 #include "cards/cards.h"
 #include "frontend/options.h"
 #include "games/menu_images.h"
+#include "games/screen_layout.h"
 #include "gfx/blitters.h"
 #include "gfx/screen.h"
 #include "scene/location.h"
@@ -31,12 +32,12 @@ int LoadInto(const char* name, Image& image) {
   return LoadImageFile(name, &image) != nullptr && image.pixels != nullptr;
 }
 
-// Draws the entry scaled by percent at its grid place; 1 when the left button went down on it.
-int DrawEntry(PickerEntry& e, int index, int perRow, int dx, int dy, int percent, int baseX, int baseY, int masked) {
-  const int w = e.preview.width * percent / 100;
-  const int h = e.preview.height * percent / 100;
-  const int x = PanelOrigin.x + (index % perRow) * dx - w / 2 + baseX;
-  const int y = PanelOrigin.y + (index / perRow) * dy - h / 2 + baseY;
+// Draws the entry scaled at its grid place; 1 when the left button went down on it.
+int DrawEntry(PickerEntry& e, int index, const PickerGrid& g, int masked) {
+  const int w = e.preview.width * g.percent / 100;
+  const int h = e.preview.height * g.percent / 100;
+  const int x = PanelOrigin.x + (index % g.columns) * g.dx - w / 2 + g.left;
+  const int y = PanelOrigin.y + (index / g.columns) * g.dy - h / 2 + g.top;
   if (masked)
     DrawImageBlendedScaled(&e.preview, &e.mask, x, y, w, h);
   else
@@ -50,7 +51,8 @@ int DrawEntry(PickerEntry& e, int index, int perRow, int dx, int dy, int percent
 
 struct PickerLayout {
   Image* background;
-  int perRow, dx, dy, percent, baseX, baseY, masked;
+  PickerGrid grid;
+  int masked;
 };
 
 // The picker loop over the filled entries; returns the chosen number (or `current`).
@@ -64,9 +66,7 @@ int RunPicker(const PickerLayout& layout, int current) {
     DrawImage(&MenuSnapshot, 0, 0);
     DrawImage(layout.background, PanelOrigin.x, PanelOrigin.y);
     for (int i = 0; i < PickerCount; ++i) {
-      if (!DrawEntry(PickerEntries[i], i, layout.perRow, layout.dx, layout.dy, layout.percent, layout.baseX,
-                     layout.baseY, layout.masked))
-        continue;
+      if (!DrawEntry(PickerEntries[i], i, layout.grid, layout.masked)) continue;
       PlayEffect(8, EffectsLevel, EffectsLevel);
       choice = PickerEntries[i].number;
       chosen = 1;
@@ -121,7 +121,7 @@ void DeckPicker() {
   const int current = CurrentDeck;
   PlayEffect(4, EffectsLevel, EffectsLevel);
   ScanDecks();
-  const int choice = RunPicker({&MenuImages[MenuDecks], 5, 64, 70, 55, 50, 156, 1}, current);
+  const int choice = RunPicker({&MenuImages[MenuDecks], kDeckPickerGrid, 1}, current);
   if (choice != CurrentDeck) LoadDeck(choice);
   PlayEffect(4, EffectsLevel, EffectsLevel);
   FreePickerEntries();
@@ -131,7 +131,7 @@ void LocationPicker() {
   const int current = CurrentLocation;
   PlayEffect(4, EffectsLevel, EffectsLevel);
   ScanLocations(GameMode);
-  const int choice = RunPicker({&MenuImages[MenuLocs], 3, 110, 80, 12, 70, 140, 0}, current);
+  const int choice = RunPicker({&MenuImages[MenuLocs], kLocationPickerGrid, 0}, current);
   if (choice != CurrentLocation) LoadLocation(choice);
   PlayEffect(4, EffectsLevel, EffectsLevel);
   FreePickerEntries();

@@ -7,6 +7,7 @@
 #include "display/cursors.h"
 #include "display/display.h"
 #include "games/menu_images.h"
+#include "games/screen_layout.h"
 #include "gfx/blitters.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
@@ -98,12 +99,12 @@ void DrawHighScoreRows(int table, int place, const char* editing, int score, int
   if (table < 0 || table >= kTables) return;
   char text[32];
   for (int e = 0; e < kEntries; ++e) {
-    const int y = top + 431 - 35 * e;
+    const int y = top + kTopTenRowBaseline - kTopTenRowStep * e;
     const HighScoreEntry& entry = HighScoreTable[table][e];
     if (e == place) {
       SetFont(1, 240, 240, 0);
       std::snprintf(text, sizeof text, "%.3s", editing);
-      DrawText(text, left + 40, y);
+      DrawText(text, left + kTopTenInitialsX, y);
       std::snprintf(text, sizeof text, "% 10d", score);
     } else {
       SetFont(1, 240, 240, 240);
@@ -111,10 +112,10 @@ void DrawHighScoreRows(int table, int place, const char* editing, int score, int
       // keeps a control byte (which reads the bytes after it) inside this buffer.
       const char initials[16] = {static_cast<char>(entry.initial1), static_cast<char>(entry.initial2),
                                  static_cast<char>(entry.initial3)};
-      DrawText(initials, left + 40, y);
+      DrawText(initials, left + kTopTenInitialsX, y);
       std::snprintf(text, sizeof text, "% 10d", entry.score);
     }
-    DrawText(text, left + 142, y);
+    DrawText(text, left + kTopTenScoreX, y);
   }
 }
 
@@ -160,8 +161,8 @@ void OfferHighScore(int table, int score) {
 
     ++pass;
     if (pass % 32 >= 16)
-      DrawImageBlended(&MenuImages[MenuTextCursor], &MenuImages[MenuTextCursorMask], left + 40 + 12 * cursor,
-                       top + 413 - 35 * n);
+      DrawImageBlended(&MenuImages[MenuTextCursor], &MenuImages[MenuTextCursorMask],
+                       left + kTopTenInitialsX + kTopTenLetterStep * cursor, top + kTopTenCursorTop - kTopTenRowStep * n);
 
     PresentFrame();
     KeepThemePlaying(kThemeWorkingCopy, 0);

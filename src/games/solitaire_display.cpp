@@ -1,6 +1,7 @@
 // Solitaire scoring and display: points per card, the score popup and suit animation, the table.
 #include <cstdio>
 
+#include "games/screen_layout.h"
 #include "games/solitaire.h"
 #include "gfx/blitters.h"
 #include "gfx/screen.h"
@@ -53,13 +54,13 @@ void DrawScoreTexts() {
   SetTextBlend(1);
   SetFont(0, 20, 20, 20);
   if (TotalScore != 0) {
-    DrawText("Total Score", 510, 562);
-    DrawNumber(TotalScore, 540, 574);
+    DrawText("Total Score", kSolLabelX, kSolTotalScoreY);
+    DrawNumber(TotalScore, kSolValueX, kSolTotalScoreY + kSolValueDrop);
   }
-  DrawText("Play Through", 510, 508);
-  DrawNumber(PlayThrough, 540, 520);
-  DrawText("Pts Per Card", 510, 536);
-  DrawNumber(PointsPerCard(), 540, 548);
+  DrawText("Play Through", kSolLabelX, kSolPlayThroughY);
+  DrawNumber(PlayThrough, kSolValueX, kSolPlayThroughY + kSolValueDrop);
+  DrawText("Pts Per Card", kSolLabelX, kSolPointsPerCardY);
+  DrawNumber(PointsPerCard(), kSolValueX, kSolPointsPerCardY + kSolValueDrop);
 }
 
 void StepScorePopup() {

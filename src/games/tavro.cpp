@@ -6,6 +6,7 @@
 #include "display/cursors.h"
 #include "games/menu_images.h"
 #include "games/poker_hands.h"
+#include "games/screen_layout.h"
 #include "gfx/blitters.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
@@ -75,7 +76,7 @@ void ShowPrompt(const char* prompt) {
   if (PromptReveal < 1024) PromptReveal += 12;
   SetClipRect(4, ScreenH() - 32, PromptReveal + 4, ScreenH());
   SetFont(0, 60, 60, 60);
-  DrawTextClipped(prompt, 4, ScreenH() - 7);
+  DrawTextClipped(prompt, kPromptX, ScreenH() - kPromptRise);
   SetClipRect(0, 0, ScreenW(), ScreenH());
 }
 
@@ -195,7 +196,7 @@ void StepShowResult() {
   char text[64];
   const int type = HandResult >= 0 && HandResult < kHandTypes ? HandResult : 0;
   std::snprintf(text, sizeof text, "%.31s = %d", HandNames[type], LastWin);
-  DrawText(text, 250 - MeasureText(text) / 2, 4 * (125 - ResultFrames));
+  DrawText(text, kResultCentreX - MeasureText(text) / 2, 4 * (125 - ResultFrames));
   ResultFrames += 1;
   ShowPrompt("Select 'DEAL' to start the next hand.");
   DrawPayoutColumn();
@@ -221,7 +222,7 @@ void StepGameOver() {
   DrawHandRow();
   SetFont(2, 200, 200, 200);
   const char* text = "GAME OVER!!!";
-  DrawText(text, 220 - MeasureText(text) / 2, ScreenH() - 50);
+  DrawText(text, kGameOverCentreX - MeasureText(text) / 2, ScreenH() - kEndLineRise);
   GameOverFrames -= 1;
   if (GameOverFrames <= 0) OptionsOpen = 1;
 }
@@ -230,7 +231,7 @@ void StepWinner() {
   SetTextShadow(1, 1, 1);
   SetFont(2, 200, 200, 200);
   const char* text = "YOU'RE A WINNER!!!";
-  DrawText(text, ScreenW() / 2 - MeasureText(text) / 2, ScreenH() - 50);
+  DrawText(text, ScreenW() / 2 - MeasureText(text) / 2, ScreenH() - kEndLineRise);
   StopStream(0);
   PlayEffectAsStream(10, 0);
   OptionsOpen = 1;
@@ -275,13 +276,14 @@ void RunTavroFrame() {
 
 int DealButton(int enabled) {
   Image& normal = MenuImages[MenuDealButton];
-  if (enabled && IsMouseOver(200, 550, 200 + normal.width, 550 + normal.height) &&
+  const int x = kDealButtonX, y = kDealButtonY;
+  if (enabled && IsMouseOver(x, y, x + normal.width, y + normal.height) &&
       IsMouseClicked(0, 0, ScreenW(), ScreenH(), 1)) {
     Effect(1);
-    DrawImageBlended(&MenuImages[MenuPlayButton], &MenuImages[MenuPlayButtonMask], 200, 550);
+    DrawImageBlended(&MenuImages[MenuPlayButton], &MenuImages[MenuPlayButtonMask], x, y);
     return 1;
   }
-  DrawImageBlended(&normal, &MenuImages[MenuDealButtonMask], 200, 550);
+  DrawImageBlended(&normal, &MenuImages[MenuDealButtonMask], x, y);
   return 0;
 }
 
@@ -366,12 +368,12 @@ void DrawScorePanel() {
   PanelTextSettings();
   char text[32];
   std::snprintf(text, sizeof text, "$%d", Points);
-  DrawTextEndingAt(text, 598, 593);
+  DrawTextEndingAt(text, kBankValueRight, kScoreBaseline);
   std::snprintf(text, sizeof text, "$%d", kPointsGoal - Points);
-  DrawTextEndingAt(text, 793, 593);
+  DrawTextEndingAt(text, kToWinValueRight, kScoreBaseline);
   for (int type = 1; type < kHandTypes; ++type) {
     std::snprintf(text, sizeof text, "%d", HandTotals[type]);
-    DrawTextEndingAt(text, 574, 422 + 14 * (type - 1));
+    DrawTextEndingAt(text, kPayTotalsRight, kPayRowBaseline + kPayRowStep * (type - 1));
   }
 }
 
@@ -380,6 +382,6 @@ void DrawPayoutColumn() {
   char text[32];
   for (int type = 1; type < kHandTypes; ++type) {
     std::snprintf(text, sizeof text, "%d", PayoutUnits(type, RevealCount) * RiskLevel);
-    DrawTextEndingAt(text, 795, 422 + 14 * (type - 1));
+    DrawTextEndingAt(text, kPayoutRight, kPayRowBaseline + kPayRowStep * (type - 1));
   }
 }

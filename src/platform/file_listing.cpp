@@ -133,16 +133,26 @@ int PlatformFindFiles(const char* pattern, char (*slots)[256], int maxSlots) {
   while (cut > pattern && cut[-1] != '\\' && cut[-1] != '/') --cut;
   std::string folder(pattern, static_cast<size_t>(cut - pattern));
   if (!*cut || folder.empty()) return 0;
-  DataPath dir;
-  if (!ResolveDataName(folder.c_str(), false, &dir)) return 0;
+  DataPath dirs[2];
+  const int roots = ResolveDataFolders(folder.c_str(), dirs);
   std::vector<std::string> names;
-  Match m{cut, &names};
-  if (!OsListFolder(dir.disk, KeepMatch, &m)) return 0;
+  for (int r = 0; r < roots; ++r) {
+    std::vector<std::string> found;
+    Match m{cut, &found};
+    if (!OsListFolder(dirs[r].disk, KeepMatch, &m)) continue;
+    const size_t earlier = names.size();
+    for (const auto& s : found) {
+      if (!EntryInDataRoot(dirs[r], s.c_str())) continue;  // a link out of its root is missing
+      // A name the user's folder holds (in any case) hides the installed one.
+      bool shadowed = false;
+      for (size_t k = 0; k < earlier && !shadowed; ++k) shadowed = CompareNoCase(names[k].c_str(), s.c_str()) == 0;
+      if (!shadowed) names.push_back(s);
+    }
+  }
   std::sort(names.begin(), names.end());
   int n = 0;
   for (const auto& s : names) {
     if (n >= maxSlots) break;
-    if (!EntryInDataRoot(dir, s.c_str())) continue;  // a link out of data/ is missing
     std::memcpy(slots[n], s.c_str(), s.size() + 1);
     ++n;
   }

@@ -1,8 +1,9 @@
-// Data names: splitting a program name, the data root, matching each component on disk without regard to case.
+// Data names: splitting a program name, the data roots in lookup order, matching each component on disk without regard to case.
 #include "platform/file_names.h"
 
 #include <cstring>
 
+#include "platform/data_roots.h"
 #include "platform/file_listing.h"
 #include "platform/os_files.h"
 
@@ -86,6 +87,62 @@ bool FindDataRoot(const char* first, char (&path)[kPathCapacity]) {
   return AppendMatch(path, first, &link);
 }
 
+// A program name split into its components.
+struct Split {
+  char copy[kMaxNameLength + 1];
+  const char* parts[kMaxParts];
+  int count = 0;
+};
+
+// Resolves the first `count` components of `split` in the data root folder `root` ("./data" in
+// the case on disk, or an absolute path), as ResolveDataName describes. False when `root` is
+// empty or no folder.
+bool ResolveIn(const char* root, const Split& split, int count, bool create, DataPath* out) {
+  char path[kPathCapacity];
+  const size_t rootLength = std::strlen(root);
+  if (rootLength == 0 || rootLength + 1 > sizeof path) return false;
+  OsEntry entry;
+  if (!OsQueryEntry(root, true, &entry) || entry.type != OsEntryType::Folder) return false;
+  std::memcpy(path, root, rootLength + 1);
+  std::memcpy(out->root, path, rootLength + 1);
+  bool exists = true, link = false;
+  for (int i = 1; i < count; ++i) {
+    if (AppendMatch(path, split.parts[i], &link)) continue;
+    if (!create || i + 1 != count || !Append(path, split.parts[i])) return false;
+    exists = false;
+  }
+  const char* shown = path[0] == '.' && path[1] == '/' ? path + 2 : path;
+  std::memcpy(out->path, shown, std::strlen(shown) + 1);
+  if (!link) {
+    // No link below the root: the name lies in it as written.
+    std::memcpy(out->disk, out->path, std::strlen(out->path) + 1);
+    return true;
+  }
+  // A link on the way: the entry itself, or for a new name the folder that receives it, must
+  // lie in the root on disk.
+  char real[kOsPathCapacity];
+  char* cut = exists ? nullptr : std::strrchr(path, '/');
+  if (cut) *cut = '\0';
+  const bool inside = OsRealPath(out->root, real, sizeof real) &&
+                      OsRealPath(path, out->disk, sizeof out->disk) && InRoot(real, out->disk);
+  return inside && (!cut || AppendTo(out->disk, sizeof out->disk, cut + 1));
+}
+
+// The roots a name whose first component is `first` is looked up in, first to last, into
+// `roots`: the working directory's data folder alone when it has one; else the user's folder,
+// then (unless `create`) the installed content. Returns how many (0 to 2).
+int RootsInOrder(const char* first, bool create, char (&roots)[2][kPathCapacity]) {
+  if (FindDataRoot(first, roots[0])) return 1;
+  int n = 0;
+  const char* const candidates[2] = {UserDataRoot(), create ? "" : InstalledDataRoot()};
+  for (const char* root : candidates) {
+    const size_t len = std::strlen(root);
+    if (len == 0 || len + 1 > kPathCapacity) continue;
+    std::memcpy(roots[n++], root, len + 1);
+  }
+  return n;
+}
+
 }  // namespace
 
 int CompareNoCase(const char* a, const char* b) {
@@ -96,33 +153,49 @@ int CompareNoCase(const char* a, const char* b) {
 }
 
 bool ResolveDataName(const char* name, bool create, DataPath* out) {
-  char copy[kMaxNameLength + 1];
-  const char* parts[kMaxParts];
-  int count = 0;
-  if (!SplitName(name, copy, parts, &count)) return false;
-  char path[kPathCapacity];
-  if (!FindDataRoot(parts[0], path)) return false;
-  std::memcpy(out->root, path, std::strlen(path) + 1);
-  bool exists = true, link = false;
-  for (int i = 1; i < count; ++i) {
-    if (AppendMatch(path, parts[i], &link)) continue;
-    if (!create || i + 1 != count || !Append(path, parts[i])) return false;
-    exists = false;
+  Split split;
+  if (!SplitName(name, split.copy, split.parts, &split.count)) return false;
+  char roots[2][kPathCapacity];
+  const int n = RootsInOrder(split.parts[0], create, roots);
+  for (int i = 0; i < n; ++i)
+    if (ResolveIn(roots[i], split, split.count, create, out)) return true;
+  return false;
+}
+
+int ResolveDataFolders(const char* name, DataPath (&out)[2]) {
+  Split split;
+  if (!SplitName(name, split.copy, split.parts, &split.count)) return 0;
+  char roots[2][kPathCapacity];
+  const int n = RootsInOrder(split.parts[0], false, roots);
+  int found = 0;
+  for (int i = 0; i < n; ++i) {
+    OsEntry e;
+    if (ResolveIn(roots[i], split, split.count, false, &out[found]) && OsQueryEntry(out[found].disk, true, &e) &&
+        e.type == OsEntryType::Folder)
+      ++found;
   }
-  std::memcpy(out->path, path + 2, std::strlen(path + 2) + 1);
-  if (!link) {
-    // No link below the root: the name lies in it as written.
-    std::memcpy(out->disk, out->path, std::strlen(out->path) + 1);
-    return true;
+  return found;
+}
+
+bool CreateFoldersFor(const char* name) {
+  Split split;
+  if (!SplitName(name, split.copy, split.parts, &split.count)) return false;
+  char root[kPathCapacity];
+  if (FindDataRoot(split.parts[0], root)) return true;  // the working directory's data/: as it is
+  if (!CreateUserRoot()) return false;
+  // The folders between the root and the last component, each resolved (and so confined) in turn.
+  for (int depth = 2; depth < split.count; ++depth) {
+    DataPath folder;
+    if (!ResolveIn(UserDataRoot(), split, depth, true, &folder)) return false;
+    OsEntry e;
+    if (!OsQueryEntry(folder.disk, true, &e)) {
+      ForgetListings();
+      if (!OsCreateFolder(folder.disk) && !OsQueryEntry(folder.disk, true, &e)) return false;
+    } else if (e.type != OsEntryType::Folder) {
+      return false;
+    }
   }
-  // A link on the way: the entry itself, or for a new name the folder that receives it, must
-  // lie in the root on disk.
-  char root[kOsPathCapacity];
-  char* cut = exists ? nullptr : std::strrchr(path, '/');
-  if (cut) *cut = '\0';
-  const bool inside = OsRealPath(out->root, root, sizeof root) &&
-                      OsRealPath(path, out->disk, sizeof out->disk) && InRoot(root, out->disk);
-  return inside && (!cut || AppendTo(out->disk, sizeof out->disk, cut + 1));
+  return true;
 }
 
 bool EntryInDataRoot(const DataPath& folder, const char* name) {

@@ -31,13 +31,13 @@ bool ReplaceAtomically(const DataPath& dest, Fill fill) {
 
 bool PlatformWriteFileAtomic(const char* name, const void* data, size_t length) {
   DataPath p;
-  if (!ResolveDataName(name, true, &p)) return false;
+  if (!CreateFoldersFor(name) || !ResolveDataName(name, true, &p)) return false;
   return ReplaceAtomically(p, [&](OsTemporary* t) { return length == 0 || OsWriteTemporary(t, data, length); });
 }
 
 bool PlatformCopyFile(const char* src, const char* dst) {
   DataPath sp, dp;
-  if (!ResolveDataName(src, false, &sp) || !ResolveDataName(dst, true, &dp)) return false;
+  if (!ResolveDataName(src, false, &sp) || !CreateFoldersFor(dst) || !ResolveDataName(dst, true, &dp)) return false;
   uint64_t size = 0;
   std::FILE* in = OsOpenRead(sp.disk, &size);
   if (!in) return false;

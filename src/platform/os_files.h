@@ -5,8 +5,9 @@
 #include <cstdio>
 
 // Paths given to these calls are UTF-8, with '/' between components (an implementation turns
-// it into its own separator where it needs to): relative to the working directory, or a path
-// from OsRealPath, either possibly extended by "/" and an entry name. Names are used exactly as
+// it into its own separator where it needs to): relative to the working directory, absolute
+// (the user's folder and the installed content of an installed game), or a path from
+// OsRealPath, each possibly extended by "/" and an entry name. Names are used exactly as
 // given; matching letter case is the caller's business. Each call works on one entry and none
 // keeps state the caller can see, except the temporary of the atomic replace.
 
@@ -68,6 +69,15 @@ std::FILE* OsOpenRead(const char* path, uint64_t* size);
 // this process. On Windows: the file does not carry FILE_ATTRIBUTE_READONLY. False when the
 // file is missing.
 bool OsFileWritable(const char* path);
+
+// Creates the folder at `path`, whose parent exists, readable and writable by its owner alone
+// (0700; on Windows: default rights). False when it cannot be made, also when an entry of that
+// name exists.
+bool OsCreateFolder(const char* path);
+
+// The absolute path of the running program's own file, links resolved, into `out`. False when
+// the OS cannot tell or it does not fit in `capacity`.
+bool OsProgramPath(char* out, size_t capacity);
 
 // ---- atomic replace ----
 // A write creates a temporary next to the destination, writes and flushes it, and commits it,

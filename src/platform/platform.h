@@ -70,7 +70,17 @@ constexpr int kMaxNameLength = 255;
 // followed, must lie inside that folder too (a "data" that is itself a link is followed):
 // a name leading out through a link, or into a dangling link, is refused. Returns false when
 // refused or not found. Every file call below resolves its names this way.
+// When the working directory holds no "data" folder (an installed game), "data" stands for two
+// roots instead, each confined the same way: the user's own folder, looked up first, and the
+// installed read-only content; with `create` the user's folder alone. `out` then receives an
+// absolute path.
 bool PlatformResolvePath(const char* name, bool create, char* out, size_t capacity);
+// Fixes the two roots of an installed game (absolute paths; "" for none). Null for either
+// finds it again at its next use: the user's folder from XDG_DATA_HOME or HOME
+// ($XDG_DATA_HOME/tavro/data, by default ~/.local/share/tavro/data), the installed content
+// beside the running program (../share/games/tavro/data from its folder), else under the
+// prefix it was built for.
+void PlatformSetDataRoots(const char* user, const char* installed);
 
 // Size of the named regular file when it can be opened for reading, else -1. Anything but a
 // regular file (folder, FIFO, socket, device) counts as missing and is never opened, so the
@@ -91,7 +101,9 @@ void PlatformClose(PlatformFile* f);
 // Replaces the named file atomically with `length` bytes (temporary file in the same folder,
 // flushed to disk, renamed over the destination); the replaced file keeps its permissions, a
 // new one gets 0644. A file this process may not write, or whose owner may not (a read-only
-// file, also for a superuser), is not replaced. False leaves the old file untouched.
+// file, also for a superuser), is not replaced. False leaves the old file untouched. In the
+// user's folder of an installed game, that folder and the folders the name needs are created
+// first (names as given).
 bool PlatformWriteFileAtomic(const char* name, const void* data, size_t length);
 // Replaces dst with a copy of src the same atomic way, with the same rules; false when either
 // name is refused, src cannot be read or dst cannot be written.
@@ -99,7 +111,8 @@ bool PlatformCopyFile(const char* src, const char* dst);
 // Bare names of the entries (files and folders, not "." or "..", nor links leading out of the
 // data folder or nowhere) matching the wildcard pattern's last component (* and ?, any case),
 // sorted by name, at most maxSlots stored into slots of 256 chars. Returns the number stored;
-// 0 when the folder is missing or refused.
+// 0 when the folder is missing or refused. For an installed game: the entries of the folder in
+// both roots, a name in the installed content left out when the user's folder has it in any case.
 int PlatformFindFiles(const char* pattern, char (*slots)[256], int maxSlots);
 // Case-insensitive wildcard match of `name` against `pattern` (* any run, ? any one char).
 bool PlatformWildcardMatch(const char* pattern, const char* name);

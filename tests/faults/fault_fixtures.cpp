@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "games/high_scores.h"
+#include "games/poker_hands.h"
+#include "games/tavro.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "shell/blocks.h"
@@ -104,6 +106,20 @@ TrackFiles WriteTracks() {
 bool ScheduleEnter() {
   std::string error;
   return HeadlessParseScript("@time 100 key 13 down\n@time 140 key 13 up\n@frame 2000000000 move 0 0\n", &error);
+}
+
+bool PayMilestoneWithEnter() {
+  std::string error;
+  const int f = HeadlessFrameCount();
+  if (!HeadlessParseScript("@frame " + std::to_string(f + 1) + " key 13 down\n@frame " + std::to_string(f + 2) +
+                               " key 13 up\n@frame 2000000000 move 0 0\n",
+                           &error))
+    return false;
+  Points = 4990;
+  BestPoints = 2000;
+  RevealCount = 4;
+  PayHand(1);
+  return true;
 }
 
 bool StartHeadlessSound() {

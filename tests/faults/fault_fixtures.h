@@ -41,6 +41,10 @@ TrackFiles WriteTracks();
 // Schedules Enter to go down 100 ms of virtual time from now, for the high score name entry;
 // false when the headless script is refused.
 bool ScheduleEnter();
+// With the Tavro table running (StartHeadlessTable): schedules Enter for the next two frames and
+// pays a hand that takes the points from 4990 past the 5000 mark to 5010, which offers the
+// score, runs the name entry and saves the tables. False when the script cannot be set.
+bool PayMilestoneWithEnter();
 // Headless window and sound at 22050 Hz, the way start-up opens them; false when sound fails.
 bool StartHeadlessSound();
 

@@ -110,15 +110,7 @@ TEST_F(ReadOnlyData, TheGamePlaysAndAFailedSaveShowsAMessage) {
     CHILD_CHECK(TavroState == ShowResult);
 
     // A milestone offers the score; Enter stores the name and the save fails.
-    std::string error;
-    const int f = HeadlessFrameCount();
-    CHILD_CHECK(HeadlessParseScript("@frame " + std::to_string(f + 1) + " key 13 down\n@frame " +
-                                        std::to_string(f + 2) + " key 13 up\n@frame 2000000000 move 0 0\n",
-                                    &error));
-    Points = 4990;
-    BestPoints = 2000;
-    RevealCount = 4;
-    PayHand(1);
+    CHILD_CHECK(PayMilestoneWithEnter());
     CHILD_CHECK(HighScoreTable[1][9].score == 5010);
     const auto& boxes = HeadlessMessageBoxes();
     CHILD_CHECK(boxes.size() == 1);

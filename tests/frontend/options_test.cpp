@@ -123,6 +123,11 @@ TEST_F(Overlay, ClicksThatKeepThePanelOpen) {
   const ClickCase cases[] = {
       {"music Off", TavroPanel, [] { return RowX(LabelWidth("Music Volume") + 100) + 3; }, [] { return RowY(2) + 5; },
        [] { MusicLevel = 14256; }, [] { EXPECT_EQ(MusicLevel, 10638); }},
+      // "Off" is drawn 16 pixels left of its button; the button answers over the whole word
+      {"music Off, its first letter", TavroPanel, [] { return RowX(LabelWidth("Music Volume") + 84) + 1; },
+       [] { return RowY(2) + 5; }, [] { MusicLevel = 14256; }, [] { EXPECT_EQ(MusicLevel, 10638); }},
+      {"environment Off, its first letter", TavroPanel, [] { return RowX(LabelWidth("Environment Volume") + 27); },
+       [] { return RowY(3) + 5; }, [] { EnvironmentLevel = 14256; }, [] { EXPECT_EQ(EnvironmentLevel, 10638); }},
       {"environment 10", TavroPanel, [] { return RowX(LabelWidth("Environment Volume") + 43 + 180) + 3; },
        [] { return RowY(3) + 5; }, [] { EnvironmentLevel = 14256; }, [] { EXPECT_EQ(EnvironmentLevel, 16380); }},
       {"effects 5", SolitairePanel, [] { return RowX(LabelWidth("Effects Volume") + 83 + 80) + 3; },

@@ -101,4 +101,17 @@ TEST_F(HeadlessShot, PngOfTheWindowedFrame) {
   PlatformCloseWindowedFrame();
 }
 
+TEST_F(HeadlessShot, RgbaPngKeepsStraightAlpha) {
+  const uint8_t px[8] = {10, 20, 30, 0, 200, 100, 50, 128};
+  ASSERT_TRUE(WritePngFile("rgba.png", 2, 1, px, 4));
+  std::string png = ReadTestFile("rgba.png");
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(png[24], 8);  // bit depth
+  EXPECT_EQ(png[25], 6);  // colour type: RGBA
+  size_t idat = png.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  EXPECT_EQ(png.substr(idat + 4 + 2 + 5, 9), std::string("\0", 1) + std::string(reinterpret_cast<const char*>(px), 8));
+  EXPECT_FALSE(WritePngFile("bad.png", 2, 1, px, 2));
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 # Sourced by the window tests. `need TOOL...` skips the test (77) when a tool is missing on a
 # developer's machine and fails it under CI, where the set-up installs them all. `start_xvfb`
-# starts Xvfb on a free display, exports DISPLAY and sets xpid.
+# starts Xvfb on a free display, exports DISPLAY and sets xpid. The rest drives the program's
+# window as a person would: `start ARGS` runs $TAVRO and waits for its window (pid, win and its
+# geometry WX WY WW WH), `shot` takes the screen into cur.png and the region helpers take
+# window coordinates. Each script defines `fail MESSAGE`.
 need() {
   for t in "$@"; do
     command -v "$t" >/dev/null && continue
@@ -21,4 +24,71 @@ start_xvfb() {
     exit 77
   fi
   export DISPLAY=":$(tr -d '\n' < display.txt)"
+}
+
+window_fail() {  # window_fail TEST MESSAGE...: reports, keeps the last shot, fails the test
+  local name="$1"; shift
+  echo "FAIL: $*"
+  [ -f err.txt ] && tail -5 err.txt
+  cp -f cur.png "${TAVRO_SHOTS:-/tmp}/${name}_fail.png" 2>/dev/null
+  exit 1
+}
+tga_size() { od -An -tu2 -j12 -N4 "$1" | awk '{print $1, $2}'; }
+
+WX=0; WY=0; WW=0; WH=0; win=""
+start() {
+  SDL_AUDIODRIVER=dummy "$TAVRO" "$@" 2> err.txt &
+  pid=$!
+  win=""
+  for _ in $(seq 300); do
+    win="$(xdotool search --name '^Tavro:$' 2>/dev/null | head -1)"
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || fail "no window titled Tavro:"
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  WX=$X; WY=$Y; WW=$WIDTH; WH=$HEIGHT
+}
+shot() { import -window root cur.png 2>/dev/null || fail "screenshot failed"; }
+# hash X Y W H of the last shot, in window coordinates
+hash() { convert cur.png -crop "$3x$4+$((WX + $1))+$((WY + $2))" +repage -format '%#' info:; }
+spread() { convert cur.png -crop "$3x$4+$((WX + $1))+$((WY + $2))" +repage -colorspace gray -format '%[fx:standard_deviation]' info:; }
+# wait_change X Y W H HASH [seconds]: until the region differs from HASH
+wait_change() {
+  local t=$(( ${6:-30} * 10 ))
+  for _ in $(seq "$t"); do shot; [ "$(hash "$1" "$2" "$3" "$4")" != "$5" ] && return 0; sleep 0.1; done
+  return 1
+}
+# wait_same X Y W H HASH [seconds]: until the region equals HASH
+wait_same() {
+  local t=$(( ${6:-30} * 10 ))
+  for _ in $(seq "$t"); do shot; [ "$(hash "$1" "$2" "$3" "$4")" = "$5" ] && return 0; sleep 0.1; done
+  return 1
+}
+# wait_stable X Y W H [seconds]: until two shots half a second apart show the region the same
+wait_stable() {
+  local t=$(( ${5:-30} * 2 )) last=""
+  for _ in $(seq "$t"); do
+    shot; local h; h="$(hash "$1" "$2" "$3" "$4")"
+    [ "$h" = "$last" ] && return 0
+    last="$h"; sleep 0.5
+  done
+  return 1
+}
+click() { xdotool mousemove --window "$win" "$1" "$2" sleep 0.05 click 1 sleep 0.15; }
+# Keys are polled once per frame, so a key is held as long as a person would hold it.
+key() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool keydown "$1" sleep 0.15 keyup "$1" sleep 0.1; }
+alive() { kill -0 "$pid" 2>/dev/null || fail "tavro ended early"; }
+# play_selected_hand PROMPT: with two grid cards selected and PROMPT the status prompt's hash
+# before, DEAL turns them over, then five cards are picked and dealt; returns once the result shows.
+play_selected_hand() {
+  click 245 563
+  wait_change 0 581 200 18 "$1" || fail "DEAL after selecting did not start the hand phase"
+  wait_stable 0 581 200 18 || fail "the hand-phase prompt never settles"
+  shot
+  local prompt; prompt="$(hash 0 581 200 18)"
+  for c in "60 60" "153 60" "246 60" "339 60" "432 60"; do click $c; done
+  click 245 563
+  wait_change 0 581 200 18 "$prompt" || fail "DEAL with five cards did not show the result"
 }

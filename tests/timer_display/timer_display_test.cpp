@@ -7,6 +7,7 @@
 #include "display/display.h"
 #include "display/timer_display.h"
 #include "gfx/screen.h"
+#include "gfx/text.h"
 #include "shell/app.h"
 #include "shell/frame_timers.h"
 #include "platform/headless/headless.h"
@@ -134,7 +135,8 @@ TEST_F(TimerLinesOnTheFrame, OnlyUnderTheOptionAndOneLinePerActiveSlot) {
   ASSERT_GT(twoLines, 0);
   FrameTimers[31].value = 2;  // as if the last copy had taken 2 ms
   Present();  // now "Windows Blit" as well
-  EXPECT_EQ(LowestInkRow(), twoLines + 8);
+  // one more line, one line height of font 0 further down, so lines never overlap
+  EXPECT_EQ(LowestInkRow(), twoLines + Fonts[0].lineHeight);
   EXPECT_STREQ(FrameTimers[31].label, "Windows Blit");
 }
 

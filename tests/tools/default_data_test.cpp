@@ -21,13 +21,11 @@
 #include "image16.h"
 #include "shell/blocks.h"
 #include "shell/data_files.h"
-#include "support/temp_data.h"
+#include "default_data.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Mkdata() { return std::string(TAVRO_BINARY_DIR) + "/tavro-mkdata"; }
 
 // The program's name of a file below the working directory: backslashes.
 std::string DataName(const fs::path& rel) {
@@ -35,26 +33,6 @@ std::string DataName(const fs::path& rel) {
   for (auto& c : s) if (c == '/') c = '\\';
   return s;
 }
-
-std::string Lower(std::string s) {
-  for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-class DefaultData : public TempDataTest {
- protected:
-  void SetUp() override {
-    TempDataTest::SetUp();
-    ASSERT_EQ(std::system((Mkdata() + " --out data > /dev/null").c_str()), 0);
-  }
-  std::vector<fs::path> Files(const std::string& ext) {
-    std::vector<fs::path> out;
-    for (auto& e : fs::recursive_directory_iterator("data"))
-      if (e.is_regular_file() && Lower(e.path().extension().string()) == ext) out.push_back(e.path());
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-};
 
 TEST_F(DefaultData, EveryImageLoadsAndEveryTwinMatchesItsTga) {
   auto tgas = Files(".tga");
@@ -121,7 +99,7 @@ TEST_F(DefaultData, FontsHaveEveryGlyphAndTheirSizes) {
 }
 
 TEST_F(DefaultData, BuildIsTheSameBytesEveryRun) {
-  ASSERT_EQ(std::system((Mkdata() + " --out again > /dev/null").c_str()), 0);
+  ASSERT_EQ(std::system((MkdataPath() + " --out again > /dev/null").c_str()), 0);
   std::map<std::string, std::string> first, second;
   auto slurp = [](const fs::path& root, std::map<std::string, std::string>& into) {
     for (auto& e : fs::recursive_directory_iterator(root))

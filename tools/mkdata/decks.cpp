@@ -1,4 +1,5 @@
 // Generators "deck01" to "deck04": card base, back, masks, every face piece and the deck script.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -34,9 +35,19 @@ struct DeckStyle {
   double corner;                  // corner radius
   bool paper;                     // faint paper grain on the face
   bool flat;                      // flat pips without a highlight, taller indices
+  uint32_t rim = 0;               // a light band round the edge of face and back (0: none)
 };
 
 uint32_t Ink(const DeckStyle& d, int suit) { return (suit & 1) ? d.red : d.black; }
+
+// A light band along the card's edge, so that dark cards stand out on dark cloth.
+void Rim(cairo_t* cr, const DeckStyle& d) {
+  if (!d.rim) return;
+  RoundedRect(cr, 1, 1, kW - 2, kH - 2, d.corner - 1);
+  SetRgb(cr, d.rim);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+}
 
 // The card base: face colour with a fine border line, paper grain on some decks.
 std::unique_ptr<Canvas> CardBase(const DeckStyle& d) {
@@ -47,6 +58,7 @@ std::unique_ptr<Canvas> CardBase(const DeckStyle& d) {
     cairo_paint(c->cr);
   }
   cairo_t* cr = c->cr;
+  Rim(cr, d);
   RoundedRect(cr, 2.5, 2.5, kW - 5, kH - 5, d.corner - 2);
   SetRgb(cr, d.faceEdge, 0.8);
   cairo_set_line_width(cr, 1);
@@ -87,28 +99,40 @@ void SavePiece(const std::string& path, Canvas& piece, Canvas& base, int atX, in
 // --- corner indices -----------------------------------------------------------------------
 constexpr int kIdxW = 15, kIdxH = 30;
 
+constexpr double kIdxSuitY = 22, kIdxSuitSize = 10;
+
 void DrawIndex(cairo_t* cr, const DeckStyle& d, const std::string& rank, int suit, uint32_t ink) {
   UseFont(cr, d.indexFace, d.indexPx);
   SetRgb(cr, ink);
   double a = TextAdvance(cr, rank);
   double sx = a > kIdxW - 2 ? (kIdxW - 2) / a : 1.0;
+  // A rank whose ink reaches below the baseline ("J", "Q") is lifted, and narrowed in height
+  // when it must, so that it ends 1.5 pixels above the suit.
+  cairo_text_extents_t te;
+  cairo_text_extents(cr, rank.c_str(), &te);
+  const double limit = kIdxSuitY - kIdxSuitSize / 2 - 1.5;
+  double base = d.flat ? 15 : 14, sy = 1;
+  if (base + te.y_bearing + te.height > limit) {
+    sy = std::min(1.0, (limit - 0.5) / te.height);
+    base = limit - (te.y_bearing + te.height) * sy;
+  }
   cairo_save(cr);
-  cairo_translate(cr, kIdxW / 2.0, d.flat ? 15 : 14);
-  cairo_scale(cr, sx, 1);
+  cairo_translate(cr, kIdxW / 2.0, base);
+  cairo_scale(cr, sx, sy);
   cairo_move_to(cr, -a / 2, 0);
   cairo_show_text(cr, rank.c_str());
   cairo_restore(cr);
   if (suit >= 0) {
-    SuitPath(cr, suit, kIdxW / 2.0, 22, 10, d.suitStyle);
+    SuitPath(cr, suit, kIdxW / 2.0, kIdxSuitY, kIdxSuitSize, d.suitStyle);
     cairo_fill(cr);
   } else {  // wild: a star
-    StarPath(cr, kIdxW / 2.0, 22, 5.5, 2.3);
+    StarPath(cr, kIdxW / 2.0, kIdxSuitY, 5.5, 2.3);
     cairo_fill(cr);
   }
 }
 
 // --- pips ---------------------------------------------------------------------------------
-constexpr int kPipW = 46, kPipH = 84;
+constexpr int kPipW = 46, kPipH = 92;
 
 void Pip(cairo_t* cr, const DeckStyle& d, int suit, double x, double y, double s, bool flip) {
   cairo_save(cr);
@@ -131,21 +155,27 @@ void Pip(cairo_t* cr, const DeckStyle& d, int suit, double x, double y, double s
   cairo_restore(cr);
 }
 
+// Pip centres in the pip piece (without its one-pixel border): two columns 12 pixels either side
+// of the middle, rows from 7 pixels below the top to 7 above the bottom. Nines and tens have four
+// rows, 26 pixels apart, and their middle pips sit halfway between two rows, so every pip keeps
+// at least 17 pixels (centre to centre) from its neighbours.
 std::vector<std::pair<double, double>> PipLayout(int n) {
-  const double L = 0.18, M = 0.5, R = 0.82;
-  const double r4[4] = {0.09, 0.363, 0.637, 0.91};
+  const double M = kPipW / 2.0, L = M - 12, R = M + 12;
+  const double top = 7, bottom = kPipH - 7;
+  auto at = [&](double f) { return top + f * (bottom - top); };
   std::vector<std::pair<double, double>> p;
-  auto both = [&](double v) { p.push_back({L, v}); p.push_back({R, v}); };
+  auto both = [&](double f) { p.push_back({L, at(f)}); p.push_back({R, at(f)}); };
+  auto middle = [&](double f) { p.push_back({M, at(f)}); };
   switch (n) {
-    case 2: p = {{M, 0.09}, {M, 0.91}}; break;
-    case 3: p = {{M, 0.09}, {M, 0.5}, {M, 0.91}}; break;
-    case 4: both(0.09); both(0.91); break;
-    case 5: both(0.09); both(0.91); p.push_back({M, 0.5}); break;
-    case 6: both(0.09); both(0.5); both(0.91); break;
-    case 7: both(0.09); both(0.5); both(0.91); p.push_back({M, 0.295}); break;
-    case 8: both(0.09); both(0.5); both(0.91); p.push_back({M, 0.295}); p.push_back({M, 0.705}); break;
-    case 9: for (double v : r4) both(v); p.push_back({M, 0.5}); break;
-    case 10: for (double v : r4) both(v); p.push_back({M, 0.227}); p.push_back({M, 0.773}); break;
+    case 2: middle(0); middle(1); break;
+    case 3: middle(0); middle(0.5); middle(1); break;
+    case 4: both(0); both(1); break;
+    case 5: both(0); both(1); middle(0.5); break;
+    case 6: both(0); both(0.5); both(1); break;
+    case 7: both(0); both(0.5); both(1); middle(0.25); break;
+    case 8: both(0); both(0.5); both(1); middle(0.25); middle(0.75); break;
+    case 9: for (double f : {0.0, 1.0 / 3, 2.0 / 3, 1.0}) both(f); middle(0.5); break;
+    case 10: for (double f : {0.0, 1.0 / 3, 2.0 / 3, 1.0}) both(f); middle(1.0 / 6); middle(5.0 / 6); break;
   }
   return p;
 }
@@ -483,6 +513,7 @@ void PaintBack(Canvas& c, const DeckStyle& d) {
   SetRgb(cr, d.backC, 0.9);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
+  Rim(cr, d);
 }
 
 // --- the deck -------------------------------------------------------------------------------
@@ -554,8 +585,7 @@ void BuildDeck(const std::string& root, const DeckStyle& d) {
         centre = "p" + std::to_string(n) + "_" + kSuitWord[s];
         Canvas c(kPipW + 2, kPipH + 2);
         double ps = n >= 9 ? 13 : n >= 7 ? 14.5 : 16;
-        for (auto& p : PipLayout(n))
-          Pip(c.cr, d, s, 1 + 8 + p.first * (kPipW - 16), 1 + 7 + p.second * (kPipH - 14), ps, p.second > 0.55);
+        for (auto& p : PipLayout(n)) Pip(c.cr, d, s, 1 + p.first, 1 + p.second, ps, p.second > kPipH / 2.0 + 1);
         auto at = centreAt(kPipW + 2, kPipH + 2);
         SavePiece(pipDir + centre, c, *base, at.first, at.second);
       }
@@ -607,7 +637,7 @@ const DeckStyle kDecks[4] = {
     // midnight faces with silver and rose inks, a starry back
     {4, 0x1c2440, 0x6a78a8, 0xff6e7e, 0xe6ecf6, Face::SerifBold, 13.5, 0,
      {0x3a4aa0, 0x8a2a4a, 0x2a6a7a, 0x6a4aa0}, {0xd0b060, 0x3a4aa0, 0xd0b060, 0x8a2a4a},
-     0xe0c068, 0x1a1410, 0xa8b0d0, 3, 0x0a0e1e, 0x3a4a8a, 0xe8d088, 7.0, false, false},
+     0xe0c068, 0x1a1410, 0xa8b0d0, 3, 0x0a0e1e, 0x3a4a8a, 0xe8d088, 7.0, false, false, 0xc8d0e6},
 };
 
 GeneratorRegistrar r1("deck01", 0, [](const std::string& root) { BuildDeck(root, kDecks[0]); });

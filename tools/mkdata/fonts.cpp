@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "draw.h"
+#include "games/screen_layout.h"
 #include "generators.h"
 #include "image16.h"
 
@@ -27,7 +28,15 @@ struct FontSpec {
   double tracking;  // extra advance in pixels
   int atlasWidth;
   bool twin;
+  // Fixed advances (box width + the one-pixel gap the game adds), 0 for the face's own: every
+  // capital, and the figures with the blank. Glyphs are centred in such a box and narrowed when
+  // their ink is wider.
+  int capsAdvance = 0;
+  int figureAdvance = 0;
 };
+
+bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsFigure(char c) { return (c >= '0' && c <= '9') || c == ' '; }
 
 void BuildFont(const std::string& root, const FontSpec& spec, const FontSpec* metricsFrom) {
   // Metrics come from the plain twin for the hover style, so texts keep their widths.
@@ -39,18 +48,25 @@ void BuildFont(const std::string& root, const FontSpec& spec, const FontSpec* me
   int base = int(std::ceil(fe.ascent));
   int lineH = base + int(std::ceil(fe.descent));
 
-  struct Glyph { std::string ch; int w; double dx; };
+  // Each glyph: its box width, where its origin sits in the box and how much it is narrowed.
+  struct Glyph { std::string ch; int w; double dx, sx; };
   std::vector<Glyph> glyphs;
   for (const char* p = kGlyphOrder; *p; ++p) {
     std::string ch(1, *p);
     cairo_text_extents_t te;
     cairo_text_extents(probe.cr, ch.c_str(), &te);
-    int adv = int(std::lround(te.x_advance + m.tracking));
-    double dx = 0;
-    if (te.width > 0 && te.x_bearing < 0) dx = std::ceil(-te.x_bearing);
-    int ink = te.width > 0 ? int(std::ceil(te.x_bearing + te.width + dx)) : 0;
-    int w = std::max({1, adv - 1, ink});
-    glyphs.push_back({ch, w, dx});
+    const int fixed = IsCapital(*p) ? m.capsAdvance : IsFigure(*p) ? m.figureAdvance : 0;
+    if (fixed > 0) {
+      const int w = fixed - 1;
+      const double sx = te.width > w - 0.4 ? (w - 0.4) / te.width : 1.0;
+      glyphs.push_back({ch, w, (w - te.width * sx) / 2 - te.x_bearing * sx, sx});
+      continue;
+    }
+    // The ink starts at the box's left edge; the gap the game leaves after every box stands
+    // for the side bearings.
+    const int adv = int(std::lround(te.x_advance + m.tracking));
+    const int ink = te.width > 0 ? int(std::ceil(te.width)) : 0;
+    glyphs.push_back({ch, std::max({1, adv - 1, ink}), te.width > 0 ? -te.x_bearing : 0.0, 1.0});
   }
   // Lay boxes out in rows; the first box starts at column 2 so column 1 holds the marker.
   struct Place { int x, y; };
@@ -72,8 +88,11 @@ void BuildFont(const std::string& root, const FontSpec& spec, const FontSpec* me
     cairo_save(ink.cr);
     cairo_rectangle(ink.cr, places[i].x, places[i].y, glyphs[i].w, lineH);
     cairo_clip(ink.cr);
-    cairo_move_to(ink.cr, places[i].x + glyphs[i].dx, places[i].y + base);
+    cairo_translate(ink.cr, places[i].x + glyphs[i].dx, places[i].y + base);
+    cairo_scale(ink.cr, glyphs[i].sx, 1);
+    cairo_move_to(ink.cr, 0, 0);
     cairo_text_path(ink.cr, glyphs[i].ch.c_str());
+    cairo_identity_matrix(ink.cr);
     if (spec.style == 1) {
       cairo_set_line_width(ink.cr, 0.7);
       cairo_fill_preserve(ink.cr);
@@ -114,11 +133,14 @@ void BuildFont(const std::string& root, const FontSpec& spec, const FontSpec* me
 }
 
 void Fonts(const std::string& root) {
+  // The menu font (slot 1) also writes the name entry: capitals on the cursor's step, figures
+  // and the blank on one advance so that "% 10d" scores end in one column. The title font
+  // (slot 2) is condensed so that the widest result text stays on the felt.
   const FontSpec small{"font1", Face::SansBold, 11.5, 0, 0.2, 512, false};
-  const FontSpec menu{"font2", Face::SerifBold, 16.5, 0, 0.3, 512, false};
-  const FontSpec title{"font3", Face::SerifBold, 34, 0, 0.5, 1024, true};
+  const FontSpec menu{"font2", Face::SerifCondBold, 15, 0, -0.4, 512, false, kTopTenLetterStep, 9};
+  const FontSpec title{"font3", Face::SerifCondBold, 30, 0, 0.5, 1024, true};
   const FontSpec numbers{"font4", Face::SansBold, 22, 0, 0.4, 512, false};
-  const FontSpec hover{"font5", Face::SerifBold, 16.5, 1, 0.3, 512, false};
+  const FontSpec hover{"font5", Face::SerifCondBold, 15, 1, -0.4, 512, false, kTopTenLetterStep, 9};
   BuildFont(root, small, nullptr);
   BuildFont(root, menu, nullptr);
   BuildFont(root, title, nullptr);

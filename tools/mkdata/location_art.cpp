@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "games/screen_layout.h"
 #include "textures.h"
 
 namespace {
@@ -67,7 +68,8 @@ void FeltEmblem(cairo_t* cr, double cx, double cy, double rx, double ry, const c
 void PaintGridTable(Canvas& c, const TablePalette& p) {
   cairo_t* cr = c.cr;
   // wall behind the scenery: cloth with a faint damask of suits, and a dado rail
-  PaintCloth(c, 488, 0, 312, 600, p.wall, 0.08, p.seed + 1);
+  const int railRight = kFeltRight + 10;  // the wooden rail right of the felt
+  PaintCloth(c, railRight - 4, 0, 800 - railRight + 4, 600, p.wall, 0.08, p.seed + 1);
   for (int row = 0; row < 14; ++row)
     for (int col = 0; col < 9; ++col) {
       double x = 500 + col * 38 + (row % 2) * 19, y = 14 + row * 28;
@@ -78,79 +80,82 @@ void PaintGridTable(Canvas& c, const TablePalette& p) {
       SetRgb(cr, 0xffffff, 0.04);
       cairo_fill(cr);
     }
-  cairo_rectangle(cr, 492, 384, 308, 5);
+  cairo_rectangle(cr, railRight, kPayCardTop - 9, 800 - railRight, 5);
   SetRgb(cr, p.woodLight, 0.5);
   cairo_fill(cr);
-  cairo_rectangle(cr, 492, 389, 308, 1);
+  cairo_rectangle(cr, railRight, kPayCardTop - 4, 800 - railRight, 1);
   SetRgb(cr, 0x000000, 0.35);
   cairo_fill(cr);
   // felt
-  Canvas felt(482, 570);
-  PaintCloth(felt, 0, 0, 482, 570, p.felt, 0.09, p.seed + 2);
-  FeltEmblem(felt.cr, 241, 280, 150, 110, "TAVRO");
-  Vignette(felt, 0, 0, 482, 570, 0.55);
+  const int feltH = kFeltBottom + 4;
+  Canvas felt(kFeltRight, feltH);
+  PaintCloth(felt, 0, 0, kFeltRight, feltH, p.felt, 0.09, p.seed + 2);
+  FeltEmblem(felt.cr, kFeltRight / 2.0, 280, 150, 110, "TAVRO");
+  Vignette(felt, 0, 0, kFeltRight, feltH, 0.55);
   cairo_set_source_surface(cr, felt.surface, 0, 0);
   cairo_paint(cr);
   // a faint pinstripe frame on the felt around the grid
-  RoundedRect(cr, 9.5, 2.5, 472, 558, 10);
+  RoundedRect(cr, 9.5, 2.5, kFeltRight - 10, kFeltBottom - 8, 10);
   SetRgb(cr, 0xffffff, 0.07);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
   // wooden rails: right of the felt and along the bottom
-  PaintWood(c, 482, 0, 10, 570, p.woodDark, p.woodLight, p.seed + 3, true);
-  PaintWood(c, 0, 566, 800, 34, p.woodDark, p.woodLight, p.seed + 4);
-  cairo_rectangle(cr, 482, 0, 1, 566);
-  cairo_rectangle(cr, 0, 566, 492, 1);
+  PaintWood(c, kFeltRight, 0, railRight - kFeltRight, feltH, p.woodDark, p.woodLight, p.seed + 3, true);
+  PaintWood(c, 0, kFeltBottom, 800, 600 - kFeltBottom, p.woodDark, p.woodLight, p.seed + 4);
+  cairo_rectangle(cr, kFeltRight, 0, 1, kFeltBottom);
+  cairo_rectangle(cr, 0, kFeltBottom, railRight, 1);
   SetRgb(cr, 0x000000, 0.6);
   cairo_fill(cr);
-  cairo_rectangle(cr, 491, 0, 1, 566);
+  cairo_rectangle(cr, railRight - 1, 0, 1, kFeltBottom);
   SetRgb(cr, 0xffffff, 0.12);
   cairo_fill(cr);
   // the bottom plate where the prompt and the points are printed
-  Paper(cr, 2, 573, 796, 25, 4, p.paper);
+  Paper(cr, kPlateLeft, kPlateTop, kPlateRight - kPlateLeft, kPlateBottom - kPlateTop, 4, p.paper);
   UseFont(cr, Face::SansCondBold, 10);
   SetRgb(cr, p.ink, 0.75);
-  ShowText(cr, "BANK", 492, 592);
-  ShowText(cr, "TO WIN", 652, 592);
-  cairo_move_to(cr, 614.5, 577);
-  cairo_line_to(cr, 614.5, 595);
+  ShowText(cr, "BANK", kBankLabelX, kScoreBaseline - 1);
+  ShowText(cr, "TO WIN", kToWinLabelX, kScoreBaseline - 1);
+  for (double x : {kPromptRight + 0.5, kToWinDividerX + 0.5}) {
+    cairo_move_to(cr, x, kPlateTop + 4);
+    cairo_line_to(cr, x, kPlateBottom - 3);
+  }
   SetRgb(cr, p.ink, 0.25);
   cairo_stroke(cr);
-  cairo_move_to(cr, 480.5, 577);
-  cairo_line_to(cr, 480.5, 595);
-  cairo_stroke(cr);
-  // pay card: totals end at x 574, payouts at x 795, rows at 422 + 14 (type - 1)
-  Paper(cr, 493, 393, 305, 166, 6, p.paper);
-  Rivet(cr, 500, 400); Rivet(cr, 500, 552); Rivet(cr, 792, 553);
+  // pay card: the won column, the hand names and what each hand pays, one band per row
+  Paper(cr, kPayCardLeft, kPayCardTop, kPayCardRight - kPayCardLeft, kPayCardBottom - kPayCardTop, 6, p.paper);
+  Rivet(cr, kPayCardLeft + 7, kPayCardTop + 7);
+  Rivet(cr, kPayCardLeft + 7, kPayCardBottom - 7);
+  Rivet(cr, kPayCardRight - 6, kPayCardBottom - 6);
   UseFont(cr, Face::SansCondBold, 9.5);
   SetRgb(cr, p.ink, 0.65);
-  TextRight(cr, "WON", 574, 407);
-  ShowText(cr, "HAND", 584, 407);
-  TextRight(cr, "PAYS", 795, 407);
-  cairo_move_to(cr, 508, 410.5);
-  cairo_line_to(cr, 786, 410.5);
+  TextRight(cr, "WON", kPayTotalsRight, kPayHeadingBaseline);
+  ShowText(cr, "HAND", kPayNamesX, kPayHeadingBaseline);
+  TextRight(cr, "PAYS", kPayoutRight, kPayHeadingBaseline);
+  cairo_move_to(cr, kPayTotalsLeft + 4, kPayHeadingBaseline + 3.5);
+  cairo_line_to(cr, kPayoutRight - 9, kPayHeadingBaseline + 3.5);
   SetRgb(cr, p.ink, 0.35);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
   for (int t = 1; t <= 10; ++t) {
-    double base = 422 + 14 * (t - 1);
+    const double base = kPayRowBaseline + kPayRowStep * (t - 1);
     if (t % 2) {
-      cairo_rectangle(cr, 504, base - 10, 288, 13);
+      cairo_rectangle(cr, kPayTotalsLeft, base - kPayRowStep + kPayRowDescent, kPayoutRight - 3 - kPayTotalsLeft,
+                      kPayRowStep);
       SetRgb(cr, p.ink, 0.06);
       cairo_fill(cr);
     }
     UseFont(cr, Face::SansCondBold, 10);
     SetRgb(cr, p.ink, 0.9);
-    double a = ShowText(cr, kHandNames[t - 1], 584, base);
+    double a = ShowText(cr, kHandNames[t - 1], kPayNamesX, base);
     // dotted leader towards the payout column
-    for (double x = 584 + a + 5; x < 742; x += 4) {
+    for (double x = kPayNamesX + a + 5; x < kPayoutLeft - 4; x += 4) {
       cairo_rectangle(cr, x, base - 1, 1, 1);
     }
     SetRgb(cr, p.ink, 0.4);
     cairo_fill(cr);
   }
-  cairo_move_to(cr, 578.5, 398);
-  cairo_line_to(cr, 578.5, 552);
+  cairo_move_to(cr, kPayTotalsRight + 4.5, kPayCardTop + 5);
+  cairo_line_to(cr, kPayTotalsRight + 4.5, kPayCardBottom - 7);
   SetRgb(cr, p.ink, 0.2);
   cairo_stroke(cr);
 }
@@ -187,9 +192,10 @@ void PaintPatienceTable(Canvas& c, const TablePalette& p) {
     SetRgb(cr, 0xe8c870, 0.25);
     cairo_fill(cr);
   }
-  // score plaque behind "Play Through" (510, 508) ... the total at (540, 574)
-  Paper(cr, 501, 493, 112, 90, 6, p.paper);
-  Rivet(cr, 507, 499); Rivet(cr, 607, 499); Rivet(cr, 507, 577); Rivet(cr, 607, 577);
+  // score plaque behind the score labels and their numbers
+  Paper(cr, kSolPlaqueLeft, kSolPlaqueTop, kSolPlaqueRight - kSolPlaqueLeft, kSolPlaqueBottom - kSolPlaqueTop, 6, p.paper);
+  for (int k = 0; k < 4; ++k)
+    Rivet(cr, k % 2 ? kSolPlaqueRight - 6 : kSolPlaqueLeft + 6, k / 2 ? kSolPlaqueBottom - 6 : kSolPlaqueTop + 6);
 }
 
 void PaintWindow(cairo_t* cr, double x, double y, double w, double h, uint32_t frame, uint32_t skyTop,

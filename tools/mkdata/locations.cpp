@@ -2,6 +2,7 @@
 // location pictures, sprite sets with their twins, and the backdrop.txt scripts.
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -179,7 +180,8 @@ void PatienceTemplates(LocationWriter& w) {
 }
 
 // A candle: flame (alpha pairs, with a paletted twin) and its pulsing glow (one colour, alpha frames).
-void CandleAnims(LocationWriter& w, const std::string& tag, int wickX, int wickY, uint32_t seed) {
+void CandleAnims(LocationWriter& w, Canvas& bg, const std::string& tag, int wickX, int wickY, uint32_t seed) {
+  Glow(bg.cr, wickX, wickY - 10, 30, 0xffc870, 0.16);  // the steady part of its light
   std::string glow = w.Set(tag + "glow", ColourThenAlphas(84, 84, 8,
       [&](cairo_t* cr) { SetRgb(cr, 0xffc870); cairo_paint(cr); },
       [&](cairo_t* cr, int, double t) {
@@ -206,6 +208,39 @@ void Picture2D(LocationWriter& w, const std::string& file, Canvas& pic, int x, i
     w.Picture(file, SurfaceColour(pic.surface));
     w.Line("2DFILE " + w.Name(file + ".tga") + " " + Num(x) + " " + Num(y));
   }
+}
+
+// The still picture of a location (its backdrop, and so the picker's preview) holds all of its
+// still scenery: pictures are painted into it, and so is the first frame of every opaque
+// animation. Only what moves is drawn by the scene; a still thing that stands in front of
+// something that moves is also drawn by the scene, as a masked picture after the animation.
+
+// Paints a picture into the backdrop centred at (cx, cy), as the scene centres pictures.
+void Bake(Canvas& bg, Canvas& pic, int cx, int cy) {
+  cairo_set_source_surface(bg.cr, pic.surface, cx - pic.width / 2, cy - pic.height / 2);
+  cairo_paint(bg.cr);
+}
+
+// A still picture the scene draws again in front of an animation: painted into the backdrop and
+// written as a masked picture.
+void InFront(LocationWriter& w, Canvas& bg, const std::string& file, Canvas& pic, int cx, int cy) {
+  Bake(bg, pic, cx, cy);
+  Picture2D(w, file, pic, cx, cy, true);
+}
+
+using FramePainter = std::function<void(cairo_t*, int, double)>;
+
+// An opaque animation cut from the backdrop region (x, y, fw, fh); its first frame is painted
+// into the backdrop too. Returns the set's script name.
+std::string OpaqueSet(LocationWriter& w, Canvas& bg, const std::string& file, int x, int y, int fw, int fh,
+                      int count, bool compressed, int twinKind, const FramePainter& paint) {
+  std::string set = w.Set(file, OpaqueFrames(bg, x, y, fw, fh, count, paint), compressed, twinKind);
+  cairo_save(bg.cr);
+  cairo_rectangle(bg.cr, x, y, fw, fh);
+  cairo_clip(bg.cr);
+  paint(bg.cr, 0, 0.0);
+  cairo_restore(bg.cr);
+  return set;
 }
 
 // A keepsake picture for the 2DFILE line (loaded, never drawn): a folded note.
@@ -274,7 +309,7 @@ void PocketWatchCase(cairo_t* cr, double cx, double cy, double r) {
 
 // Stars twinkling in a patch of sky: opaque frames cut from the backdrop.
 std::string Twinkle(LocationWriter& w, Canvas& bg, int x, int y, int tw, int th, uint32_t seed) {
-  return w.Set("twinkle", OpaqueFrames(bg, x, y, tw, th, 12, [&](cairo_t* c, int, double t) {
+  return OpaqueSet(w, bg, "twinkle", x, y, tw, th, 12, true, -1, [&](cairo_t* c, int, double t) {
     for (int k = 0; k < 7; ++k) {
       double sx = x + 6 + HashUnit(k, 1, seed) * (tw - 12), sy = y + 6 + HashUnit(k, 2, seed) * (th - 12);
       double a = 0.5 + 0.5 * std::sin((t + HashUnit(k, 3, seed)) * 2 * M_PI);
@@ -283,7 +318,7 @@ std::string Twinkle(LocationWriter& w, Canvas& bg, int x, int y, int tw, int th,
       SetRgb(c, 0xffffff, a);
       cairo_fill(c);
     }
-  }), true);
+  });
 }
 
 // The moon's breathing halo: one colour, alpha frames of a soft ring.
@@ -356,22 +391,40 @@ void Back01(const std::string& root) {
   cairo_curve_to(ink.cr, 96, 24, 80, 40, 52, 56);
   SetRgb(ink.cr, 0xf4f0e8);
   cairo_fill(ink.cr);
-  SaveBackdrop(w, bg, true);
+  Bake(bg, ink, 100, 530);
 
   SoundLines(w, "room.vag");
   NoteLine(w, "for the quiet hours");
-  w.Comment("table things");
-  Picture2D(w, "inkwell", ink, 100, 530, true);
-  w.Comment("the watch ticks once a second");
-  std::string watch = w.Set("watch", OpaqueFrames(bg, 664, 76, 72, 72, 60, [&](cairo_t* c, int k, double) {
+  w.Comment("the watch ticks once a second; the glint on its glass stays in front of the hands");
+  std::string watch = OpaqueSet(w, bg, "watch", 664, 76, 72, 72, 60, true, -1, [&](cairo_t* c, int k, double) {
     PaintClockHands(c, 700, 112, 30, 10.2, 9 + k / 60.0, k);
-  }), true);
+  });
   w.Line("SET_NAME Watch");
   w.Line("SET_SOUND 9");
   w.Line("SET_TARGET 3");
   w.Line("2DANIM " + watch + " 700 112 1 1");
-  CandleAnims(w, "c", 494, 58, 5);
+  Canvas crystal(72, 72);
+  {
+    cairo_t* g = crystal.cr;
+    cairo_arc(g, 36, 36, 28, 0, 2 * M_PI);
+    cairo_clip(g);
+    cairo_save(g);
+    cairo_translate(g, 27, 24);
+    cairo_rotate(g, -0.7);
+    cairo_scale(g, 17, 6.5);
+    cairo_arc(g, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(g);
+    cairo_pattern_t* sheen = cairo_pattern_create_linear(14, 14, 40, 36);
+    cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, 0.5);
+    cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 1, 0.0);
+    cairo_set_source(g, sheen);
+    cairo_fill(g);
+    cairo_pattern_destroy(sheen);
+  }
+  InFront(w, bg, "crystal", crystal, 700, 112);
+  CandleAnims(w, bg, "c", 494, 58, 5);
   PatienceTemplates(w);
+  SaveBackdrop(w, bg, true);
   FinishLocation(w, "668 80 64 64", "479 40 30 90", 0xffd060);
 }
 
@@ -396,12 +449,11 @@ void Back02(const std::string& root) {
   PaintPatienceTable(bg, p);
   const double wx = 500, wy = 22, ww = 268, wh = 150;
   PaintWindow(bg.cr, wx, wy, ww, wh, 0x3a2a20, 0x1a2438, 0x3a4a60, [&](cairo_t* c) { RainyWindow(c, wx, wy, ww, wh); });
-  SaveBackdrop(w, bg, false);
 
   SoundLines(w, "rain.vag");
   NoteLine(w, "rain all afternoon");
   w.Comment("rain runs down the glass");
-  std::string rain = w.Set("rain", OpaqueFrames(bg, int(wx), int(wy), int(ww), int(wh), 12, [&](cairo_t* c, int, double t) {
+  std::string rain = OpaqueSet(w, bg, "rain", int(wx), int(wy), int(ww), int(wh), 12, false, 0, [&](cairo_t* c, int, double t) {
     for (int k = 0; k < 70; ++k) {
       double sx = wx + HashUnit(k, 1, 9) * ww;
       double speed = 0.5 + HashUnit(k, 2, 9);
@@ -424,7 +476,7 @@ void Back02(const std::string& root) {
     cairo_rectangle(c, wx, wy + wh / 2 - 2, ww, 4);
     SetRgb(c, 0x3a2a20);
     cairo_fill(c);
-  }), false, 0);
+  });
   w.Line("SET_NAME Rain");
   w.Line("SET_SOUND 9");
   w.Line("SET_TARGET 3");
@@ -434,8 +486,8 @@ void Back02(const std::string& root) {
   w.Line("2DTRANSANIM " + steam + " 110 500 1 10");
   Canvas cup(80, 60);
   Teacup(cup, 38, 30);
-  w.Comment("a cup of tea on the table");
-  Picture2D(w, "teacup", cup, 112, 540, true);
+  w.Comment("the cup stands in front of its steam");
+  InFront(w, bg, "teacup", cup, 112, 540);
   w.Comment("lightning now and then over the town");
   std::string flash = w.Set("flash", ColourThenAlphas(268, 150, 24,
       [&](cairo_t* c) { SetRgb(c, 0xdce8ff); cairo_paint(c); },
@@ -445,6 +497,7 @@ void Back02(const std::string& root) {
       }), true, 3);
   w.Line("2DTRANS2ANIM " + flash + " " + Num(int(wx + ww / 2)) + " " + Num(int(wy + wh / 2)) + " 1 8");
   PatienceTemplates(w);
+  SaveBackdrop(w, bg, false);
   FinishLocation(w, "500 22 268 150", "80 515 70 55", 0x90c0ff);
 }
 
@@ -497,14 +550,14 @@ void Back03(const std::string& root) {
     cairo_move_to(l, 16, 26); cairo_line_to(l, 35, 12); cairo_line_to(l, 54, 26); cairo_close_path(l);
     SetRgb(l, 0x2a2a30); cairo_fill(l);
     RoundedRect(l, 18, 26, 34, 56, 3);
-    SetRgb(l, 0xffd890, 0.35); cairo_fill_preserve(l);
+    SetRgb(l, 0xffd890, 0.22); cairo_fill_preserve(l);
     SetRgb(l, 0x2a2a30); cairo_set_line_width(l, 2.5); cairo_stroke(l);
-    cairo_move_to(l, 35, 26); cairo_line_to(l, 35, 82);
-    cairo_set_line_width(l, 1.5); cairo_stroke(l);
+    cairo_move_to(l, 23, 32); cairo_line_to(l, 23, 60);  // a gleam on the glass
+    SetRgb(l, 0xffffff, 0.25); cairo_set_line_width(l, 2); cairo_stroke(l);
     RoundedRect(l, 14, 82, 42, 8, 2);
     SetRgb(l, 0x2a2a30); cairo_fill(l);
   }
-  SaveBackdrop(w, bg, true);
+  Glow(bg.cr, 100, 510, 46, 0xffd890, 0.16);  // the lantern's steady light
 
   SoundLines(w, "crickets.vag");
   NoteLine(w, "the garden after dark");
@@ -517,11 +570,12 @@ void Back03(const std::string& root) {
   std::string flies = w.Set("flies", AlphaPairs(240, 70, 24, [&](cairo_t* c, int, double t) { PaintFireflies(c, 240, 70, t, 9, 5); }), true, 2);
   w.Line("2DTRANSANIM " + flies + " 634 140 1 12");
   w.Line("2DANIM " + Twinkle(w, bg, 520, 30, 120, 50, 61) + " 580 55 1 6");
-  w.Comment("the lantern and its candle");
-  Picture2D(w, "lantern", lantern, 100, 520, true);
+  w.Comment("the candle in the lantern, behind its glass");
   std::string lf = w.Set("lflame", AlphaPairs(24, 40, 16, [&](cairo_t* c, int, double t) { PaintFlame(c, 12, 36, 22, t, 8); }), false);
   w.Line("2DTRANSANIM " + lf + " 100 518 1 12");
+  InFront(w, bg, "lantern", lantern, 100, 520);
   PatienceTemplates(w);
+  SaveBackdrop(w, bg, true);
   FinishLocation(w, "600 100 200 70", "70 470 60 100", 0xff9070);
 }
 
@@ -566,13 +620,13 @@ void Back21(const std::string& root) {
   });
   PaintCandle(bg.cr, 540, 318, 44, 0xe8d8b8);
   PaintCandle(bg.cr, 752, 318, 44, 0xe8d8b8);
-  SaveBackdrop(w, bg, true);
 
   SoundLines(w, "wind.vag");
   NoteLine(w, "a light on the point");
-  w.Comment("the lighthouse sweeps the bay");
+  w.Comment("the lighthouse sweeps the bay; the window's bars stay in front of the beam");
   const double lx = wx + ww * 0.8, ly = wy + wh * 0.52 - 37;
-  std::string beam = w.Set("beam", OpaqueFrames(bg, int(wx), int(wy), int(ww), int(wh / 2 + 8), 16, [&](cairo_t* c, int, double t) {
+  const int beamH = int(wh / 2 + 8);
+  std::string beam = OpaqueSet(w, bg, "beam", int(wx), int(wy), int(ww), beamH, 16, true, -1, [&](cairo_t* c, int, double t) {
     cairo_save(c);
     cairo_rectangle(c, wx, wy, ww, wh / 2 + 8);
     cairo_clip(c);
@@ -590,15 +644,19 @@ void Back21(const std::string& root) {
     cairo_fill(c);
     cairo_pattern_destroy(g);
     Glow(c, lx, ly, 8, 0xfff0c0, 0.9);
-    cairo_rectangle(c, wx + ww / 2 - 2, wy, 4, wh);
-    cairo_rectangle(c, wx, wy + wh / 2 - 2, ww, 4);
-    SetRgb(c, 0x3a2618);
-    cairo_fill(c);
     cairo_restore(c);
-  }), true);
-  w.Line("2DANIM " + beam + " " + Num(int(wx + ww / 2)) + " " + Num(int(wy + (wh / 2 + 8) / 2)) + " 1 8");
-  CandleAnims(w, "l", 540, 318, 1);
-  CandleAnims(w, "r", 752, 318, 2);
+  });
+  w.Line("2DANIM " + beam + " " + Num(int(wx + ww / 2)) + " " + Num(int(wy) + beamH / 2) + " 1 8");
+  // the bars as the window paints them, where the beam's frames cover them
+  Canvas upright(4, beamH), crossbar(int(ww), 4);
+  SetRgb(upright.cr, 0x3a2618);
+  cairo_paint(upright.cr);
+  SetRgb(crossbar.cr, 0x3a2618);
+  cairo_paint(crossbar.cr);
+  InFront(w, bg, "upright", upright, int(wx + ww / 2), int(wy) + beamH / 2);
+  InFront(w, bg, "crossbar", crossbar, int(wx + ww / 2), int(wy + wh / 2));
+  CandleAnims(w, bg, "l", 540, 318, 1);
+  CandleAnims(w, bg, "r", 752, 318, 2);
   Canvas glass(36, 56);
   {
     cairo_t* g = glass.cr;
@@ -614,9 +672,9 @@ void Back21(const std::string& root) {
     cairo_save(g); cairo_translate(g, 18, 49); cairo_scale(g, 10, 3); cairo_arc(g, 0, 0, 1, 0, 2 * M_PI); cairo_restore(g);
     SetRgb(g, 0xffffff, 0.55); cairo_fill(g);
   }
-  w.Comment("a glass of wine on the sill");
-  Picture2D(w, "glass", glass, 646, 278, true);
+  Bake(bg, glass, 646, 278);  // a glass of wine on the sill
   GridTemplates(w, 0xffd070, 0xa0c8ff, 5);
+  SaveBackdrop(w, bg, true);
   FinishLocation(w, "514 82 262 105", "526 300 30 70", 0xffd060);
 }
 
@@ -642,12 +700,22 @@ void Back22(const std::string& root) {
   cairo_move_to(cr, 536, 108); cairo_curve_to(cr, 550, 96, 566, 100, 588, 92); cairo_line_to(cr, 588, 116); cairo_line_to(cr, 536, 116);
   SetRgb(cr, 0x4a5a32);
   cairo_fill(cr);
-  SaveBackdrop(w, bg, false);
 
   SoundLines(w, "fire.vag");
   NoteLine(w, "logs for the winter");
-  w.Comment("the fire, its glow on the hearth, the mantel clock");
+  w.Comment("the fire behind its grate, its glow on the hearth, the mantel clock");
   const double ox = fx + fw * 0.18, ow = fw * 0.64, oy = fy + fh * 0.3, oh = fh * 0.62;
+  // embers under the logs: the fire's steady light, inside the opening
+  cairo_save(bg.cr);
+  cairo_rectangle(bg.cr, ox, oy, ow, oh);
+  cairo_clip(bg.cr);
+  Glow(bg.cr, ox + ow / 2, oy + oh - 8, ow * 0.42, 0xff7020, 0.55);
+  for (int k = 0; k < 18; ++k) {
+    cairo_arc(bg.cr, ox + ow * (0.2 + 0.6 * HashUnit(k, 1, 41)), oy + oh - 4 - 6 * HashUnit(k, 2, 41), 1.4, 0, 2 * M_PI);
+    SetRgb(bg.cr, 0xffc060, 0.8);
+    cairo_fill(bg.cr);
+  }
+  cairo_restore(bg.cr);
   std::string glow = w.Set("fglow", ColourThenAlphas(200, 120, 10,
       [&](cairo_t* c) { SetRgb(c, 0xff9040); cairo_paint(c); },
       [&](cairo_t* c, int, double t) {
@@ -660,12 +728,31 @@ void Back22(const std::string& root) {
   w.Line("2DTRANS2ANIM " + glow + " " + Num(int(ox + ow / 2)) + " " + Num(int(oy + oh - 30)) + " 1 8");
   std::string fire = w.Set("fire", AlphaPairs(int(ow) - 8, 72, 16, [&](cairo_t* c, int, double t) { PaintHearthFire(c, ow - 8, 72, t, 17); }), true, 2);
   w.Line("2DTRANSANIM " + fire + " " + Num(int(ox + ow / 2)) + " " + Num(int(oy + oh - 42)) + " 1 12");
-  std::string clock = w.Set("clock", OpaqueFrames(bg, 605, 110, 80, 80, 60, [&](cairo_t* c, int k, double) {
+  Canvas grate(int(ow) - 20, 26);
+  {
+    cairo_t* g = grate.cr;
+    const double gw = grate.width;
+    for (int k = 0; k < 7; ++k) cairo_rectangle(g, 10 + k * (gw - 24) / 6, 4, 3, 16);  // bars
+    cairo_rectangle(g, 6, 16, gw - 12, 4);                                          // rail
+    SetRgb(g, 0x16110e);
+    cairo_fill(g);
+    for (int k = 0; k < 2; ++k) {  // andirons with brass knobs
+      const double x = k ? gw - 9 : 9;
+      cairo_rectangle(g, x - 2.5, 6, 5, 20);
+      SetRgb(g, 0x16110e);
+      cairo_fill(g);
+      cairo_arc(g, x, 5, 4, 0, 2 * M_PI);
+      SetGold(g, x - 4, 1, x + 4, 9, 1.0);
+      cairo_fill(g);
+    }
+  }
+  InFront(w, bg, "grate", grate, int(ox + ow / 2), int(oy + oh) - 12);
+  std::string clock = OpaqueSet(w, bg, "clock", 605, 110, 80, 80, 60, false, -1, [&](cairo_t* c, int k, double) {
     PaintClockHands(c, 645, 150, 34, 9.6, 35 + k / 60.0, k);
-  }), false);
+  });
   w.Line("2DANIM " + clock + " 645 150 1 1");
-  CandleAnims(w, "l", 552, 168, 3);
-  CandleAnims(w, "r", 738, 168, 4);
+  CandleAnims(w, bg, "l", 552, 168, 3);
+  CandleAnims(w, bg, "r", 738, 168, 4);
   Canvas mug(48, 40);
   RoundedRect(mug.cr, 8, 6, 26, 30, 4);
   SetRgb(mug.cr, 0x8a4a2a);
@@ -676,9 +763,9 @@ void Back22(const std::string& root) {
   RoundedRect(mug.cr, 10, 8, 6, 24, 3);
   SetRgb(mug.cr, 0xffffff, 0.2);
   cairo_fill(mug.cr);
-  w.Comment("a mug on the mantel");
-  Picture2D(w, "mug", mug, 700, 184, true);
+  Bake(bg, mug, 700, int(fy) - 8 - 36 + 20 + 1);  // its foot on the mantel's top (y - 8)
   GridTemplates(w, 0xffa050, 0xffe0a0, 9);
+  SaveBackdrop(w, bg, false);
   FinishLocation(w, "560 280 170 100", "611 116 68 68", 0xff9040);
 }
 
@@ -713,7 +800,6 @@ void Back23(const std::string& root) {
   SetGold(cr, wx, wy, wx + ww, wy + wh, 0.8);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  SaveBackdrop(w, bg, true);
 
   SoundLines(w, "night.wav");
   NoteLine(w, "moon over the veranda");
@@ -731,9 +817,10 @@ void Back23(const std::string& root) {
     cairo_arc(vase.cr, 16 + k * 9, 12 - (k % 2) * 4, 6, 0, 2 * M_PI);
     SetRgb(vase.cr, k == 1 ? 0xf0e0f0 : 0xe06080); cairo_fill(vase.cr);
   }
-  w.Comment("flowers on the rail");
-  Picture2D(w, "vase", vase, 560, 318, true);
+  w.Comment("flowers on the rail, in front of the fireflies");
+  InFront(w, bg, "vase", vase, 560, 318);
   GridTemplates(w, 0xc0e0ff, 0xffe0f0, 13);
+  SaveBackdrop(w, bg, true);
   FinishLocation(w, "660 100 80 80", "535 286 50 64", 0x90d0ff);
 }
 

@@ -51,12 +51,6 @@ void GoldTitle(cairo_t* cr, const std::string& text, Face face, double px, doubl
   cairo_restore(cr);
 }
 
-void Caption(cairo_t* cr, const std::string& text, double px, double x, double y, double alpha) {
-  UseFont(cr, Face::SerifBoldItalic, px);
-  cairo_set_source_rgba(cr, 0.92, 0.84, 0.66, alpha);
-  ShowText(cr, text, x, y);
-}
-
 void Well(cairo_t* cr, double x, double y, double w, double h, double r) {
   RoundedRect(cr, x, y, w, h, r);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.35);

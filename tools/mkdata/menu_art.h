@@ -8,8 +8,6 @@
 void PaintPanel(Canvas& c, int border, uint32_t cloth, uint32_t seed);
 // Engraved gold title centred on cx with its baseline at y.
 void GoldTitle(cairo_t* cr, const std::string& text, Face face, double px, double cx, double y);
-// Small caption text (light, muted), left end at x.
-void Caption(cairo_t* cr, const std::string& text, double px, double x, double y, double alpha = 0.75);
 // A recessed well (darker, inner shadow, thin light lower edge).
 void Well(cairo_t* cr, double x, double y, double w, double h, double r);
 // Row of four suit ornaments centred on cx.

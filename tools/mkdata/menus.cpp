@@ -4,6 +4,7 @@
 #include <string>
 
 #include "draw.h"
+#include "games/screen_layout.h"
 #include "generators.h"
 #include "image16.h"
 #include "menu_art.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int kPanelW = 510, kPanelH = 440;  // centred: origin (145, 80)
+constexpr int kPanelW = 510, kPanelH = 440;  // centred: origin (145, 80), as the pointer previews expect
 constexpr int kButtonW = 150, kButtonH = 56;
 
 std::unique_ptr<Canvas> Crop(Canvas& src, int x, int y, int w, int h) {
@@ -51,11 +52,8 @@ std::unique_ptr<Canvas> OptionsPanel() {
   cairo_set_source_rgba(cr, 1, 0.85, 0.6, 0.22);
   cairo_stroke(cr);
 
-  // Header: pointer previews sit at (107..139, 14..46) and (107..139, 48..80).
-  Well(cr, 102, 12, 42, 71, 6);
-  Caption(cr, "Pointer", 13, 30, 44);
-  Caption(cr, "style", 13, 44, 60);
-  cairo_move_to(cr, 150, 48);
+  // Header: the pointer previews are drawn at the top left by the game panels only, so the
+  // picture neither frames nor names them (the track list shows this header without them).
   GoldTitle(cr, "TAVRO", Face::SerifBold, 44, 330, 62);
   UseFont(cr, Face::SerifBoldItalic, 13);
   cairo_set_source_rgba(cr, 0.9, 0.82, 0.62, 0.8);
@@ -63,14 +61,14 @@ std::unique_ptr<Canvas> OptionsPanel() {
   SuitOrnament(cr, 190, 42, 11, 14);
   SuitOrnament(cr, 470, 42, 11, 14);
 
-  // Seven rows, 35 pixels apart; the text baseline is at 118 + 35 r.
-  for (int r = 0; r < 7; ++r) {
-    double y = 102 + 35 * r;
-    RoundedRect(cr, 20, y, 470, 29, 5);
+  // One bar per row under the row's buttons and texts.
+  for (int r = 0; r < kPanelRows; ++r) {
+    double y = kPanelBarTop + kPanelRowStep * r;
+    RoundedRect(cr, kPanelBarLeft, y, kPanelBarRight - kPanelBarLeft, kPanelBarHeight, 5);
     cairo_set_source_rgba(cr, 1, 1, 1, r % 2 ? 0.035 : 0.06);
     cairo_fill(cr);
-    cairo_move_to(cr, 30, y + 31.5);
-    cairo_line_to(cr, 480, y + 31.5);
+    cairo_move_to(cr, kPanelBarLeft + 10, y + kPanelBarHeight + 2.5);
+    cairo_line_to(cr, kPanelBarRight - 10, y + kPanelBarHeight + 2.5);
     cairo_set_source_rgba(cr, 0.85, 0.7, 0.4, 0.16);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
@@ -133,12 +131,12 @@ void OptionsImages(const std::string& root) {
   auto panel = OptionsPanel();
   struct B { const char* name; const char* label; int x; bool hover; };
   const B buttons[] = {
-      {"sol", "Solitaire", 7, false},  {"solply", "Solitaire", 7, true},
-      {"tavro", "Tavro", 7, false},    {"tavroply", "Tavro", 7, true},
-      {"exit", "Exit", 353, false},    {"exitover", "Exit", 353, true},
+      {"sol", "Solitaire", kPanelSwitchX, false}, {"solply", "Solitaire", kPanelSwitchX, true},
+      {"tavro", "Tavro", kPanelSwitchX, false},   {"tavroply", "Tavro", kPanelSwitchX, true},
+      {"exit", "Exit", kPanelExitX, false},       {"exitover", "Exit", kPanelExitX, true},
   };
   for (auto& b : buttons) {
-    auto c = Crop(*panel, b.x, 353, kButtonW, kButtonH);
+    auto c = Crop(*panel, b.x, kPanelImageButtonY, kButtonW, kButtonH);
     PlaqueButton(*c, b.label, b.hover);
     Save(root, b.name, *c);
   }
@@ -154,26 +152,29 @@ void TopTen(const std::string& root) {
   UseFont(cr, Face::SerifBoldItalic, 12);
   cairo_set_source_rgba(cr, 0.9, 0.82, 0.62, 0.75);
   ShowTextCentred(cr, "arrow keys spell  \xC2\xB7  Enter signs", w / 2.0, 82);
-  // Entry e has its baseline at 431 - 35 e; the best (e = 9) is at the top.
+  // One bar per entry, the best (entry 9) at the top, with its rank left of the initials.
   for (int rank = 1; rank <= 10; ++rank) {
-    double base = 116 + 35 * (rank - 1);
-    RoundedRect(cr, 20, base - 22, w - 40, 30, 5);
+    const double base = kTopTenRowBaseline - kTopTenRowStep * (10 - rank);
+    RoundedRect(cr, kTopTenRowLeft, base - kTopTenRowRiseAboveBaseline, kTopTenRowRight - kTopTenRowLeft,
+                kTopTenRowRiseAboveBaseline + kTopTenRowDropBelowBaseline, 5);
     cairo_set_source_rgba(cr, 1, 1, 1, rank % 2 ? 0.07 : 0.035);
     cairo_fill(cr);
     UseFont(cr, Face::SerifBold, 12);
     cairo_set_source_rgba(cr, 0.95, 0.8, 0.45, 0.85);
     std::string n = std::to_string(rank);
     double a = TextAdvance(cr, n);
-    ShowText(cr, n, 34 - a, base - 1);
+    ShowText(cr, n, kTopTenInitialsX - 6 - a, base - 1);
   }
   WriteTga(root + "/menu/topten", SurfaceColour(c.surface));
 
-  // Text cursor of the name entry: a glowing bar under the letter, 12 x 22.
-  Canvas t(12, 22);
-  RoundedRect(t.cr, 0.5, 1, 11, 18, 2);
+  // Text cursor of the name entry: a glowing bar under the letter, one letter step wide, its
+  // underline just below the baseline.
+  const int cw = kTopTenLetterStep, ch = kTopTenRowBaseline - kTopTenCursorTop + 4;
+  Canvas t(cw, ch);
+  RoundedRect(t.cr, 0.5, 1, cw - 1, ch - 4, 2);
   cairo_set_source_rgba(t.cr, 1, 0.85, 0.3, 0.28);
   cairo_fill(t.cr);
-  RoundedRect(t.cr, 0, 19, 12, 3, 1);
+  RoundedRect(t.cr, 0, ch - 3, cw, 3, 1);
   cairo_set_source_rgba(t.cr, 1, 0.9, 0.45, 1);
   cairo_fill(t.cr);
   WriteTga(root + "/menu/tcursor", SurfaceStraightColour(t.surface));
@@ -182,7 +183,7 @@ void TopTen(const std::string& root) {
 
 void Pickers(const std::string& root) {
   {
-    const int w = 356, h = 440;  // five previews per row from (50, 156), 64 x 70 apart
+    const int w = 356, h = 440;
     Canvas c(w, h);
     PaintPanel(c, 12, 0x14283e, 303);
     GoldTitle(c.cr, "Card Decks", Face::SerifBold, 30, w / 2.0, 60);
@@ -190,10 +191,12 @@ void Pickers(const std::string& root) {
     cairo_set_source_rgba(c.cr, 0.9, 0.82, 0.62, 0.75);
     ShowTextCentred(c.cr, "click a deck to play with it", w / 2.0, 84);
     Well(c.cr, 22, 108, w - 44, 290, 8);
-    // faint places for up to twenty decks (previews are 55% of an 86 x 106 card)
+    // faint places for up to twenty decks (previews of an 86 x 106 card)
+    const PickerGrid& g = kDeckPickerGrid;
+    const int pw = 86 * g.percent / 100, ph = 106 * g.percent / 100;
     for (int i = 0; i < 20; ++i) {
-      double x = (i % 5) * 64 - 23 + 50, y = (i / 5) * 70 - 29 + 156;
-      RoundedRect(c.cr, x + 0.5, y + 0.5, 46, 57, 4);
+      double x = (i % g.columns) * g.dx - pw / 2 + g.left, y = (i / g.columns) * g.dy - ph / 2 + g.top;
+      RoundedRect(c.cr, x + 0.5, y + 0.5, pw - 1, ph - 1, 4);
       cairo_set_source_rgba(c.cr, 1, 0.9, 0.7, 0.07);
       cairo_set_line_width(c.cr, 1);
       cairo_stroke(c.cr);
@@ -203,7 +206,7 @@ void Pickers(const std::string& root) {
     WriteTga(root + "/menu/decks", SurfaceColour(c.surface));
   }
   {
-    const int w = 360, h = 450;  // three previews per row from (70, 140), 110 x 80 apart
+    const int w = 360, h = 450;
     Canvas c(w, h);
     PaintPanel(c, 12, 0x183020, 404);
     GoldTitle(c.cr, "Locations", Face::SerifBold, 30, w / 2.0, 56);
@@ -211,10 +214,12 @@ void Pickers(const std::string& root) {
     cairo_set_source_rgba(c.cr, 0.9, 0.82, 0.62, 0.75);
     ShowTextCentred(c.cr, "click a place to sit down at", w / 2.0, 80);
     Well(c.cr, 14, 94, w - 28, 318, 8);
-    // faint places for up to twelve locations (previews are 96 x 72)
+    // faint places for up to twelve locations (previews of an 800 x 600 backdrop)
+    const PickerGrid& g = kLocationPickerGrid;
+    const int pw = 800 * g.percent / 100, ph = 600 * g.percent / 100;
     for (int j = 0; j < 12; ++j) {
-      double x = (j % 3) * 110 - 48 + 70, y = (j / 3) * 80 - 36 + 140;
-      RoundedRect(c.cr, x - 0.5, y - 0.5, 97, 73, 3);
+      double x = (j % g.columns) * g.dx - pw / 2 + g.left, y = (j / g.columns) * g.dy - ph / 2 + g.top;
+      RoundedRect(c.cr, x - 0.5, y - 0.5, pw + 1, ph + 1, 3);
       cairo_set_source_rgba(c.cr, 1, 0.9, 0.7, 0.07);
       cairo_set_line_width(c.cr, 1);
       cairo_stroke(c.cr);

@@ -8,3 +8,6 @@ function(_tavro_tool_tests_need_pack)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _tavro_tool_tests_need_pack)
+# tavro-pack uses no cairo code (its PNGs go through the program's own encoder): link only the
+# libraries it calls, so the installed tool needs nothing beyond the C/C++ runtime.
+target_link_options(tavro-pack PRIVATE -Wl,--as-needed)

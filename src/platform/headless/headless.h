@@ -43,6 +43,6 @@ bool HeadlessParseScript(const std::string& text, std::string* error);
 void HeadlessSetFrameCap(int frames);
 // Called after every present (frame counted, script events delivered); null removes it.
 void HeadlessSetPresentHook(void (*hook)());
-// Writes an 8-bit PNG of width x height pixels: RGB with `channels` 3 (3 bytes per pixel), RGBA
-// with 4 (straight alpha). False for other channel counts or when the file fails.
-bool WritePngFile(const char* path, int width, int height, const uint8_t* rgb, int channels = 3);
+// Writes an 8-bit PNG of width x height pixels: RGB when `channels` is 3, RGBA (straight
+// alpha) when it is 4; `pixels` holds that many bytes per pixel, top row first.
+bool WritePngFile(const char* path, int width, int height, const uint8_t* pixels, int channels = 3);

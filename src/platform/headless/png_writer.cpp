@@ -1,5 +1,4 @@
 // Minimal PNG encoder: 8-bit RGB or RGBA, uncompressed deflate blocks, CRC-32 and Adler-32.
-#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -41,14 +40,14 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
 
 }  // namespace
 
-bool WritePngFile(const char* path, int width, int height, const uint8_t* rgb, int channels) {
+bool WritePngFile(const char* path, int width, int height, const uint8_t* pixels, int channels) {
   if (width <= 0 || height <= 0 || (channels != 3 && channels != 4)) return false;
   std::vector<uint8_t> raw;
-  size_t row = static_cast<size_t>(width) * channels;
+  size_t row = static_cast<size_t>(width) * static_cast<size_t>(channels);
   raw.reserve((row + 1) * static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);
-    raw.insert(raw.end(), rgb + row * y, rgb + row * (y + 1));
+    raw.insert(raw.end(), pixels + row * y, pixels + row * (y + 1));
   }
   std::vector<uint8_t> z = {0x78, 0x01};
   uint32_t a = 1, b = 0;
@@ -64,7 +63,7 @@ bool WritePngFile(const char* path, int width, int height, const uint8_t* rgb, i
     z.push_back(static_cast<uint8_t>(n >> 8));
     z.push_back(static_cast<uint8_t>(~n));
     z.push_back(static_cast<uint8_t>(~n >> 8));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos), raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
+    z.insert(z.end(), raw.begin() + static_cast<long>(pos), raw.begin() + static_cast<long>(pos + n));
     pos += n;
     if (last) break;
   }
@@ -73,7 +72,7 @@ bool WritePngFile(const char* path, int width, int height, const uint8_t* rgb, i
   std::vector<uint8_t> ihdr;
   Put32(ihdr, static_cast<uint32_t>(width));
   Put32(ihdr, static_cast<uint32_t>(height));
-  ihdr.insert(ihdr.end(), {8, static_cast<uint8_t>(channels == 4 ? 6 : 2), 0, 0, 0});  // colour type RGB or RGBA
+  ihdr.insert(ihdr.end(), {8, static_cast<uint8_t>(channels == 4 ? 6 : 2), 0, 0, 0});
   Chunk(out, "IHDR", ihdr);
   Chunk(out, "IDAT", z);
   Chunk(out, "IEND", {});

@@ -1,4 +1,4 @@
-// POSIX file primitives: stat and directory reads, reading opens, the atomic replace through O_TMPFILE or a named temporary.
+// POSIX file primitives: stat and directory reads, folders, the program path, reading opens, the atomic replace through O_TMPFILE or a named temporary.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -191,6 +191,16 @@ bool OsRealPath(const char* path, char* out, size_t capacity) {
   const size_t len = std::strlen(real);
   if (len + 1 > capacity) return false;
   std::memcpy(out, real, len + 1);
+  return true;
+}
+
+bool OsCreateFolder(const char* path) { return mkdir(path, 0700) == 0; }
+
+bool OsProgramPath(char* out, size_t capacity) {
+  if (capacity < 2) return false;
+  const ssize_t n = readlink("/proc/self/exe", out, capacity - 1);
+  if (n <= 0 || static_cast<size_t>(n) >= capacity - 1 || out[0] != '/') return false;
+  out[n] = '\0';
   return true;
 }
 

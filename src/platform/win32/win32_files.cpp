@@ -237,6 +237,20 @@ bool OsRealPath(const char* path, char* out, size_t capacity) {
   return ToUtf8(text, out, capacity);
 }
 
+bool OsCreateFolder(const char* path) {
+  WidePath w;
+  return ToWide(path, w) && CreateDirectoryW(w, nullptr) != 0;
+}
+
+bool OsProgramPath(char* out, size_t capacity) {
+  WidePath w;
+  const DWORD n = GetModuleFileNameW(nullptr, w, kOsPathCapacity);
+  if (n == 0 || n >= kOsPathCapacity) return false;
+  for (wchar_t* p = w; *p; ++p)
+    if (*p == L'\\') *p = L'/';
+  return ToUtf8(w, out, capacity);
+}
+
 bool OsFileWritable(const char* path) {
   WidePath w;
   if (!ToWide(path, w)) return false;

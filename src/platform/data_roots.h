@@ -1,0 +1,26 @@
+// The data roots of an installed game: the user's own folder over the installed read-only content.
+#pragma once
+#include <cstddef>
+
+// The user's folder, where names are looked up first and every write goes, and the installed
+// content: absolute paths, "" when there is none. Used only when the working directory holds
+// no "data" folder. Found on first use from the environment and the program's location,
+// unless PlatformSetDataRoots fixed them.
+const char* UserDataRoot();
+const char* InstalledDataRoot();
+
+// The user's data folder by the XDG base directory rules: `xdgDataHome` + "/tavro/data" when
+// that is an absolute path (a relative or empty one is ignored), else `home` +
+// "/.local/share/tavro/data" when that is absolute. Null arguments count as unset. False,
+// with `out` empty, when neither applies or the result does not fit in `capacity`.
+bool UserDataFolder(const char* xdgDataHome, const char* home, char* out, size_t capacity);
+
+// The installed content of the program whose file is `programPath` (absolute): the folder
+// `relative` to the program's folder when there is one, else the folder `fallback` (absolute,
+// may be empty). Stores its canonical path; false, with `out` empty, when neither is a folder.
+bool InstalledDataFolder(const char* programPath, const char* relative, const char* fallback, char* out,
+                         size_t capacity);
+
+// Makes sure the user's folder exists: creates it and every missing folder above it. False when
+// there is no user folder or a part of its path cannot be made or is no folder.
+bool CreateUserRoot();

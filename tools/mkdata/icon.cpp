@@ -1,0 +1,84 @@
+// Generator "icon": the program's desktop icon (a fan of cards on a felt tile) as 64 and 256 px PNGs.
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "draw.h"
+#include "generators.h"
+#include "textures.h"
+
+namespace {
+
+// One card of the fan, drawn upright with its bottom centre at the origin, in 256-box units.
+// Cards under another show their pip in the upper left, which the next card leaves uncovered.
+void Card(cairo_t* cr, int suit, bool top, bool corners) {
+  const double w = 84, h = 122, r = 10;
+  RoundedRect(cr, -w / 2 + 3, -h + 5, w, h, r);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+  cairo_fill(cr);
+  RoundedRect(cr, -w / 2, -h, w, h, r);
+  cairo_pattern_t* face = cairo_pattern_create_linear(0, -h, 0, 0);
+  cairo_pattern_add_color_stop_rgb(face, 0, 1.0, 0.99, 0.95);
+  cairo_pattern_add_color_stop_rgb(face, 1, 0.93, 0.90, 0.82);
+  cairo_set_source(cr, face);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(face);
+  cairo_set_line_width(cr, 3);
+  cairo_set_source_rgb(cr, 0.33, 0.26, 0.18);
+  cairo_stroke(cr);
+  const bool red = suit == 1 || suit == 3;
+  auto ink = [&] {
+    if (red) cairo_set_source_rgb(cr, 0.80, 0.10, 0.09);
+    else cairo_set_source_rgb(cr, 0.08, 0.08, 0.11);
+  };
+  if (top) SuitPath(cr, suit, 0, -h * 0.52, 56);
+  else SuitPath(cr, suit, -w * 0.14, -h * 0.62, 42);
+  ink();
+  cairo_fill(cr);
+  if (!corners) return;
+  UseFont(cr, Face::SerifBold, 26);
+  ink();
+  ShowTextCentred(cr, "A", -w / 2 + 16, -h + 28);
+  SuitPath(cr, suit, -w / 2 + 16, -h + 42, 16);
+  cairo_fill(cr);
+}
+
+// Draws the icon at `size` pixels square: every length is given in a 256 box and scaled.
+void DrawIcon(const std::string& path, int size) {
+  Canvas c(size, size);
+  cairo_t* cr = c.cr;
+  cairo_scale(cr, size / 256.0, size / 256.0);
+  // felt tile with a gold rim
+  RoundedRect(cr, 8, 8, 240, 240, 46);
+  cairo_pattern_t* felt = cairo_pattern_create_radial(128, 96, 20, 128, 128, 190);
+  cairo_pattern_add_color_stop_rgb(felt, 0, 0.20, 0.52, 0.30);
+  cairo_pattern_add_color_stop_rgb(felt, 1, 0.04, 0.20, 0.11);
+  cairo_set_source(cr, felt);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(felt);
+  SetGold(cr, 8, 8, 248, 248, 1.05);
+  cairo_set_line_width(cr, size >= 128 ? 7 : 10);
+  cairo_stroke(cr);
+  // three cards fanned from a point below the tile's centre: spade, heart, diamond
+  const int suits[3] = {0, 1, 3};
+  for (int k = 0; k < 3; ++k) {
+    cairo_save(cr);
+    cairo_translate(cr, 128, 232);
+    cairo_rotate(cr, (k - 1) * 0.5);
+    cairo_translate(cr, 0, -20);
+    Card(cr, suits[k], k == 2, size >= 128);
+    cairo_restore(cr);
+  }
+  cairo_surface_flush(c.surface);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  cairo_surface_write_to_png(c.surface, path.c_str());
+}
+
+void Icon(const std::string& root) {
+  DrawIcon(root + "/icons/tavro64.png", 64);
+  DrawIcon(root + "/icons/tavro256.png", 256);
+}
+
+GeneratorRegistrar reg("icon", 0, Icon);
+
+}  // namespace
