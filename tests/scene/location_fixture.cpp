@@ -2,6 +2,7 @@
 #include "location_fixture.h"
 #include <cstdio>
 #include <vector>
+#include "scene/location.h"
 #include "shell/app.h"
 
 std::string LocationFile(int folder, const char* file) {
@@ -12,7 +13,13 @@ std::string LocationFile(int folder, const char* file) {
 
 void LocationTest::SetUp() {
   TempDataTest::SetUp();
+  FreeLocation();
   GameMode = 2;
+}
+
+void LocationTest::TearDown() {
+  FreeLocation();
+  TempDataTest::TearDown();
 }
 
 void LocationTest::Picture(const std::string& name, int w, int h, uint16_t colour) {
