@@ -125,6 +125,47 @@ TEST(PackedAlpha, EveryAlphaAndChannelMatchesTheTable) {
   FreeBlock(&overGrey.pixels);
 }
 
+void Put32(Bytes& b, size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); }
+
+TEST(SpriteSetCheck, WorkStaysWithinTheFileWhateverTheOffsetsShare) {
+  // 60,000 offsets that all name one 1024 x 1024 paletted frame: the frame is checked once.
+  constexpr uint32_t kShared = 60000, kSide = 1024;
+  Bytes shared(4 + 4 * size_t(kShared) + 8 + 4 + size_t(kSide) * kSide, 0);
+  const uint32_t frame = 4 + 4 * kShared;
+  Put32(shared, 0, kShared | kSpritePaletted);
+  for (uint32_t i = 0; i < kShared; i++) Put32(shared, 4 + 4 * size_t(i), frame);
+  Put32(shared, frame, kSide);
+  Put32(shared, frame + 4, kSide);
+  shared[frame + 8] = 1;  // one colour, 0x0000; every index 0
+  const char* reason = nullptr;
+  uint64_t checked = 0;
+  EXPECT_EQ(ValidateSpriteSet(shared.data(), shared.size(), 0, 1, &reason, &checked), 1) << reason;
+  EXPECT_EQ(checked, uint64_t(kSide) * kSide);
+  shared[shared.size() - 1] = 1;  // an index past the one colour: found, though 60,000 offsets name it
+  EXPECT_EQ(ValidateSpriteSet(shared.data(), shared.size(), 0, 1, &reason, &checked), 0);
+  EXPECT_STREQ(reason, "colour index beyond the frame's palette");
+
+  // Distinct compressed frames every 8 bytes, each record read as the stream of the ones before it:
+  // 1 x 2^20 frames whose walks run through every later record (a 1-pixel run each) to the final
+  // terminator. Each walk alone fits; together they would read the file thousands of times over.
+  constexpr uint32_t kDistinct = 20000;
+  Bytes chained(4 + 4 * size_t(kDistinct) + 8 * size_t(kDistinct) + 2, 0);
+  Put32(chained, 0, kDistinct | kSpriteCompressed);
+  for (uint32_t k = 0; k < kDistinct; k++) {
+    const uint32_t at = 4 + 4 * kDistinct + 8 * k;
+    Put32(chained, 4 + 4 * size_t(k), at);
+    Put32(chained, at, 1);             // words 0x0001 0x0000: a run of one pixel
+    Put32(chained, at + 4, 1u << 20);  // words 0x0000 0x0010: a run of none
+  }
+  chained[chained.size() - 2] = chained[chained.size() - 1] = 0xFF;
+  EXPECT_EQ(ValidateSpriteSet(chained.data(), chained.size(), 0, 0, &reason, &checked), 0);
+  EXPECT_STREQ(reason, "frames overlap one another");
+  EXPECT_LE(checked, chained.size());
+  // The first frame by itself is a sound set.
+  Put32(chained, 0, 1 | kSpriteCompressed);
+  EXPECT_EQ(ValidateSpriteSet(chained.data(), chained.size(), 0, 0, &reason, &checked), 1) << reason;
+}
+
 TEST_F(Sprites, FrameNumbersWrapAndOddWidthsCentreRoundingDown) {
   std::vector<FixtureFrame> frames;
   for (int k = 0; k < 4; k++) frames.push_back(SolidFrame(5, 3, uint16_t(100 + k), uint16_t(100 + k)));
