@@ -320,11 +320,10 @@ void DrawSpriteFrame(const uint8_t* set, int x, int y, int frame, float scale, i
   FrameRecord f = FrameAt(set, uint32_t(frame));
   int w = f.width, h = f.height;
   if (w <= 0 || h <= 0 || !(scale > 0.0f)) return;
-  double fw = double(w) * scale, fh = double(h) * scale;
-  if (fw < 1.0 || fh < 1.0) return;
-  if (fw > 1e6) fw = 1e6;
-  if (fh > 1e6) fh = 1e6;
-  int sw = int(fw), sh = int(fh);
+  // The drawn size is computed in 32-bit float and truncated: 5 x 1.4f is 7.0f exactly.
+  const float fw = float(w) * scale, fh = float(h) * scale;
+  if (fw < 1.0f || fh < 1.0f) return;
+  const int sw = fw > 1e6f ? 1000000 : int(fw), sh = fh > 1e6f ? 1000000 : int(fh);
   int x0 = x - (sw >> 1), y0 = y - (sh >> 1);
   bool paletted = (header & kSpritePaletted) != 0;
   bool compressed = !paletted && (header & kSpriteCompressed);

@@ -1,6 +1,7 @@
 // Sprite set and packed-alpha tests: packing, blending, conversion, twins, frame placement, corrupt sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -93,6 +94,24 @@ TEST(PackedAlpha, BlendsThroughTheAlphaTable) {
     EXPECT_EQ(packed.lastX, 1);
     FreeBlock(&packed.pixels);
   }
+  // Alpha 0 writes nothing, drawn as it stands or stretched: a Screen pixel keeps even its bit 15.
+  std::vector<uint16_t> colour(4, RGB(31, 0, 0)), alpha(4, 0);
+  alpha[3] = 0x7FFF;
+  Image ci = {colour.data(), 2, 2, 0, 0, 0}, ai = {alpha.data(), 2, 2, 0, 0, 0};
+  Image packed = ci;
+  packed.pixels = PackAlpha(&ci, &ai);
+  for (int stretched = 0; stretched < 2; stretched++) {
+    std::vector<uint16_t> screen(16, 0x8123);
+    Screen = {screen.data(), screen.data(), 4, 4};
+    SetClipRect(0, 0, 4, 4);
+    if (stretched) DrawAlphaImageScaled(&packed, 0, 0, 4, 4);
+    else DrawAlphaImage(&packed, 0, 0);
+    for (int i = 0; i < 16; i++) {
+      const bool opaque = stretched ? (i % 4 >= 2 && i / 4 >= 2) : i == 5;
+      EXPECT_EQ(screen[i], opaque ? RGB(31, 0, 0) : 0x8123) << stretched << " at " << i;
+    }
+  }
+  FreeBlock(&packed.pixels);
 }
 
 TEST(PackedAlpha, EveryAlphaAndChannelMatchesTheTable) {
@@ -178,6 +197,37 @@ TEST_F(Sprites, FrameNumbersWrapAndOddWidthsCentreRoundingDown) {
   EXPECT_EQ(At(103, 50), 0);
   EXPECT_EQ(At(100, 52), 0);
   FreeBlock(&set);
+}
+
+TEST_F(Sprites, ScaledSizeIsTheTruncated32BitFloatProduct) {
+  struct Case { int w, h; float scale; int sw, sh; };
+  const Case cases[] = {
+      {5, 3, 1.4f, 7, 4},    // 5 x 1.4f rounds to 7.0f; in double it is 6.9999999
+      {10, 2, 0.7f, 7, 1},   // 10 x 0.7f likewise
+      {4, 4, 1.0f, 4, 4},
+      {8, 2, 2.5f, 20, 5},
+      {3, 3, 0.34f, 1, 1},
+      {5, 1, 0.5f, 0, 0},    // 0.5 rows: nothing drawn
+  };
+  for (const Case& c : cases) {
+    uint8_t* set = Load("data\\a\\size.ani", MakeSpriteSet({SolidFrame(c.w, c.h, 1, 1)}), 0);
+    Fill(0);
+    DrawSpriteFrame(set, 50, 30, 0, c.scale, 0);
+    int drawn = 0, left = 120, top = 60;
+    for (int y = 0; y < 60; y++)
+      for (int x = 0; x < 120; x++)
+        if (At(x, y)) {
+          drawn++;
+          left = std::min(left, x);
+          top = std::min(top, y);
+        }
+    EXPECT_EQ(drawn, c.sw * c.sh) << c.w << " x " << c.scale;
+    FreeBlock(&set);
+    if (drawn == 0) continue;
+    EXPECT_EQ(left, 50 - c.sw / 2) << c.w << " x " << c.scale;
+    EXPECT_EQ(top, 30 - c.sh / 2) << c.w << " x " << c.scale;
+    EXPECT_EQ(At(left + c.sw - 1, top + c.sh - 1), 1) << c.w << " x " << c.scale;
+  }
 }
 
 TEST_F(Sprites, EveryFrameKindStartsClippedColumnsAtTheClippedDistance) {
