@@ -17,11 +17,6 @@ namespace {
 
 bool AlphaTableReady = false;
 
-inline uint16_t Load16(const uint8_t* p) {
-  uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
 inline void Store16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
