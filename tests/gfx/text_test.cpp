@@ -45,6 +45,14 @@ class Text : public TempDataTest {
     LoadFont(slot, name.c_str());
     return img;
   }
+  // Font 0 with TellingWidths(), font 2 the same but for an "A" 9 wide.
+  void LoadTellingFonts() {
+    FontImageSpec spec;
+    spec.glyphWidths = TellingWidths();
+    LoadTestFont(0, spec);
+    spec.glyphWidths = TellingWidths(9);
+    LoadTestFont(2, spec);
+  }
   uint16_t At(int x, int y) const { return frame[size_t(y) * 200 + x]; }
   void Plain(int font = 0) {
     SetFont(font, 256, 256, 256);
@@ -103,11 +111,7 @@ TEST_F(Text, BoxScanFindsGlyphsAndBaseline) {
 }
 
 TEST_F(Text, MeasuresLinesAndSkipsCodes) {
-  FontImageSpec spec;
-  spec.glyphWidths = TellingWidths();
-  LoadTestFont(0, spec);
-  spec.glyphWidths = TellingWidths(9);
-  LoadTestFont(2, spec);
+  LoadTellingFonts();
   struct Case { std::string text; int width; };
   const Case cases[] = {
       {"", 0},
@@ -132,11 +136,7 @@ TEST_F(Text, MeasuresLinesAndSkipsCodes) {
 }
 
 TEST_F(Text, DrawTextReturnsLastLineAndFollowsControlBytes) {
-  FontImageSpec spec;
-  spec.glyphWidths = TellingWidths();
-  LoadTestFont(0, spec);
-  spec.glyphWidths = TellingWidths(9);
-  LoadTestFont(2, spec);
+  LoadTellingFonts();
   struct Case { std::string text; int drawn, clipped; };
   const Case cases[] = {
       {"A", 8, 8},
@@ -253,11 +253,7 @@ TEST_F(Text, ShadowIsDrawnJustBeforeEachGlyph) {
 }
 
 TEST_F(Text, CodesCutShortByTheTerminatorReadNothingPastIt) {
-  FontImageSpec spec;
-  spec.glyphWidths = TellingWidths();
-  LoadTestFont(0, spec);
-  spec.glyphWidths = TellingWidths(9);
-  LoadTestFont(2, spec);
+  LoadTellingFonts();
   // Each text ends inside a code. The bytes after its terminator would switch fonts and add glyphs
   // if they were read; each text is also drawn from a heap block of its exact length (ASan build).
   const std::string after("\x01" "AB\x01\x01");
