@@ -74,7 +74,8 @@ bool CheckFrame(const uint8_t* b, size_t size, uint32_t header, uint32_t offset,
     uint32_t colours = Load16(b + at);
     if (colours > 255) return Fail(reason, "paletted frame with more than 255 colours");
     const uint64_t bytes = pixels * (alphaPlanes ? 2 : 1);
-    if (2 + 2 * uint64_t(colours) + bytes > left) return Fail(reason, "paletted frame data shorter than width x height");
+    if (2 + 2 * uint64_t(colours) + bytes > left)
+      return Fail(reason, "paletted frame data shorter than width x height");
     if (bytes > *budget) return Fail(reason, kOverlapping);
     *budget -= bytes;
     const uint8_t* index = b + at + 2 + 2 * size_t(colours);
