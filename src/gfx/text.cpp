@@ -136,17 +136,6 @@ int RunText(const char* text, int x, int y, Pass pass) {
     line += box.width + 1;
     if (line > widest) widest = line;
   };
-  // Takes the `count` argument bytes of a code into `out`; false at a zero among them, which is the
-  // terminator: nothing after it is read.
-  auto take = [&](int count, int* out) {
-    for (int k = 0; k < count; k++) {
-      if (t[k] == 0) return false;
-      out[k] = t[k];
-    }
-    t += count;
-    return true;
-  };
-  int args[3];
   while (true) {
     uint8_t b = *t++;
     if (b == 0) break;
@@ -181,22 +170,29 @@ int RunText(const char* text, int x, int y, Pass pass) {
       glyph(code);
       continue;
     }
-    if (b < 160) {  // font switch: slot, then red, green, blue (1 to 255)
-      if (!take(3, args)) break;
+    if (b < 160) {  // font switch: slot, then red, green, blue (any byte value)
+      int red = t[0], green = t[1], blue = t[2];
+      t += 3;
       int oldBaseline = BaselineOf(*pen.font);
-      SetFont(b - 128, args[0], args[1], args[2]);
+      SetFont(b - 128, red, green, blue);
       UseFont(pen);
       py += oldBaseline - BaselineOf(*pen.font);
       continue;
     }
     if (pass == Pass::Measure) {
-      if (b < 180 && !take(b < 170 ? 1 : 2, args)) break;
+      if (b < 170) {
+        if (*t == 0) break;
+        t++;
+      } else if (b < 180) {
+        t += 2;
+      }
       continue;
     }
     if (pass == Pass::Clipped || b < 170) continue;  // no such codes there: skipped
     if (b < 180) {
-      if (!take(2, args)) break;
-      SetTextShadow(b - 170, args[0], args[1]);
+      int dx = t[0], dy = t[1];
+      t += 2;
+      SetTextShadow(b - 170, dx, dy);
       continue;
     }
     SetTextBlend(b - 180);

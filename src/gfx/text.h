@@ -2,8 +2,9 @@
 #pragma once
 #include <cstdint>
 
-// Zero bytes after the terminator in the buffers that texts from outside input (file names, script
-// entries) are copied into. The text code never reads past a terminator by itself; this is a margin.
+// A font switch takes three value bytes and a shadow code two, zero included, so a text that
+// ends inside such a code reads past its terminator. Texts made from outside input (file names,
+// script entries) are copied into buffers with this many zero bytes after the terminator.
 constexpr int kTextCodePadding = 3;
 
 #include "gfx/image.h"
@@ -60,9 +61,8 @@ void SetTextShadow(int on, int dx, int dy);
 TextStateRecord GetTextState();
 // Draws a zero-terminated byte string with inline codes into the Screen's text target, bounded by the
 // Screen; y is the baseline. Returns the width of the last line drawn. Font switches, shadow and blend
-// codes stay in the text state. A zero byte is the terminator wherever it stands, among the argument
-// bytes of a "~", font-switch or shadow code too: the code cut short does nothing and nothing past
-// the zero is read. So argument bytes run from 1 to 255 (a colour multiplier of 1 draws as 0 would).
+// codes stay in the text state. A "~" code cut short by the terminating zero ends the text there;
+// font-switch and shadow codes take their argument bytes as values (0 included).
 int DrawText(const char* text, int x, int y);
 // The same bounded by ClipRect (within the Screen), without shadow pass; 13 ends the text and bytes
 // 160 to 255 are skipped.
