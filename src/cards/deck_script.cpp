@@ -39,7 +39,7 @@ int ReadDeckScript(const char* path) {
   if (!file) return 0;
   char line[256];
   int dataLines = 0;
-  while (ReadLine(line, sizeof line, file)) ApplyDeckScriptLine(line, &dataLines);
+  while (ReadScriptLine(line, sizeof line, file)) ApplyDeckScriptLine(line, &dataLines);
   CloseDataFile(file);
   return dataLines;
 }

@@ -13,6 +13,7 @@ void DeckScriptValue(const char* line, char* out, int capacity);
 // PipFolder (1), CourtFolder (2) or FaceLayout entry k - 3 (k from 3, row by row, at most 270
 // entries; values cut to 31 characters). Advances *dataLines for every data line.
 void ApplyDeckScriptLine(const char* line, int* dataLines);
-// Reads a whole deck script through the data-file line reader; returns the data lines seen,
-// 0 when it cannot be opened (nothing changes then).
+// Reads a whole deck script through the data-file line reader, 255 characters per line (the rest of
+// a longer line is thrown away); returns the data lines seen, 0 when it cannot be opened (nothing
+// changes then).
 int ReadDeckScript(const char* path);

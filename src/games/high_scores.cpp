@@ -108,10 +108,12 @@ void DrawHighScoreRows(int table, int place, const char* editing, int score, int
       std::snprintf(text, sizeof text, "% 10d", score);
     } else {
       SetFont(1, 240, 240, 240);
-      // Stored initials draw as the bytes they hold; a zero ends the text early. The zero padding
-      // keeps a control byte (which reads the bytes after it) inside this buffer.
-      const char initials[16] = {static_cast<char>(entry.initial1), static_cast<char>(entry.initial2),
-                                 static_cast<char>(entry.initial3)};
+      // Stored initials come from the file: only 'A' to 'Z' are drawn, anything else (a never
+      // written 0, a control byte) as a blank, so a file cannot switch fonts or colours.
+      char initials[4] = {};
+      const int32_t stored[3] = {entry.initial1, entry.initial2, entry.initial3};
+      for (int k = 0; k < 3; ++k)
+        initials[k] = stored[k] >= 'A' && stored[k] <= 'Z' ? static_cast<char>(stored[k]) : ' ';
       DrawText(initials, left + kTopTenInitialsX, y);
       std::snprintf(text, sizeof text, "% 10d", entry.score);
     }

@@ -2,7 +2,7 @@
 #pragma once
 #include "cards/cards.h"
 
-constexpr int kColumnCapacity = 24;   // six face-down cards under a king-to-two run need 19
+constexpr int kColumnCapacity = 24;   // six face-down cards under a king-to-two run make 18
 constexpr int kFoundationCapacity = 16;
 constexpr int kPileCapacity = 64;
 

@@ -26,54 +26,70 @@ typedef uint16_t UnalignedU16 __attribute__((aligned(1)));
 
 constexpr int kRowChunk = 1024;
 
-// (a * c) / 31 for a * c up to 961: the same values as AlphaTable, as a multiply and shift that
-// vectorizes in 16-bit lanes.
-inline uint16_t Div31(uint16_t x) { return uint16_t((uint32_t(x) * 2115u) >> 16); }
+// (c * v) / 31 for a channel c and an alpha v of 0..31, the same values as AlphaTable: the high
+// half of (2c) x (1058v), exact for every pair since 2116 / 65536 is near enough to 1 / 31 there.
+// 1058v fits 16 bits, so one multiply per pixel makes the factor and one high multiply per channel
+// applies it, in 16-bit lanes.
+inline uint16_t MulDiv31(uint16_t twiceC, uint16_t factor) { return uint16_t((uint32_t(twiceC) * factor) >> 16); }
 
-// T[31 - a][d] + T[a][s] per channel; the sum never exceeds 31 and is d at a = 0, s at a = 31.
-inline uint16_t AlphaMix(uint16_t d, uint16_t s, uint16_t a) {
-  uint16_t na = uint16_t(31 - a);
-  uint16_t r = uint16_t(Div31(uint16_t(((d >> 10) & 31) * na)) + Div31(uint16_t(((s >> 10) & 31) * a)));
-  uint16_t g = uint16_t(Div31(uint16_t(((d >> 5) & 31) * na)) + Div31(uint16_t(((s >> 5) & 31) * a)));
-  uint16_t b = uint16_t(Div31(uint16_t((d & 31) * na)) + Div31(uint16_t((s & 31) * a)));
-  return uint16_t((r << 10) | (g << 5) | b);
+constexpr uint16_t kFactorUnit = 1058;
+constexpr uint16_t kFullFactor = 31 * kFactorUnit;  // 32798, the only factor with bit 15 set
+
+// T[31 - a][d] + T[a][s] per channel from the factors kd = 1058 (31 - a) and ks = 1058 a; the sum
+// never exceeds 31. A pixel of alpha 0 gives d's channels, and keeps d's bit 15 through kd's bit 15,
+// which only its factor has: so nothing changes under it. At alpha 31 the result is s's channels.
+inline uint16_t AlphaMix(uint16_t d, uint16_t s, uint16_t ks) {
+  const uint16_t kd = uint16_t(kFullFactor - ks);
+  uint16_t r = uint16_t(MulDiv31(uint16_t((d >> 9) & 62), kd) + MulDiv31(uint16_t((s >> 9) & 62), ks));
+  uint16_t g = uint16_t(MulDiv31(uint16_t((d >> 4) & 62), kd) + MulDiv31(uint16_t((s >> 4) & 62), ks));
+  uint16_t b = uint16_t(MulDiv31(uint16_t(uint16_t(d + d) & 62), kd) +
+                        MulDiv31(uint16_t(uint16_t(s + s) & 62), ks));
+  return uint16_t((r << 10) | (g << 5) | b | (d & kd & 0x8000));
 }
 
 // Blends n packed-alpha pixels: colours (bit 15 = alpha bit 4) and their low alpha nibbles.
 TAVRO_ROW_CLONES void BlendPackedRow(uint16_t* __restrict d, const UnalignedU16* __restrict colour,
-                                     const uint8_t* __restrict nibbles, int n) {
+                                     const uint16_t* __restrict nibbles, int n) {
+  // The unit as a value the compiler cannot see, so the factor is one vector multiply rather than
+  // a chain of shifts and adds.
+  uint16_t unit = kFactorUnit;
+  __asm__("" : "+r"(unit));
   for (int i = 0; i < n; i++) {
-    uint16_t s = colour[i], dv = d[i];
+    uint16_t s = colour[i];
     uint16_t a = uint16_t(((s >> 15) << 4) | nibbles[i]);
-    d[i] = AlphaMix(dv, s, a);
+    d[i] = AlphaMix(d[i], s, uint16_t(a * unit));
   }
 }
 
 // Colours and alpha nibbles of the pixels rowStart + columns[c] of a packed-alpha block.
 TAVRO_ROW_CLONES void SampleRow(const UnalignedU16* __restrict pixels, const uint8_t* __restrict plane,
                                 size_t rowStart, const uint32_t* __restrict columns, int n,
-                                uint16_t* __restrict colours, uint8_t* __restrict nibbles) {
+                                uint16_t* __restrict colours, uint16_t* __restrict nibbles) {
   for (int c = 0; c < n; c++) {
     size_t i = rowStart + columns[c];
     colours[c] = pixels[i];
-    nibbles[c] = uint8_t((plane[i >> 1] >> ((~i & 1) << 2)) & 15);
+    nibbles[c] = uint16_t((plane[i >> 1] >> ((~i & 1) << 2)) & 15);
   }
 }
 
-// The low alpha nibbles of pixels first .. first + n - 1 of a plane.
-void ExpandNibbles(const uint8_t* plane, size_t first, int n, uint8_t* out) {
+// The low alpha nibbles of pixels first .. first + n - 1 of a plane; whole bytes in a loop the
+// compiler vectorizes.
+TAVRO_ROW_CLONES void ExpandNibbles(const uint8_t* __restrict plane, size_t first, int n, uint16_t* __restrict out) {
   int c = 0;
   size_t i = first;
   if (n > 0 && (i & 1)) {
-    out[c++] = plane[i >> 1] & 15;
+    out[c++] = uint16_t(plane[i >> 1] & 15);
     i++;
   }
-  const uint8_t* p = plane + (i >> 1);
-  for (; c + 1 < n; c += 2, p++) {
-    out[c] = uint8_t(*p >> 4);
-    out[c + 1] = uint8_t(*p & 15);
+  const uint8_t* __restrict p = plane + (i >> 1);
+  const int pairs = (n - c) / 2;
+  uint16_t* __restrict o = out + c;
+  for (int k = 0; k < pairs; k++) {
+    o[2 * k] = uint16_t(p[k] >> 4);
+    o[2 * k + 1] = uint16_t(p[k] & 15);
   }
-  if (c < n) out[c] = uint8_t(*p >> 4);
+  c += 2 * pairs;
+  if (c < n) out[c] = uint16_t(p[pairs] >> 4);
 }
 
 }  // namespace
@@ -122,7 +138,7 @@ void DrawPackedAlpha(const uint8_t* colour, int w, int h, int x0, int y0, int sw
   const UnalignedU16* pixels = reinterpret_cast<const UnalignedU16*>(colour);
   const uint8_t* plane = colour + 2 * size_t(w) * h;
   uint16_t* dst = Screen.blitTarget + size_t(area.dy) * Screen.width + area.dx;
-  uint8_t nibbles[kRowChunk];
+  uint16_t nibbles[kRowChunk];
   if (sw == w && sh == h) {
     size_t sx = size_t(area.skipX), sy = size_t(area.skipY);
     for (int r = 0; r < rows; r++, dst += Screen.width) {

@@ -106,10 +106,11 @@ size_t DecodeWordRuns(const uint16_t* stream, size_t streamWords, uint16_t* out,
   return written;
 }
 
-int WordRunStreamFits(const uint16_t* stream, size_t streamWords, size_t outPixels) {
+int WordRunStreamFits(const uint16_t* stream, size_t streamWords, size_t outPixels, size_t* wordsRead) {
   size_t written;
   bool complete;
-  RunPackets(stream, streamWords, nullptr, outPixels, &written, &complete);
+  const size_t read = RunPackets(stream, streamWords, nullptr, outPixels, &written, &complete);
+  if (wordsRead) *wordsRead = read;
   return complete ? 1 : 0;
 }
 

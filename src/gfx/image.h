@@ -47,4 +47,5 @@ void TwinName(const char* name, const char* extension, char* out, size_t capacit
 size_t DecodeWordRuns(const uint16_t* stream, size_t streamWords, uint16_t* out, size_t outPixels);
 // Walks a stream as DecodeWordRuns would for outPixels values without writing; returns 1 when the
 // walk ends at a terminator or a full output within streamWords words, 0 when the input runs out first.
-int WordRunStreamFits(const uint16_t* stream, size_t streamWords, size_t outPixels);
+// *wordsRead (if given) receives the number of stream words the walk read.
+int WordRunStreamFits(const uint16_t* stream, size_t streamWords, size_t outPixels, size_t* wordsRead = nullptr);

@@ -43,14 +43,19 @@ FrameRecord FrameAt(const uint8_t* set, uint32_t frame) {
   return {record + 8, int32_t(Load32(record)), int32_t(Load32(record + 4))};
 }
 
+// Distinct frames whose data share bytes: checking each would cost more than the file is long.
+const char* const kOverlapping = "frames overlap one another";
+
 bool Fail(const char** reason, const char* text) {
   if (reason) *reason = text;
   return false;
 }
 
-// Checks one frame record at `offset`; fills w and h.
+// Checks one frame record at `offset`; fills w and h. The bytes its data check reads (indices,
+// alpha values, words of a compressed stream) are taken from *budget; a frame that would need more
+// than is left fails, so the checks of a whole set never read more than the file holds.
 bool CheckFrame(const uint8_t* b, size_t size, uint32_t header, uint32_t offset, bool alphaPlanes, int32_t* w,
-                int32_t* h, const char** reason) {
+                int32_t* h, uint64_t* budget, const char** reason) {
   if (uint64_t(offset) + 8 > size) return Fail(reason, "frame offset points outside the file");
   *w = int32_t(Load32(b + offset));
   *h = int32_t(Load32(b + offset + 4));
@@ -59,14 +64,20 @@ bool CheckFrame(const uint8_t* b, size_t size, uint32_t header, uint32_t offset,
   if (pixels > kMaxImagePixels) return Fail(reason, "frame too large");
   size_t at = size_t(offset) + 8, left = size - at;
   if (header & kSpriteCompressed) {
-    if (!WordRunStreamFits(reinterpret_cast<const uint16_t*>(b + at), left / 2, size_t(pixels)))
-      return Fail(reason, "compressed frame runs past the end of the file");
+    const size_t words = left / 2, allowed = *budget / 2 < words ? size_t(*budget / 2) : words;
+    size_t read = 0;
+    if (!WordRunStreamFits(reinterpret_cast<const uint16_t*>(b + at), allowed, size_t(pixels), &read))
+      return Fail(reason, allowed < words ? kOverlapping : "compressed frame runs past the end of the file");
+    *budget -= 2 * uint64_t(read);
   } else if (header & kSpritePaletted) {
     if (left < 2) return Fail(reason, "paletted frame shorter than its colour count");
     uint32_t colours = Load16(b + at);
     if (colours > 255) return Fail(reason, "paletted frame with more than 255 colours");
-    uint64_t need = 2 + 2 * uint64_t(colours) + pixels * (alphaPlanes ? 2 : 1);
-    if (need > left) return Fail(reason, "paletted frame data shorter than width x height");
+    const uint64_t bytes = pixels * (alphaPlanes ? 2 : 1);
+    if (2 + 2 * uint64_t(colours) + bytes > left)
+      return Fail(reason, "paletted frame data shorter than width x height");
+    if (bytes > *budget) return Fail(reason, kOverlapping);
+    *budget -= bytes;
     const uint8_t* index = b + at + 2 + 2 * size_t(colours);
     for (uint64_t i = 0; i < pixels; i++)
       if (index[i] >= colours) return Fail(reason, "colour index beyond the frame's palette");
@@ -167,7 +178,8 @@ void DrawPalettedFrame(const uint8_t* data, int w, int h, int x0, int y0, int sw
 
 }  // namespace
 
-int ValidateSpriteSet(const uint8_t* b, size_t size, int kind, int twin, const char** reason) {
+int ValidateSpriteSet(const uint8_t* b, size_t size, int kind, int twin, const char** reason, uint64_t* bytesChecked) {
+  if (bytesChecked) *bytesChecked = 0;
   if (!b || size < 4) return Fail(reason, "file shorter than its header");
   uint32_t header = Load32(b);
   if (header & 0x30000000u) return Fail(reason, "unknown header flags");
@@ -181,22 +193,38 @@ int ValidateSpriteSet(const uint8_t* b, size_t size, int kind, int twin, const c
   if (twin && alphaKind && !paletted) return Fail(reason, "twin for alpha drawing is not paletted");
   bool converts = alphaKind && !paletted;
   if (converts && n < 2) return Fail(reason, "alpha set needs a colour and an alpha frame");
+  // Offsets that repeat (a frame shown more than once) name a record already checked: each distinct
+  // record is checked once, marked in a bitmap of the file's byte positions.
+  uint8_t* checked = static_cast<uint8_t*>(AllocBlock(uint32_t(size / 8 + 1)));
+  std::memset(checked, 0, size / 8 + 1);
+  uint64_t budget = size;
   int32_t firstW = 0, firstH = 0, prevW = 0, prevH = 0;
-  for (uint32_t i = 0; i < n; i++) {
+  bool ok = true;
+  for (uint32_t i = 0; i < n && ok; i++) {
+    const uint32_t offset = Load32(b + 4 + 4 * size_t(i));
     int32_t w, h;
-    if (!CheckFrame(b, size, header, Load32(b + 4 + 4 * size_t(i)), alphaKind && paletted, &w, &h, reason))
-      return false;
+    if (offset < size && (checked[offset >> 3] >> (offset & 7)) & 1) {
+      w = int32_t(Load32(b + offset));
+      h = int32_t(Load32(b + offset + 4));
+    } else {
+      ok = CheckFrame(b, size, header, offset, alphaKind && paletted, &w, &h, &budget, reason);
+      if (!ok) break;
+      checked[offset >> 3] = uint8_t(checked[offset >> 3] | (1u << (offset & 7)));
+    }
     if (i == 0) {
       firstW = w;
       firstH = h;
     }
     if (converts) {
       bool pairs = kind == 3 ? (w != firstW || h != firstH) : ((i & 1) && (w != prevW || h != prevH));
-      if (pairs) return Fail(reason, "colour and alpha frames differ in size");
+      if (pairs) ok = Fail(reason, "colour and alpha frames differ in size");
     }
     prevW = w;
     prevH = h;
   }
+  FreeBlock(&checked);
+  if (bytesChecked) *bytesChecked = size - budget;
+  if (!ok) return 0;
   if (converts) {
     uint32_t m = kind == 3 ? n - 1 : n / 2;
     uint64_t total = 4 + 4 * uint64_t(m);
@@ -293,11 +321,10 @@ void DrawSpriteFrame(const uint8_t* set, int x, int y, int frame, float scale, i
   FrameRecord f = FrameAt(set, uint32_t(frame));
   int w = f.width, h = f.height;
   if (w <= 0 || h <= 0 || !(scale > 0.0f)) return;
-  double fw = double(w) * scale, fh = double(h) * scale;
-  if (fw < 1.0 || fh < 1.0) return;
-  if (fw > 1e6) fw = 1e6;
-  if (fh > 1e6) fh = 1e6;
-  int sw = int(fw), sh = int(fh);
+  // The drawn size is computed in 32-bit float and truncated: 5 x 1.4f is 7.0f exactly.
+  const float fw = float(w) * scale, fh = float(h) * scale;
+  if (fw < 1.0f || fh < 1.0f) return;
+  const int sw = fw > 1e6f ? 1000000 : int(fw), sh = fh > 1e6f ? 1000000 : int(fh);
   int x0 = x - (sw >> 1), y0 = y - (sh >> 1);
   bool paletted = (header & kSpritePaletted) != 0;
   bool compressed = !paletted && (header & kSpriteCompressed);

@@ -27,7 +27,7 @@ void RunHotSpots() {
   if (!IsMouseClicked(0, 0, Screen.width, Screen.height, 1)) return;
   for (SceneObject& o : SceneObjects) {
     if (o.spotSound != 0 &&
-        IsMouseOver(o.spotLeft, o.spotTop, o.spotLeft + o.spotWidth, o.spotTop + o.spotHeight)) {
+        IsMouseOver(o.spotLeft, o.spotTop, WrapAdd(o.spotLeft, o.spotWidth), WrapAdd(o.spotTop, o.spotHeight))) {
       PlayEffect(o.spotSound, EffectsLevel, EffectsLevel);
       o.spotSound = 0;
       return;
@@ -56,13 +56,15 @@ void Animate(SceneObject& o, uint32_t now) {
   if (o.lifetime != 0) o.lifetime -= 1;
   o.currentFrame += 1;
   if (o.currentFrame >= frames) {
-    if (o.animMode == AnimLoop) {
-      o.currentFrame = 0;
-    } else if (o.animMode == AnimOnceVanish) {
+    if (o.animMode == AnimOnceVanish) {
       o.kind = 0;
     } else if (o.animMode == AnimOnceHold) {
       o.currentFrame = frames - 1;
       o.animMode = AnimStill;
+    } else {
+      // AnimLoop, and any mode the script names that has no meaning of its own: frame numbers wrap
+      // modulo the frame count, as the sprite drawing does, so the animation keeps cycling.
+      o.currentFrame = frames > 0 ? o.currentFrame % frames : 0;
     }
   }
   o.lastFrameTime = now;

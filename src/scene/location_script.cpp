@@ -191,7 +191,7 @@ int ReadLocationScript(const char* path) {
   char buffer[256];
   LocationLine line;
   int cursor = 0;
-  while (ReadLine(buffer, sizeof buffer, file)) {
+  while (ReadScriptLine(buffer, sizeof buffer, file)) {
     if (ParseLocationLine(buffer, &line)) cursor = ApplyLocationLine(line, cursor);
   }
   CloseDataFile(file);

@@ -41,8 +41,8 @@ int ApplyLocationProperty(const LocationLine& line, int cursor);
 // Applies any parsed line, loading pictures, sprite sets, effects and the ambience it names, and
 // returns the next cursor. Object lines past slot 1023 are ignored.
 int ApplyLocationLine(const LocationLine& line, int cursor);
-// Reads a whole location script into the scene table from slot 0; returns the next cursor,
-// 0 when the file cannot be opened.
+// Reads a whole location script into the scene table from slot 0, 255 characters per line (the rest
+// of a longer line is thrown away); returns the next cursor, 0 when the file cannot be opened.
 int ReadLocationScript(const char* path);
 // Replaces the ambience working copy by "data\sounds\envir\<name>" (copied when the path
 // contains ".vag" or ".VAG", else converted) and restarts stream row 1 at the environment level.

@@ -59,6 +59,20 @@ char* ReadLine(char* buffer, int capacity, DataFile* file) {
   return PlatformReadLine(file->file, buffer, capacity);
 }
 
+char* ReadScriptLine(char* buffer, int capacity, DataFile* file) {
+  if (!file || !buffer || capacity < 2) return nullptr;
+  // The reader writes a terminator into the last byte only when it filled the buffer.
+  buffer[capacity - 1] = 1;
+  if (!PlatformReadLine(file->file, buffer, capacity)) return nullptr;
+  if (buffer[capacity - 1] != 0 || buffer[capacity - 2] == '\n') return buffer;
+  char rest[256];
+  do {
+    rest[sizeof rest - 1] = 1;
+    if (!PlatformReadLine(file->file, rest, sizeof rest)) break;
+  } while (rest[sizeof rest - 1] == 0 && rest[sizeof rest - 2] != '\n');
+  return buffer;
+}
+
 void CloseDataFile(DataFile* file) {
   if (!file || !file->file) return;
   PlatformClose(file->file);

@@ -24,6 +24,9 @@ int ReadFileStart(const char* name, void* dst, uint32_t count);
 DataFile* OpenDataFile(const char* name, const char* mode);
 // The next line including its line end (at most capacity-1 chars, terminated); null at end of stream.
 char* ReadLine(char* buffer, int capacity, DataFile* file);
+// ReadLine for scripts: a line longer than capacity-1 characters gives its first capacity-1 and the
+// rest of it, up to and including its line end, is read and thrown away. Null at end of stream.
+char* ReadScriptLine(char* buffer, int capacity, DataFile* file);
 void CloseDataFile(DataFile* file);
 // Closes every stream still open (the exit path); their DataFile pointers become invalid.
 void CloseAllDataFiles();

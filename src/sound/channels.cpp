@@ -105,9 +105,11 @@ void ReapEffectChannels() {
   }
 }
 
-// Makes (or resets) the row's channel buffers at a rate (0 = 22050 Hz).
+// Makes (or resets) the row's channel buffers at a rate. 0, and a rate the buffers cannot play
+// (outside 100..200000 Hz), is 22050 Hz: such a stream plays at the stream default rather than at
+// whatever rate the buffers had before, and its keeper does not reload it every frame.
 void PrepareStreamChannel(int row, uint32_t rate) {
-  if (rate == 0) rate = kDefaultStreamRate;
+  if (rate < kSoundFrequencyMin || rate > kSoundFrequencyMax) rate = kDefaultStreamRate;
   SoundChannel& ch = SoundChannels[StreamRowChannel[row]];
   if (ch.mainBuffer) {
     StopIfKnown(ch.mainBuffer);
@@ -389,22 +391,20 @@ void StartStream(const char* path, int row) {
   SetStreamPositionZero(row);
   s.decoder[0] = s.decoder[1] = AdpcmState{0, 0};
   s.halfLength = (s.stereo + 1) << 13;
-  if (s.total > static_cast<uint32_t>(s.halfLength)) {
-    s.consumed = DecodeStreamChunk(row, StagingMain[row], StagingPair[row], s.halfLength);
-    WriteStreamBuffers(row);
-    s.activity = SA::Playing;
-    s.phase = SP::StartLooping;
-    s.loop = 1;
-  } else {
+  // A sound that fits in one half starts like a long one whose last data lies in the first half:
+  // the buffers loop, and ServiceStream stops the row once the cursor has passed the data's end,
+  // so the sound plays through once before its keeper starts it again.
+  const uint32_t half = static_cast<uint32_t>(s.halfLength);
+  if (s.total <= half) {
     std::memset(StagingMain[row], 0, sizeof StagingMain[row]);
     std::memset(StagingPair[row], 0, sizeof StagingPair[row]);
-    DecodeStreamChunk(row, StagingMain[row], StagingPair[row], s.total);
-    WriteStreamBuffers(row);
-    s.consumed = s.total;
-    s.activity = SA::Playing;
-    s.phase = SP::StartOnce;
-    s.loop = 0;
   }
+  s.consumed = DecodeStreamChunk(row, StagingMain[row], StagingPair[row], s.total <= half ? s.total : half);
+  if (s.consumed == s.total) s.endMark = PcmBytes(s, s.total);
+  WriteStreamBuffers(row);
+  s.activity = SA::Playing;
+  s.phase = SP::StartLooping;
+  s.loop = 1;
 }
 
 uint32_t DecodeStreamChunk(int row, int16_t* mainOut, int16_t* pairOut, uint32_t bytes) {
@@ -437,13 +437,6 @@ void ServiceStream(int row) {
     SetStreamPositionZero(row);
     PlayChannelLooped(channel);
     s.phase = SP::FillSecondHalf;
-    return;
-  }
-  if (s.phase == SP::StartOnce) {
-    SetStreamPositionZero(row);
-    s.phase = SP::FillFirstHalf;
-    s.activity = SA::Idle;
-    PlayChannel(channel);
     return;
   }
   uint32_t p = 0;

@@ -14,7 +14,7 @@ constexpr uint32_t kStreamHalfBytes = 32768;
 
 enum class ChannelState : uint8_t { Free = 0, Stream = 1, Effect = 2 };
 enum class StreamActivity : int32_t { Idle = 0, Playing = 1, Paused = 2 };
-enum class StreamPhase : int32_t { FillFirstHalf = 0, FillSecondHalf = 1, StartLooping = 3, StartOnce = 4 };
+enum class StreamPhase : int32_t { FillFirstHalf = 0, FillSecondHalf = 1, StartLooping = 3 };
 
 struct SoundChannel {
   ChannelState state;
@@ -26,7 +26,7 @@ struct SoundChannel {
 struct SoundStream {
   StreamActivity activity;
   StreamPhase phase;
-  int32_t loop;              // 1 when longer than one half
+  int32_t loop;              // 1 once started: the buffers play looping (resumed so too)
   uint32_t consumed;         // source bytes decoded so far
   uint32_t total;            // source bytes in the sound
   uint32_t endMark;          // buffer byte at which playback ends; 65536 until the last data is decoded

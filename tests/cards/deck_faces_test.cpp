@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "cards/cards.h"
+#include "cards/deck_script.h"
 #include "deck_fixture.h"
 #include "gfx/blitters.h"
 #include "gfx/screen.h"
@@ -142,6 +143,18 @@ TEST_F(FaceTest, TwoDataLinesKeepTheLayoutOfAnEarlierDeck) {
   EXPECT_STREQ(FaceLayout[0][0], "X");
   EXPECT_STREQ(FaceLayout[0][1], "Y");
   EXPECT_STREQ(FaceLayout[0][2], "bigspade");
+}
+
+TEST_F(FaceTest, OverLongScriptLinesKeepTheirFirst255CharactersOnly) {
+  // A long comment and a long data line: their tails (past the 255-character buffer) are no lines.
+  Deck(2, kBase, ("; " + std::string(300, 'c') + " \"tail\"\n" +
+                  "\"p2\"" + std::string(260, ' ') + "\"tail\"\n" +
+                  "\"c2\"\n\"X\"\n").c_str());
+  EXPECT_EQ(ReadDeckScript("data\\decks\\deck02\\deck.txt"), 3);
+  EXPECT_STREQ(PipFolder, "p2");
+  EXPECT_STREQ(CourtFolder, "c2");
+  EXPECT_STREQ(FaceLayout[0][0], "X");
+  EXPECT_STREQ(FaceLayout[0][1], " ");
 }
 
 TEST_F(FaceTest, FoldersOutsideTheDataFolderAreTreatedAsMissing) {

@@ -5,17 +5,30 @@
 #include "cards/face_layout.h"
 #include "gfx/text.h"
 
-void DeckTest::SetUp() {
-  TempDataTest::SetUp();
-  ReleaseDeck();
-  ResetFaceLayout();
-  PipFolder[0] = CourtFolder[0] = '\0';
-}
-
 std::string DeckFolder(int number, const char* sub) {
   char path[64];
   std::snprintf(path, sizeof path, "data\\decks\\deck%02d\\%s", number, sub);
   return path;
+}
+
+void ResetDeckState() {
+  ReleaseDeck();
+  FreeFonts();
+  ResetFaceLayout();
+  PipFolder[0] = '\0';
+  CourtFolder[0] = '\0';
+  CurrentDeck = 0;
+  TextState = TextStateRecord{0, 255, 255, 255, 0, 1, 1, 1, 1};
+}
+
+void DeckTest::SetUp() {
+  TempDataTest::SetUp();
+  ResetDeckState();
+}
+
+void DeckTest::TearDown() {
+  ResetDeckState();
+  TempDataTest::TearDown();
 }
 
 void DeckTest::PictureOf(const std::string& name, int w, int h, const std::vector<uint16_t>& pixels) {

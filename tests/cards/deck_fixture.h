@@ -10,10 +10,21 @@ constexpr int kBaseW = 40, kBaseH = 56;
 constexpr uint16_t kKey = 0x7C1F;     // top-left pixel of every piece: drawn transparent
 constexpr uint16_t kOpaque = 0x7FFF;  // mask value of a fully opaque pixel
 
+// Puts the deck module back as a run starts: deck images and fonts freed, the built-in layout,
+// empty folders, no current deck, the start-up text state. Tests of one process share these.
+void ResetDeckState();
+
+// Tests of the deck script rules on the shared layout and folders, reset before and after each.
+class DeckScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetDeckState(); }
+  void TearDown() override { ResetDeckState(); }
+};
+
 class DeckTest : public TempDataTest {
  protected:
-  // Starts from no deck and the built-in layout, whatever an earlier test in this process loaded.
   void SetUp() override;
+  void TearDown() override;
   // A w x h picture of one colour at a data path with backslashes.
   void Picture(const std::string& name, int w, int h, uint16_t colour);
   // A w x h piece: key colour in the top-left pixel, `colour` everywhere else.

@@ -4,18 +4,9 @@
 #include "cards/cards.h"
 #include "cards/deck_script.h"
 #include "cards/face_layout.h"
+#include "deck_fixture.h"
 
-// Each test starts from the built-in layout and empty folders, as a run does.
-class DeckScript : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetFaceLayout();
-    PipFolder[0] = CourtFolder[0] = '\0';
-  }
-};
-using FaceLayoutRows = DeckScript;
-
-TEST_F(DeckScript, CommentRule) {
+TEST_F(DeckScriptTest, CommentRule) {
   struct Case { const char* line; int comment; };
   const Case cases[] = {
       {"; \"x\"\n", 1},  {"/ \"x\"\n", 1},  {"\n", 1},        {"\r\n", 1},      {"", 1},
@@ -25,7 +16,7 @@ TEST_F(DeckScript, CommentRule) {
   for (const Case& c : cases) EXPECT_EQ(IsDeckScriptComment(c.line), c.comment) << '[' << c.line << ']';
 }
 
-TEST_F(DeckScript, QuotedValue) {
+TEST_F(DeckScriptTest, QuotedValue) {
   struct Case { const char* line; const char* value; };
   const Case cases[] = {
       {"pips \"data\\decks\\deck01\\pips\" trailing\n", "data\\decks\\deck01\\pips"},
@@ -45,7 +36,7 @@ TEST_F(DeckScript, QuotedValue) {
   EXPECT_STREQ(out, "abc");
 }
 
-TEST_F(DeckScript, DataLinesFillFoldersThenLayoutRowByRow) {
+TEST_F(DeckScriptTest, DataLinesFillFoldersThenLayoutRowByRow) {
   int n = 0;
   const char* lines[] = {
       "; a comment\n", "\"pip folder\"\n", "\n", "/ another\n", "\t\"tabbed\"\n",
@@ -61,7 +52,7 @@ TEST_F(DeckScript, DataLinesFillFoldersThenLayoutRowByRow) {
   EXPECT_STREQ(FaceLayout[0][3], " ");  // not given: the built-in value stays
 }
 
-TEST_F(DeckScript, EntriesPastTheTableAreIgnoredAndLongValuesCut) {
+TEST_F(DeckScriptTest, EntriesPastTheTableAreIgnoredAndLongValuesCut) {
   int n = 2;
   const std::string longName(40, 'w');
   for (int e = 0; e < 272; ++e) {
@@ -74,7 +65,7 @@ TEST_F(DeckScript, EntriesPastTheTableAreIgnoredAndLongValuesCut) {
   EXPECT_STREQ(PipFolder, "");  // untouched by layout lines
 }
 
-TEST_F(FaceLayoutRows, BuiltInRowsFollowTheCardRules) {
+TEST_F(DeckScriptTest, BuiltInLayoutFollowsTheCardRules) {
   struct Case { Card card; const char* entries[5]; };
   const Case cases[] = {
       {0, {"A", " ", "bigspade", " ", "A"}},

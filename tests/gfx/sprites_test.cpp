@@ -1,6 +1,7 @@
 // Sprite set and packed-alpha tests: packing, blending, conversion, twins, frame placement, corrupt sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -93,6 +94,24 @@ TEST(PackedAlpha, BlendsThroughTheAlphaTable) {
     EXPECT_EQ(packed.lastX, 1);
     FreeBlock(&packed.pixels);
   }
+  // Alpha 0 writes nothing, drawn as it stands or stretched: a Screen pixel keeps even its bit 15.
+  std::vector<uint16_t> colour(4, RGB(31, 0, 0)), alpha(4, 0);
+  alpha[3] = 0x7FFF;
+  Image ci = {colour.data(), 2, 2, 0, 0, 0}, ai = {alpha.data(), 2, 2, 0, 0, 0};
+  Image packed = ci;
+  packed.pixels = PackAlpha(&ci, &ai);
+  for (int stretched = 0; stretched < 2; stretched++) {
+    std::vector<uint16_t> screen(16, 0x8123);
+    Screen = {screen.data(), screen.data(), 4, 4};
+    SetClipRect(0, 0, 4, 4);
+    if (stretched) DrawAlphaImageScaled(&packed, 0, 0, 4, 4);
+    else DrawAlphaImage(&packed, 0, 0);
+    for (int i = 0; i < 16; i++) {
+      const bool opaque = stretched ? (i % 4 >= 2 && i / 4 >= 2) : i == 5;
+      EXPECT_EQ(screen[i], opaque ? RGB(31, 0, 0) : 0x8123) << stretched << " at " << i;
+    }
+  }
+  FreeBlock(&packed.pixels);
 }
 
 TEST(PackedAlpha, EveryAlphaAndChannelMatchesTheTable) {
@@ -125,6 +144,47 @@ TEST(PackedAlpha, EveryAlphaAndChannelMatchesTheTable) {
   FreeBlock(&overGrey.pixels);
 }
 
+void Put32(Bytes& b, size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); }
+
+TEST(SpriteSetCheck, WorkStaysWithinTheFileWhateverTheOffsetsShare) {
+  // 60,000 offsets that all name one 1024 x 1024 paletted frame: the frame is checked once.
+  constexpr uint32_t kShared = 60000, kSide = 1024;
+  Bytes shared(4 + 4 * size_t(kShared) + 8 + 4 + size_t(kSide) * kSide, 0);
+  const uint32_t frame = 4 + 4 * kShared;
+  Put32(shared, 0, kShared | kSpritePaletted);
+  for (uint32_t i = 0; i < kShared; i++) Put32(shared, 4 + 4 * size_t(i), frame);
+  Put32(shared, frame, kSide);
+  Put32(shared, frame + 4, kSide);
+  shared[frame + 8] = 1;  // one colour, 0x0000; every index 0
+  const char* reason = nullptr;
+  uint64_t checked = 0;
+  EXPECT_EQ(ValidateSpriteSet(shared.data(), shared.size(), 0, 1, &reason, &checked), 1) << reason;
+  EXPECT_EQ(checked, uint64_t(kSide) * kSide);
+  shared[shared.size() - 1] = 1;  // an index past the one colour: found, though 60,000 offsets name it
+  EXPECT_EQ(ValidateSpriteSet(shared.data(), shared.size(), 0, 1, &reason, &checked), 0);
+  EXPECT_STREQ(reason, "colour index beyond the frame's palette");
+
+  // Distinct compressed frames every 8 bytes, each record read as the stream of the ones before it:
+  // 1 x 2^20 frames whose walks run through every later record (a 1-pixel run each) to the final
+  // terminator. Each walk alone fits; together they would read the file thousands of times over.
+  constexpr uint32_t kDistinct = 20000;
+  Bytes chained(4 + 4 * size_t(kDistinct) + 8 * size_t(kDistinct) + 2, 0);
+  Put32(chained, 0, kDistinct | kSpriteCompressed);
+  for (uint32_t k = 0; k < kDistinct; k++) {
+    const uint32_t at = 4 + 4 * kDistinct + 8 * k;
+    Put32(chained, 4 + 4 * size_t(k), at);
+    Put32(chained, at, 1);             // words 0x0001 0x0000: a run of one pixel
+    Put32(chained, at + 4, 1u << 20);  // words 0x0000 0x0010: a run of none
+  }
+  chained[chained.size() - 2] = chained[chained.size() - 1] = 0xFF;
+  EXPECT_EQ(ValidateSpriteSet(chained.data(), chained.size(), 0, 0, &reason, &checked), 0);
+  EXPECT_STREQ(reason, "frames overlap one another");
+  EXPECT_LE(checked, chained.size());
+  // The first frame by itself is a sound set.
+  Put32(chained, 0, 1 | kSpriteCompressed);
+  EXPECT_EQ(ValidateSpriteSet(chained.data(), chained.size(), 0, 0, &reason, &checked), 1) << reason;
+}
+
 TEST_F(Sprites, FrameNumbersWrapAndOddWidthsCentreRoundingDown) {
   std::vector<FixtureFrame> frames;
   for (int k = 0; k < 4; k++) frames.push_back(SolidFrame(5, 3, uint16_t(100 + k), uint16_t(100 + k)));
@@ -137,6 +197,37 @@ TEST_F(Sprites, FrameNumbersWrapAndOddWidthsCentreRoundingDown) {
   EXPECT_EQ(At(103, 50), 0);
   EXPECT_EQ(At(100, 52), 0);
   FreeBlock(&set);
+}
+
+TEST_F(Sprites, ScaledSizeIsTheTruncated32BitFloatProduct) {
+  struct Case { int w, h; float scale; int sw, sh; };
+  const Case cases[] = {
+      {5, 3, 1.4f, 7, 4},    // 5 x 1.4f rounds to 7.0f; in double it is 6.9999999
+      {10, 2, 0.7f, 7, 1},   // 10 x 0.7f likewise
+      {4, 4, 1.0f, 4, 4},
+      {8, 2, 2.5f, 20, 5},
+      {3, 3, 0.34f, 1, 1},
+      {5, 1, 0.5f, 0, 0},    // 0.5 rows: nothing drawn
+  };
+  for (const Case& c : cases) {
+    uint8_t* set = Load("data\\a\\size.ani", MakeSpriteSet({SolidFrame(c.w, c.h, 1, 1)}), 0);
+    Fill(0);
+    DrawSpriteFrame(set, 50, 30, 0, c.scale, 0);
+    int drawn = 0, left = 120, top = 60;
+    for (int y = 0; y < 60; y++)
+      for (int x = 0; x < 120; x++)
+        if (At(x, y)) {
+          drawn++;
+          left = std::min(left, x);
+          top = std::min(top, y);
+        }
+    EXPECT_EQ(drawn, c.sw * c.sh) << c.w << " x " << c.scale;
+    FreeBlock(&set);
+    if (drawn == 0) continue;
+    EXPECT_EQ(left, 50 - c.sw / 2) << c.w << " x " << c.scale;
+    EXPECT_EQ(top, 30 - c.sh / 2) << c.w << " x " << c.scale;
+    EXPECT_EQ(At(left + c.sw - 1, top + c.sh - 1), 1) << c.w << " x " << c.scale;
+  }
 }
 
 TEST_F(Sprites, EveryFrameKindStartsClippedColumnsAtTheClippedDistance) {

@@ -44,6 +44,14 @@ class Text : public TempDataTest {
     LoadFont(slot, name.c_str());
     return img;
   }
+  // Font 0 with TellingWidths(), font 2 the same but for an "A" 9 wide.
+  void LoadTellingFonts() {
+    FontImageSpec spec;
+    spec.glyphWidths = TellingWidths();
+    LoadTestFont(0, spec);
+    spec.glyphWidths = TellingWidths(9);
+    LoadTestFont(2, spec);
+  }
   uint16_t At(int x, int y) const { return frame[size_t(y) * 200 + x]; }
   void Plain(int font = 0) {
     SetFont(font, 256, 256, 256);
@@ -102,11 +110,7 @@ TEST_F(Text, BoxScanFindsGlyphsAndBaseline) {
 }
 
 TEST_F(Text, MeasuresLinesAndSkipsCodes) {
-  FontImageSpec spec;
-  spec.glyphWidths = TellingWidths();
-  LoadTestFont(0, spec);
-  spec.glyphWidths = TellingWidths(9);
-  LoadTestFont(2, spec);
+  LoadTellingFonts();
   struct Case { std::string text; int width; };
   const Case cases[] = {
       {"", 0},
@@ -131,11 +135,7 @@ TEST_F(Text, MeasuresLinesAndSkipsCodes) {
 }
 
 TEST_F(Text, DrawTextReturnsLastLineAndFollowsControlBytes) {
-  FontImageSpec spec;
-  spec.glyphWidths = TellingWidths();
-  LoadTestFont(0, spec);
-  spec.glyphWidths = TellingWidths(9);
-  LoadTestFont(2, spec);
+  LoadTellingFonts();
   struct Case { std::string text; int drawn, clipped; };
   const Case cases[] = {
       {"A", 8, 8},

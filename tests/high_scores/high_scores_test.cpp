@@ -1,6 +1,7 @@
 // High scores: the check field, the file layout and loader bounds, placement, the name entry and the save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "games/high_scores.h"
 #include "gfx/screen.h"
+#include "gfx/text.h"
 #include "platform/headless/headless.h"
 #include "support/modal_screen.h"
 
@@ -183,6 +185,34 @@ TEST_F(HighScores, NameEntryRestoresTheScreenItCameFrom) {
   EXPECT_EQ(std::vector<uint16_t>(Screen.blitTarget, Screen.blitTarget + Screen.width * Screen.height), before);
   // The panel was on screen while the entry ran.
   EXPECT_NE(HeadlessLastFrame().pixels, before);
+}
+
+TEST_F(HighScores, StoredInitialsDrawOnlyCapitalLetters) {
+  // A crafted file: a font switch, an inline glyph code, a small letter, a letter plus 256, a zero.
+  auto put = [](std::string& f, size_t at, int32_t v) {
+    for (int k = 0; k < 4; ++k) f[at + k] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * k));
+  };
+  std::string crafted(kHighScoreFileSize, '\0'), plain(kHighScoreFileSize, '\0');
+  const int32_t hostile[3][3] = {{0x85, 'B', '~'}, {'b', 'Q', 'A' + 256}, {0, 'Z', 0xAB}};
+  const int32_t blanked[3][3] = {{' ', 'B', ' '}, {' ', 'Q', ' '}, {' ', 'Z', ' '}};
+  for (int e = 0; e < 3; ++e)
+    for (int k = 0; k < 3; ++k) {
+      put(crafted, 20 * (9 - e) + 4 * k, hostile[e][k]);
+      put(plain, 20 * (9 - e) + 4 * k, blanked[e][k]);
+    }
+  auto draw = [&](const std::string& file) {
+    WriteTestFile(kFile, file);
+    LoadHighScores();
+    std::fill(Screen.blitTarget, Screen.blitTarget + Screen.width * Screen.height, uint16_t(0x0421));
+    DrawHighScoreRows(0, -1, "AAA", 0, 100, 50);
+    EXPECT_EQ(GetTextState().font, 1);
+    EXPECT_EQ(GetTextState().blue, 240);
+    return std::vector<uint16_t>(Screen.blitTarget, Screen.blitTarget + Screen.width * Screen.height);
+  };
+  const std::vector<uint16_t> blanks = draw(plain);
+  EXPECT_EQ(draw(crafted), blanks);
+  put(plain, 20 * 9, 'B');
+  EXPECT_NE(draw(plain), blanks) << "letters are drawn";
 }
 
 TEST_F(HighScores, AFailedSaveIsReported) {

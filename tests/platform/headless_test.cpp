@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/headless/headless.h"
 #include "platform/message_queue.h"
@@ -57,6 +59,19 @@ TEST(HeadlessScript, EventsArriveAtTheirFrameOrTime) {
   PlatformFinishPresent();
   EXPECT_EQ(Drain(), std::vector<MessageKind>{MessageKind::Close});
   EXPECT_EQ(PlatformKeyState(27), 0);
+}
+
+TEST(HeadlessScript, MovesAreClampedToTheFrame) {
+  HeadlessReset();
+  PlatformCreateWindow("Tavro:", WindowKind::Bordered, 800, 600);
+  ASSERT_TRUE(HeadlessParseScript("move -5 700\nmove 2147483647 -2147483648\nmove 99999999999 3\nmove 799 599\n",
+                                  nullptr));
+  PlatformFinishPresent();
+  std::vector<std::pair<int, int>> moves;
+  PlatformMessage m;
+  while (PlatformPeekMessage() && PlatformGetMessage(&m))
+    if (m.kind == MessageKind::MouseMove) moves.push_back({m.x, m.y});
+  EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{0, 599}, {799, 0}, {799, 3}, {799, 599}}));
 }
 
 TEST(MessageRing, FullRingDropsInputButKeepsCloseRequests) {

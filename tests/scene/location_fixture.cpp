@@ -17,6 +17,11 @@ void LocationTest::SetUp() {
   GameMode = 2;
 }
 
+void LocationTest::TearDown() {
+  FreeLocation();
+  TempDataTest::TearDown();
+}
+
 void LocationTest::Picture(const std::string& name, int w, int h, uint16_t colour) {
   WriteFixtureFile(Root(), name, MakeTga16(w, h, std::vector<uint16_t>(size_t(w) * h, colour)));
 }

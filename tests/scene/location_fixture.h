@@ -7,7 +7,10 @@
 
 class LocationTest : public TempDataTest {
  protected:
+  // Both free the location (pictures, script objects and their blocks), so tests of one process
+  // start from an empty scene table.
   void SetUp() override;
+  void TearDown() override;
   // The nine location pictures of backNN, the backdrop 8 x 8 of `backdrop`.
   void Folder(int folder, uint16_t backdrop);
   // backNN\backdrop.txt.

@@ -119,6 +119,26 @@ TEST_F(LocationTest, ScriptLinesFillTheSlotsInOrder) {
   EXPECT_STREQ(s[8].name, "");
 }
 
+TEST_F(LocationTest, OverLongLinesKeepTheirFirst255CharactersOnly) {
+  Folder(21, 0x2121);
+  Sprites("data\\bkdrops\\back21\\coin.spr", 8);
+  // A comment whose tail (past the 255-character buffer) names an object, then a long name line
+  // whose tail would be a line of its own: both tails are thrown away.
+  const std::string tail = " 2DANIM data\\bkdrops\\back21\\coin.spr 1 1 1 10";
+  Script(21, ";" + std::string(300, 'x') + tail + "\n" +
+                 "SET_NAME Coin" + std::string(250, ' ') + "SET_NAME Tail\n" +
+                 "2DANIM data\\bkdrops\\back21\\coin.spr 100 200 1 12\n" +
+                 std::string(255, ';') + "\n" +  // exactly the buffer: its line end is thrown away too
+                 "SET_SPOT 4 1 2 3 4\n");
+  LoadLocation(1);
+  EXPECT_STREQ(SceneObjects[0].name, "Coin");
+  EXPECT_EQ(SceneObjects[0].kind, 2);
+  EXPECT_EQ(SceneObjects[0].x, 100);
+  EXPECT_EQ(SceneObjects[1].kind, 255);
+  EXPECT_EQ(SceneObjects[1].spotSound, 4);
+  EXPECT_EQ(SceneObjects[2].kind, 0);
+}
+
 TEST_F(LocationTest, MissingScriptGivesNoObjectsAndFreeReturnsEveryBlock) {
   Folder(21, 0x2121);
   Folder(22, 0x2222);

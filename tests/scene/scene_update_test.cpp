@@ -163,3 +163,29 @@ TEST_F(SceneTest, HotSpotReactsOnceToAClickInsideItsInclusiveRectangle) {
   ClickAndUpdate(200, 210);
   EXPECT_EQ(SceneObjects[1].spotSound, 0);
 }
+
+TEST_F(SceneTest, HotSpotEdgesWrapAsPositionsDo) {
+  ASSERT_TRUE(PlatformCreateWindow("Tavro:", WindowKind::Popup, 800, 600));
+  // Right edges past INT_MAX wrap to the far left, so the first spot covers nothing; the second
+  // spot's edge wraps the other way and covers the click.
+  Load("SET_SPOT 12 2147483000 0 2000 10\nSET_SPOT 13 -2147483000 0 -2000 10\n");
+  ResetInput();
+  ClickAndUpdate(30, 5);
+  EXPECT_EQ(SceneObjects[0].spotSound, 12);
+  EXPECT_EQ(SceneObjects[1].spotSound, 0);
+}
+
+TEST_F(SceneTest, UnknownAnimationModesKeepCyclingThroughTheFrames) {
+  for (int mode : {5, 9, -1}) {
+    SCOPED_TRACE(mode);
+    Load("2DANIM data\\bkdrops\\back21\\coin.spr 100 100 " + std::to_string(mode) + " 10\n");
+    std::vector<int> seen;
+    for (int i = 0; i < 10; ++i) {
+      Step(101);
+      seen.push_back(SceneObjects[0].currentFrame);
+      ASSERT_EQ(At(100, 100), FrameColour(seen.back())) << "update " << i;
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0, 1, 2}));
+    EXPECT_EQ(SceneObjects[0].kind, 2);
+  }
+}

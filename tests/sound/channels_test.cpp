@@ -129,8 +129,9 @@ std::vector<int16_t> PlayStreamToEnd(int maxFrames, int* frames) {
   return HeadlessAudioCaptured();
 }
 
-TEST_F(Channels, LongStreamsPlayTheirDecodedDataAcrossRefillsThenStop) {
-  const int sizes[] = {8193, 8192 * 3 + 4000, 8192 * 4};
+TEST_F(Channels, StreamsPlayTheirDecodedDataThroughOnceThenStop) {
+  // One half or less (the data sits in the first half), a byte more, and streams across refills.
+  const int sizes[] = {4000, 8192, 8193, 8192 * 3 + 4000, 8192 * 4};
   for (int bytes : sizes) {
     const std::vector<int16_t> pcm = WriteMonoSound("data/sounds/s.vag", bytes);
     StartStream("data\\sounds\\s.vag", 0);
@@ -152,24 +153,6 @@ TEST_F(Channels, LongStreamsPlayTheirDecodedDataAcrossRefillsThenStop) {
     GetSoundBufferStatus(SoundChannels[16].mainBuffer, &status);
     EXPECT_EQ(status & kSoundStatusPlaying, 0u);
   }
-}
-
-TEST_F(Channels, OneHalfStreamPlaysOnceAndLeavesItsRowIdle) {
-  const std::vector<int16_t> pcm = WriteMonoSound("data/sounds/h.vag", 8192);
-  StartStream("data\\sounds\\h.vag", 0);
-  EXPECT_EQ(SoundStreams[0].phase, StreamPhase::StartOnce);
-  EXPECT_EQ(SoundStreams[0].loop, 0);
-  HeadlessAudioStartCapture();
-  ServiceStream(0);
-  EXPECT_EQ(SoundStreams[0].activity, StreamActivity::Idle);
-  EXPECT_EQ(GetStreamStatusBits() & 1, 0);
-  HeadlessAdvance(2000);
-  const std::vector<int16_t>& heard = HeadlessAudioCaptured();
-  for (size_t k = 0; k < pcm.size(); ++k) ASSERT_EQ(heard[2 * k], pcm[k]) << k;
-  for (size_t k = 2 * pcm.size(); k < heard.size(); ++k) ASSERT_EQ(heard[k], 0) << k;
-  uint32_t status;
-  GetSoundBufferStatus(SoundChannels[16].mainBuffer, &status);
-  EXPECT_EQ(status & kSoundStatusPlaying, 0u);  // the 64 KiB buffer played once
 }
 
 TEST_F(Channels, PauseHoldsTheCursorAndResumeGoesOn) {
@@ -216,6 +199,25 @@ TEST_F(Channels, StereoStreamPansItsTwoBuffersApart) {
   EXPECT_EQ(SoundChannels[17].state, ChannelState::Free);
   EXPECT_NE(SoundChannels[17].mainBuffer, nullptr);  // kept for the next start
   EXPECT_EQ(SoundStreams[1].source, nullptr);
+}
+
+TEST_F(Channels, StreamsAtRatesTheBuffersCannotPlayPlayAt22050) {
+  WriteTestFile("data/sounds/fast.vag", KvagImage(std::vector<uint8_t>(9000, 0x19), 44100, 0));
+  for (uint32_t rate : {500000u, 50u}) {
+    SCOPED_TRACE(rate);
+    WriteTestFile("data/sounds/odd.vag", KvagImage(std::vector<uint8_t>(9000, 0x19), rate, 0));
+    StartStream("data\\sounds\\fast.vag", 0);  // leaves the buffers at 44100 Hz
+    ServiceStream(0);
+    StartStream("data\\sounds\\odd.vag", 0);
+    ServiceStream(0);
+    EXPECT_EQ(SoundStreams[0].activity, StreamActivity::Playing);
+    EXPECT_EQ(SoundChannels[16].baseRate, 22050u);
+    uint32_t hz = 0;
+    GetSoundBufferFrequency(SoundChannels[16].mainBuffer, &hz);
+    EXPECT_EQ(hz, 22050u);
+    GetSoundBufferFrequency(SoundChannels[16].pairBuffer, &hz);
+    EXPECT_EQ(hz, 22050u);
+  }
 }
 
 TEST_F(Channels, EmptyOrMissingStreamFilesLeaveTheRowIdle) {

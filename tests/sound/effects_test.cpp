@@ -8,7 +8,40 @@
 
 namespace {
 
-class Effects : public SoundSystemTest {};
+class Effects : public SoundSystemTest {
+ protected:
+  void TearDown() override {
+    MusicLevel = JingleLevel = 14256;
+    SoundSystemTest::TearDown();
+  }
+};
+
+// Where the passes of `pcm` lie in the left channel of a capture: each pass is the sound sample for
+// sample, after silence; the last may be cut by the end of the capture. Fails on anything else.
+std::vector<size_t> PassStarts(const std::vector<int16_t>& heard, const std::vector<int16_t>& pcm) {
+  size_t lead = 0;
+  while (lead < pcm.size() && pcm[lead] == 0) ++lead;
+  std::vector<size_t> starts;
+  size_t at = 0;
+  const size_t frames = heard.size() / 2;
+  while (true) {
+    while (at < frames && heard[2 * at] == 0) ++at;
+    if (at == frames) break;
+    if (at < lead) {
+      ADD_FAILURE() << "sound before a pass at " << at;
+      break;
+    }
+    const size_t start = at - lead;
+    for (size_t k = 0; k < pcm.size() && start + k < frames; ++k)
+      if (heard[2 * (start + k)] != pcm[k]) {
+        ADD_FAILURE() << "pass from " << start << " differs at " << k;
+        return starts;
+      }
+    starts.push_back(start);
+    at = start + pcm.size();
+  }
+  return starts;
+}
 
 TEST_F(Effects, ThemeFallbackReplacesOnlyShortWorkingCopies) {
   WriteTestFile("data/sounds/themes/jazz.vag", KvagImage(std::vector<uint8_t>(3000, 0x21), 22050, 0));
@@ -79,6 +112,42 @@ TEST_F(Effects, KeepersRestartEndedRowsAndJinglesGiveWayToTheMusic) {
     musicBack = SoundStreams[0].total == 8200u;
   }
   EXPECT_TRUE(musicBack);
+}
+
+TEST_F(Effects, SoundsOfOneHalfPlayWholeBeforeTheKeeperRestartsThem) {
+  MusicLevel = JingleLevel = 16384;  // unity gain: the capture holds the decoded samples
+  const std::vector<int16_t> theme = WriteMonoSound("data/sounds/themes/theme.zbx", 4000, 330.0);  // 0.36 s
+  const std::vector<int16_t> jingle = WriteMonoSound("data/sounds/win.vag", 8192, 880.0);           // 0.74 s
+  LoadEffect("data\\sounds\\win.vag", 10);
+  HeadlessAudioStartCapture();
+  int starts = 0;
+  for (int i = 0; i < 60; ++i) {  // 1.98 s of main-loop frames
+    const bool idle = !(GetStreamStatusBits() & 1);
+    KeepThemePlaying(kThemeWorkingCopy, 0);
+    if (idle && (GetStreamStatusBits() & 1)) ++starts;
+    SoundUpdate();
+    HeadlessAdvance(33);
+  }
+  // Every pass is heard whole, and the next follows within two frames of its end.
+  const std::vector<size_t> passes = PassStarts(HeadlessAudioCaptured(), theme);
+  EXPECT_EQ(int(passes.size()), starts);
+  EXPECT_GE(starts, 4);
+  EXPECT_LE(starts, 6);
+  for (size_t k = 1; k < passes.size(); ++k) EXPECT_LE(passes[k] - passes[k - 1] - theme.size(), 2 * 728u) << k;
+
+  // A win jingle of one half replaces the music and is heard to its end; then the music is back.
+  StopStream(0);
+  HeadlessAudioStartCapture();
+  PlayEffectAsStream(10, 0);
+  bool musicBack = false;
+  for (int i = 0; i < 60 && !musicBack; ++i) {
+    Frame(true);
+    musicBack = SoundStreams[0].total == 4000u;
+  }
+  EXPECT_TRUE(musicBack);
+  const std::vector<int16_t>& heard = HeadlessAudioCaptured();
+  ASSERT_GE(heard.size(), 2 * jingle.size());
+  for (size_t k = 0; k < jingle.size(); ++k) ASSERT_EQ(heard[2 * k], jingle[k]) << k;
 }
 
 TEST_F(Effects, TrackSwitchCopiesOrConvertsOverTheWorkingCopy) {

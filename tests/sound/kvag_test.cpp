@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "shell/blocks.h"
 #include "sound/channels.h"
@@ -58,6 +59,45 @@ TEST(AdpcmCodec, EncodingSilenceWritesZeroAndKeepsState) {
   const int16_t three[3] = {0, 0, 20000};
   EXPECT_EQ(EncodeAdpcm(three, out, 3, &st), 1);
   EXPECT_GT(st.predictor, 0);
+}
+
+TEST(AdpcmCodec, EncoderBytesOnEveryComparisonBoundary) {
+  // Known answers from state (0, 0), worked through the standard IMA ADPCM encoder by hand; each
+  // case puts a difference exactly on a threshold (step, step / 2, step / 4, zero) or drives the
+  // predictor or the step index exactly one past its limit.
+  struct Case {
+    const char* what;
+    std::vector<int16_t> samples;
+    std::vector<uint8_t> bytes;
+    int16_t predictor;
+    int index;
+  };
+  const Case cases[] = {
+      // diff 7 = step 7: code 4; then diff 4 = 9 / 2: code 2
+      {"diff == step, == step/2", {7, 11}, {0x42}, 12, 1},
+      // diff 1 = 7 / 4: code 1 (index 0 - 1 stays 0); then diff -7 = -step: code 4 | 8
+      {"diff == step/4, == -step", {1, -6}, {0x1C}, -6, 2},
+      {"diff == 0 is positive", {0, 0}, {0x00}, 0, 0},
+      // the eleventh sample takes the predictor to 32768 and -32769 exactly
+      {"predictor one past the top",
+       {11, 39, -18, 105, 388, 996, -229, 2009, 6326, 15192, 31463, 31463},
+       {0x77, 0xF7, 0x77, 0xF6, 0x67, 0x68}, 30455, 81},
+      {"predictor one past the bottom",
+       {11, -17, 40, -83, 182, 790, -435, -3241, 1555, -8344, -31190, -31190},
+       {0x7F, 0x7F, 0x77, 0xFF, 0x6F, 0xF0}, -29383, 85},
+      // the thirteenth sample takes the step index to 89
+      {"index one past the top",
+       {7, 7, 22, 52, 118, 262, 574, 1243, 2682, 5767, 12385, 26570, -1881, -1881},
+       {0x40, 0x77, 0x77, 0x77, 0x77, 0x77, 0xF0}, 112, 87},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> out(c.samples.size() / 2, 0xAA);
+    AdpcmState st{0, 0};
+    EXPECT_EQ(EncodeAdpcm(c.samples.data(), out.data(), int(c.samples.size()), &st), int(out.size())) << c.what;
+    EXPECT_EQ(out, c.bytes) << c.what;
+    EXPECT_EQ(st.predictor, c.predictor) << c.what;
+    EXPECT_EQ(st.index, c.index) << c.what;
+  }
 }
 
 TEST(AdpcmCodec, SineRoundTripStaysClose) {

@@ -163,15 +163,12 @@ TEST(SpriteSets, PalettedTwinsQuantiseAndCarryAlpha) {
     ASSERT_EQ(info.frames.size(), 1u);
     int c = info.colourCounts[0];
     EXPECT_LE(c, 255);
-    // palette ascending, bit 15 clear; an opaque frame never holds a colour equal to its count
+    // palette ascending, bit 15 clear
     std::vector<uint16_t> colours;
     for (int k = 0; k < c; ++k) colours.push_back(uint16_t(bytes[18 + 2 * k] | bytes[19 + 2 * k] << 8));
     EXPECT_TRUE(std::is_sorted(colours.begin(), colours.end()));
     EXPECT_TRUE(std::adjacent_find(colours.begin(), colours.end()) == colours.end());
-    for (uint16_t v : colours) {
-      EXPECT_EQ(v & 0x8000, 0);
-      if (!withAlpha) { EXPECT_NE(v, c); }
-    }
+    for (uint16_t v : colours) EXPECT_EQ(v & 0x8000, 0);
     // quantised colours stay close to the originals where they are visible
     int worst = 0;
     for (size_t i = 0; i < many.pixels.size(); ++i) {
@@ -186,6 +183,20 @@ TEST(SpriteSets, PalettedTwinsQuantiseAndCarryAlpha) {
       EXPECT_EQ(info.alphaPlanes[0][39], 30);
     }
   }
+}
+
+TEST(SpriteSets, PalettedTwinsKeepEveryColourAsItIs) {
+  // Three colours, one of them equal to the colour count: the game draws them all, so none moves.
+  Image16 f(3, 1);
+  f.pixels = {3, 1, 2};
+  std::vector<uint8_t> bytes = S16Bytes({f}, {});
+  SpriteSetInfo info;
+  std::string err;
+  ASSERT_TRUE(ParseSpriteSet(bytes, 0, &info, &err)) << err;
+  ASSERT_EQ(info.colourCounts[0], 3);
+  EXPECT_EQ(info.frames[0].pixels, f.pixels);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 16, bytes.end()),
+            (std::vector<uint8_t>{3, 0, 1, 0, 2, 0, 3, 0, 2, 0, 1}));  // count, palette, indices
 }
 
 TEST(SpriteSets, AlphaKindsPairFramesLikeTheProgram) {

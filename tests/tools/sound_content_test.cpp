@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -328,6 +329,15 @@ TEST_F(PackSoundTest, ConvertsBothWaysAndRefusesWhatTheGameCannotPlay) {
   }
   EXPECT_EQ(ReadTestFile("out1.vag"), "");
   EXPECT_EQ(run("soundinfo plain.vag plain.wav"), 0);
+
+  // The default output name drops the file name's extension only, never a folder name's part.
+  WriteTestFile("dir.v1/track", plainWav);
+  WriteTestFile("dir.v1/song.take2.wav", plainWav);
+  EXPECT_EQ(run("wav2kvag dir.v1/track"), 0);
+  EXPECT_EQ(run("wav2kvag dir.v1/song.take2.wav"), 0);
+  EXPECT_EQ(ReadTestFile("dir.v1/track.vag"), ReadTestFile("plain.vag"));
+  EXPECT_EQ(ReadTestFile("dir.v1/song.take2.vag"), ReadTestFile("plain.vag"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Root()) / "dir.vag"));
 }
 
 }  // namespace

@@ -144,17 +144,13 @@ std::vector<uint8_t> S16Bytes(const std::vector<Image16>& frames, const std::vec
       std::sort(seen.begin(), seen.end());
       if (quantised && std::unique(seen.begin(), seen.end()) - seen.begin() > 255) ++*quantised;
     }
+    // The game draws an opaque paletted frame with every palette colour (no key), so colours are
+    // stored as they are.
     for (int limit = 255; limit > 1; --limit) {
       Image16 q = QuantiseColours(f, alpha.empty() ? nullptr : &alpha, limit);
-      for (;;) {
-        colours.assign(q.pixels.begin(), q.pixels.end());
-        std::sort(colours.begin(), colours.end());
-        colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
-        // Opaque paletted frames skip a colour equal to the colour count: nudge it (red + 1).
-        uint16_t c = uint16_t(colours.size());
-        if (!alpha.empty() || !std::binary_search(colours.begin(), colours.end(), c)) break;
-        for (auto& p : q.pixels) if (p == c) p = uint16_t(c | 0x0400);
-      }
+      colours.assign(q.pixels.begin(), q.pixels.end());
+      std::sort(colours.begin(), colours.end());
+      colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
       if (colours.size() <= 255) { f = std::move(q); break; }
     }
     Put32(b, uint32_t(f.width));

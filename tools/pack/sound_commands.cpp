@@ -91,7 +91,12 @@ PcmSound DecodeKvag(const std::vector<uint8_t>& b, const KvagFile& k, int defaul
 int Wav2Kvag(int argc, char** argv) {
   if (argc < 2 || argc > 3) return Fail("wav2kvag", "usage: tavro-pack wav2kvag IN.wav [OUT.vag]");
   std::string in = argv[1];
-  std::string out = argc == 3 ? argv[2] : in.substr(0, in.find_last_of('.') == std::string::npos ? in.size() : in.find_last_of('.')) + ".vag";
+  // The default output name drops the file name's extension; a dot in a folder name is no extension.
+  const size_t slash = in.find_last_of("/\\");
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = in.find_last_of('.');
+  const std::string stem = dot != std::string::npos && dot > start ? in.substr(0, dot) : in;
+  std::string out = argc == 3 ? argv[2] : stem + ".vag";
   std::vector<uint8_t> wav;
   if (!ReadFile(in, &wav) || wav.empty()) return Fail("wav2kvag", "cannot read " + in);
   PcmSound pcm;
@@ -141,9 +146,11 @@ void PrintLevels(const PcmSound& s) {
   std::printf("  edges: first sample %d, last sample %d; head %.1f dBFS, tail %.1f dBFS\n", l.firstSample,
               l.lastSample, l.headRmsDb, l.tailRmsDb);
   size_t halves = (s.Frames() + kStreamHalfFrames - 1) / kStreamHalfFrames;
-  std::printf("  as a stream: %zu halves%s, loop level change %.2f dB\n", halves,
-              s.Frames() % kStreamHalfFrames ? " (last one part-filled: a pause before the restart)" : ", ends on a half",
-              l.joinLevelDiffDb);
+  // A stream stops where its data ends and its keeper restarts it at the next frame, whole halves
+  // or not: every loop has the same short gap.
+  std::printf("  as a stream: %zu halves%s, played whole; loops after a gap of one to two frames (33 to 66 ms), "
+              "loop level change %.2f dB\n",
+              halves, s.Frames() % kStreamHalfFrames ? " (the last part-filled)" : "", l.joinLevelDiffDb);
 }
 
 int SoundInfo(int argc, char** argv) {

@@ -22,6 +22,8 @@ struct ScriptEvent {
 };
 
 constexpr PlatformPixelFormat kFormat565 = {0, 16, 0xF800, 0x07E0, 0x001F};
+// The game's frame, whose pixels script moves name.
+constexpr long long kFrameWidth = 800, kFrameHeight = 600;
 
 struct HeadlessState {
   uint32_t clock = 0;
@@ -185,7 +187,11 @@ bool HeadlessParseScript(const std::string& text, std::string* error) {
     ScriptEvent e{atFrame, when, EventKind::Close, 0, 0, {}};
     if (word == "move") {
       e.kind = EventKind::Move;
-      if (!(ls >> e.a >> e.b)) return fail("move needs x and y");
+      long long x, y;
+      if (!(ls >> x >> y)) return fail("move needs x and y");
+      // Frame pixels: a script cannot put the pointer outside the frame.
+      e.a = static_cast<int>(x < 0 ? 0 : (x >= kFrameWidth ? kFrameWidth - 1 : x));
+      e.b = static_cast<int>(y < 0 ? 0 : (y >= kFrameHeight ? kFrameHeight - 1 : y));
     } else if (word == "ldown") e.kind = EventKind::LeftDown;
     else if (word == "lup") e.kind = EventKind::LeftUp;
     else if (word == "rdown") e.kind = EventKind::RightDown;
