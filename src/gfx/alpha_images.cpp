@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gfx/blitters.h"
+#include "gfx/row_clones.h"
 #include "gfx/screen.h"
 #include "gfx/sprites.h"
 #include "shell/blocks.h"
@@ -24,11 +25,6 @@ inline uint16_t Load16(const uint8_t* p) {
 }
 inline void Store16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define TAVRO_ROW_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define TAVRO_ROW_CLONES
-#endif
 
 // A 16-bit value at any byte address.
 typedef uint16_t UnalignedU16 __attribute__((aligned(1)));

@@ -4,18 +4,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gfx/row_clones.h"
 #include "gfx/screen.h"
 
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("O3")
 #endif
 
-// Row loops get an AVX2 clone chosen at load time where the processor has it.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define TAVRO_ROW_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define TAVRO_ROW_CLONES
-#endif
 
 ClipRectangle ClipRect = {0, 0, 0, 0};
 

@@ -1,6 +1,4 @@
-// Backend-independent process services: the command line text and page memory.
-#include <sys/mman.h>
-
+// Backend-independent process services: the command line text.
 #include <cstring>
 #include <string>
 
@@ -26,11 +24,3 @@ void PlatformSetCommandLine(int argc, char** argv) {
 }
 
 const char* PlatformCommandLine() { return g_commandLine.c_str(); }
-
-void* PlatformPageAlloc(size_t size) {
-  if (size == 0) return nullptr;
-  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return p == MAP_FAILED ? nullptr : p;
-}
-
-bool PlatformPageFree(void* p, size_t size) { return munmap(p, size) == 0; }
