@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up for Tavro: installs missing Debian packages, builds into build/, makes data/, then plays or tests.
-#   bash scripts/setup.sh play   build and start the game
-#   bash scripts/setup.sh test   build and run the whole test suite
+#   bash scripts/setup.sh play      build and start the game
+#   bash scripts/setup.sh test      build and run the whole test suite
+#   bash scripts/setup.sh windows   cross-build tavro.exe and write dist/tavro-windows-x64.zip
 set -euo pipefail
 
 # Debian packages needed to build and test. Add yours to this list.
@@ -12,9 +13,11 @@ PACKAGES="$PACKAGES libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-dejavu
 PACKAGES="$PACKAGES libfluidsynth-dev fluid-soundfont-gm"
 # Robustness checks in the test run: sanitizers and fuzzers (clang), the real-window test (Xvfb, xdotool, ImageMagick).
 PACKAGES="$PACKAGES clang libclang-rt-dev xdotool imagemagick x11-apps"
+# The Windows program: the mingw-w64 cross compilers, and Wine for its tests.
+PACKAGES="$PACKAGES g++-mingw-w64-x86-64 wine wine64"
 
 MODE="${1:-play}"
-case "$MODE" in play|test) ;; *) echo "usage: bash scripts/setup.sh play|test" >&2; exit 2 ;; esac
+case "$MODE" in play|test|windows) ;; *) echo "usage: bash scripts/setup.sh play|test|windows" >&2; exit 2 ;; esac
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 
@@ -47,7 +50,24 @@ if [ "$MODE" = play ]; then
   exec build/tavro "${@:2}"
 fi
 
+# The Windows build: cross-built with mingw-w64 into build-win/ (the test run uses it too).
+configure_windows() {
+  cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+    -DTAVRO_LINUX_BUILD="$ROOT/build"
+}
+if [ "$MODE" = windows ]; then
+  configure_windows
+  ninja -C build-win -j "$JOBS" tavro
+  exec bash scripts/package_windows.sh build-win build dist/tavro-windows-x64.zip
+fi
+
 ctest --test-dir build -j "$JOBS" --output-on-failure
+
+# The Windows program: built into build-win/, then tested under Wine (tavro.exe played in a real
+# window on Xvfb, its sound captured through ALSA).
+configure_windows
+ninja -C build-win -j "$JOBS"
+ctest --test-dir build-win -j "$JOBS" --output-on-failure
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRO_SANITIZE=ON -DTAVRO_BENCH=OFF

@@ -1,6 +1,7 @@
 # Sourced by the window tests. `need TOOL...` skips the test (77) when a tool is missing on a
 # developer's machine and fails it under CI, where the set-up installs them all. `start_xvfb`
-# starts Xvfb on a free display, exports DISPLAY and sets xpid.
+# starts Xvfb on a free display, exports DISPLAY and sets xpid. The screen helpers below read
+# the window as $win at screen position ($WX, $WY) and call the test's own `fail`.
 need() {
   for t in "$@"; do
     command -v "$t" >/dev/null && continue
@@ -9,9 +10,10 @@ need() {
     exit 77
   done
 }
-start_xvfb() {
+start_xvfb() {  # start_xvfb [WIDTHxHEIGHT], 1024x768 by default
   exec 3> display.txt
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  # -noreset: the server keeps its state (the pointer position) between short-lived clients
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
   xpid=$!
   for _ in $(seq 200); do [ -s display.txt ] && break; sleep 0.1; done
   exec 3>&-
@@ -22,3 +24,35 @@ start_xvfb() {
   fi
   export DISPLAY=":$(tr -d '\n' < display.txt)"
 }
+
+# Width and height of a TGA file.
+tga_size() { od -An -tu2 -j12 -N4 "$1" | awk '{print $1, $2}'; }
+shot() { import -window root cur.png 2>/dev/null || fail "screenshot failed"; }
+# hash X Y W H of the last shot, in window coordinates
+hash() { convert cur.png -crop "$3x$4+$((WX + $1))+$((WY + $2))" +repage -format '%#' info:; }
+spread() { convert cur.png -crop "$3x$4+$((WX + $1))+$((WY + $2))" +repage -colorspace gray -format '%[fx:standard_deviation]' info:; }
+# wait_change X Y W H HASH [seconds]: until the region differs from HASH
+wait_change() {
+  local t=$(( ${6:-30} * 10 ))
+  for _ in $(seq "$t"); do shot; [ "$(hash "$1" "$2" "$3" "$4")" != "$5" ] && return 0; sleep 0.1; done
+  return 1
+}
+# wait_same X Y W H HASH [seconds]: until the region equals HASH
+wait_same() {
+  local t=$(( ${6:-30} * 10 ))
+  for _ in $(seq "$t"); do shot; [ "$(hash "$1" "$2" "$3" "$4")" = "$5" ] && return 0; sleep 0.1; done
+  return 1
+}
+# wait_stable X Y W H [seconds]: until two shots half a second apart show the region the same
+wait_stable() {
+  local t=$(( ${5:-30} * 2 )) last=""
+  for _ in $(seq "$t"); do
+    shot; local h; h="$(hash "$1" "$2" "$3" "$4")"
+    [ "$h" = "$last" ] && return 0
+    last="$h"; sleep 0.5
+  done
+  return 1
+}
+click() { xdotool mousemove --window "$win" "$1" "$2" sleep 0.05 click 1 sleep 0.15; }
+# Keys are polled once per frame, so a key is held as long as a person would hold it.
+key() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool keydown "$1" sleep 0.15 keyup "$1" sleep 0.1; }

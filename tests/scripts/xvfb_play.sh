@@ -15,7 +15,6 @@ cd "$dir"
 "$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || { echo "tavro-mkdata failed"; exit 1; }
 
 fail() { echo "FAIL: $*"; [ -f err.txt ] && tail -5 err.txt; cp -f cur.png "${TAVRO_SHOTS:-/tmp}/xvfb_play_fail.png" 2>/dev/null; exit 1; }
-tga_size() { od -An -tu2 -j12 -N4 "$1" | awk '{print $1, $2}'; }
 read -r PW PH <<< "$(tga_size data/menu/mainmenu.tga)"
 OX=$((400 - PW / 2)); OY=$((300 - PH / 2))
 
@@ -36,25 +35,6 @@ start() {  # start [mode]: runs tavro and waits for its window
   eval "$(xdotool getwindowgeometry --shell "$win")"
   WX=$X; WY=$Y; WW=$WIDTH; WH=$HEIGHT
 }
-shot() { import -window root cur.png 2>/dev/null || fail "screenshot failed"; }
-# hash X Y W H of the last shot, in window coordinates
-hash() { convert cur.png -crop "$3x$4+$((WX + $1))+$((WY + $2))" +repage -format '%#' info:; }
-spread() { convert cur.png -crop "$3x$4+$((WX + $1))+$((WY + $2))" +repage -colorspace gray -format '%[fx:standard_deviation]' info:; }
-# wait_change X Y W H HASH [seconds]: until the region differs from HASH
-wait_change() {
-  local t=$(( ${6:-30} * 10 ))
-  for _ in $(seq "$t"); do shot; [ "$(hash "$1" "$2" "$3" "$4")" != "$5" ] && return 0; sleep 0.1; done
-  return 1
-}
-click() { xdotool mousemove --window "$win" "$1" "$2" sleep 0.05 click 1 sleep 0.15; }
-# Keys are polled once per frame, so a key is held as long as a person would hold it.
-key() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool keydown "$1" sleep 0.15 keyup "$1" sleep 0.1; }
-# wait_same X Y W H HASH [seconds]: until the region equals HASH
-wait_same() {
-  local t=$(( ${6:-30} * 10 ))
-  for _ in $(seq "$t"); do shot; [ "$(hash "$1" "$2" "$3" "$4")" = "$5" ] && return 0; sleep 0.1; done
-  return 1
-}
 alive() { kill -0 "$pid" 2>/dev/null || fail "tavro ended early"; }
 
 # ---- Tavro: the first frame shows the Tavro panel ----------------------------------------------
@@ -72,16 +52,6 @@ panel="$(hash "$OX" "$OY" "$PW" "$PH")"
 STRIP="$((OX + 10)) $((OY + 10)) $((PW - 20)) 60"
 strip="$(hash $STRIP)"
 panel_open() { wait_same $STRIP "$strip"; }
-# wait_stable X Y W H [seconds]: until two shots half a second apart show the region the same
-wait_stable() {
-  local t=$(( ${5:-30} * 2 )) last=""
-  for _ in $(seq "$t"); do
-    shot; local h; h="$(hash "$1" "$2" "$3" "$4")"
-    [ "$h" = "$last" ] && return 0
-    last="$h"; sleep 0.5
-  done
-  return 1
-}
 cp cur.png first.png
 
 # Escape closes it; the grid is dealt behind it.
