@@ -13,8 +13,9 @@ PACKAGES="$PACKAGES libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-dejavu
 PACKAGES="$PACKAGES libfluidsynth-dev fluid-soundfont-gm"
 # Robustness checks in the test run: sanitizers and fuzzers (clang), the real-window test (Xvfb, xdotool, ImageMagick).
 PACKAGES="$PACKAGES clang libclang-rt-dev xdotool imagemagick x11-apps"
-# The Windows program: the mingw-w64 cross compilers, and Wine for its tests.
-PACKAGES="$PACKAGES g++-mingw-w64-x86-64 wine wine64"
+# The Windows program and its tests: mingw-w64 cross compilers (the -posix ones, for C++ threads),
+# Wine to run the test binaries and tavro.exe (GoogleTest is built from the googletest package's sources).
+PACKAGES="$PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine wine64"
 
 MODE="${1:-play}"
 case "$MODE" in play|test|windows) ;; *) echo "usage: bash scripts/setup.sh play|test|windows" >&2; exit 2 ;; esac
@@ -63,11 +64,15 @@ fi
 
 ctest --test-dir build -j "$JOBS" --output-on-failure
 
-# The Windows program: built into build-win/, then tested under Wine (tavro.exe played in a real
-# window on Xvfb, its sound captured through ALSA).
+# The Windows build and its tests under Wine, in a prefix of its own inside build-win/: the suite
+# (scripts/wine_test.sh runs each test binary whole), tavro.exe played in a real window on Xvfb
+# and its sound captured through ALSA (tests/wine).
 configure_windows
 ninja -C build-win -j "$JOBS"
-ctest --test-dir build-win -j "$JOBS" --output-on-failure
+win_status=0
+ctest --test-dir build-win -j "$JOBS" --output-on-failure || win_status=$?
+WINEPREFIX="$ROOT/build-win/wine-prefix" wineserver -k 2>/dev/null || true
+[ "$win_status" = 0 ] || exit "$win_status"
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRO_SANITIZE=ON -DTAVRO_BENCH=OFF

@@ -10,6 +10,7 @@
 #include "shell/app.h"
 #include "shell/blocks.h"
 #include "shell/ticks.h"
+#include "support/std_regex.h"
 #include "support/temp_data.h"
 
 namespace {
@@ -79,9 +80,9 @@ TEST_F(MainLoop, StartUpOrderAndOrderlyExit) {
   Hooks.freeLocation = [] { Log("freeLocation"); };
   PrintAtExit();
   EXPECT_EXIT(Run("@frame 6 close\n", "-G1"), ::testing::ExitedWithCode(1),
-              "LOG createCursors soundInit cursor0 fontLookup theme scores cursorSet seed openDisplay cursor0 "
+              ContainsStdRegex("LOG createCursors soundInit cursor0 fontLookup theme scores cursorSet seed openDisplay cursor0 "
               "fonts deck1 text effects location1 menu pending releaseDeck freeMenu freeLocation soundShutdown "
-              "\\| frames=[67] game=0 scene=0 overlays=1 ticks=[0-9]+ live=1\n");
+              "\\| frames=[67] game=0 scene=0 overlays=1 ticks=[0-9]+ live=1\n"));
 }
 
 TEST_F(MainLoop, EscapeOpensThePanelOnTheNextFrame) {
@@ -92,7 +93,7 @@ TEST_F(MainLoop, EscapeOpensThePanelOnTheNextFrame) {
   PrintAtExit();
   // Escape goes down after frame 10 was presented; the pump of that pass sees it.
   EXPECT_EXIT(Run("@frame 10 key 27 down\n@frame 13 key 27 up\n@frame 20 close\n"), ::testing::ExitedWithCode(1),
-              "LOG openDisplay open@1 open@11 soundShutdown \\| frames=2[01] game=2[01] scene=0 overlays=2 ");
+              ContainsStdRegex("LOG openDisplay open@1 open@11 soundShutdown \\| frames=2[01] game=2[01] scene=0 overlays=2 "));
 }
 
 TEST_F(MainLoop, LeaveAfterOneMoreFrameWithoutGameStep) {
@@ -113,7 +114,7 @@ TEST_F(MainLoop, LeaveAfterOneMoreFrameWithoutGameStep) {
 TEST_F(MainLoop, CloseWaitsForF4Release) {
   PrintAtExit();
   EXPECT_EXIT(Run("@frame 3 key 115 down\n@frame 4 close\n@time 5000 key 115 up\n"), ::testing::ExitedWithCode(1),
-              "frames=4 .* ticks=(5[0-9]{3}) ");
+              ContainsStdRegex("frames=4 .* ticks=(5[0-9]{3}) "));
 }
 
 TEST_F(MainLoop, FatalErrorShowsTextAndExits) {

@@ -1,7 +1,16 @@
 // Tiny decks written by code into a temporary data folder: base, back, masks, pieces, fonts.
 #include "deck_fixture.h"
 #include <cstdio>
+#include "cards/cards.h"
+#include "cards/face_layout.h"
 #include "gfx/text.h"
+
+void DeckTest::SetUp() {
+  TempDataTest::SetUp();
+  ReleaseDeck();
+  ResetFaceLayout();
+  PipFolder[0] = CourtFolder[0] = '\0';
+}
 
 std::string DeckFolder(int number, const char* sub) {
   char path[64];

@@ -12,6 +12,8 @@ constexpr uint16_t kOpaque = 0x7FFF;  // mask value of a fully opaque pixel
 
 class DeckTest : public TempDataTest {
  protected:
+  // Starts from no deck and the built-in layout, whatever an earlier test in this process loaded.
+  void SetUp() override;
   // A w x h picture of one colour at a data path with backslashes.
   void Picture(const std::string& name, int w, int h, uint16_t colour);
   // A w x h piece: key colour in the top-left pixel, `colour` everywhere else.

@@ -5,7 +5,17 @@
 #include "cards/deck_script.h"
 #include "cards/face_layout.h"
 
-TEST(DeckScript, CommentRule) {
+// Each test starts from the built-in layout and empty folders, as a run does.
+class DeckScript : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetFaceLayout();
+    PipFolder[0] = CourtFolder[0] = '\0';
+  }
+};
+using FaceLayoutRows = DeckScript;
+
+TEST_F(DeckScript, CommentRule) {
   struct Case { const char* line; int comment; };
   const Case cases[] = {
       {"; \"x\"\n", 1},  {"/ \"x\"\n", 1},  {"\n", 1},        {"\r\n", 1},      {"", 1},
@@ -15,7 +25,7 @@ TEST(DeckScript, CommentRule) {
   for (const Case& c : cases) EXPECT_EQ(IsDeckScriptComment(c.line), c.comment) << '[' << c.line << ']';
 }
 
-TEST(DeckScript, QuotedValue) {
+TEST_F(DeckScript, QuotedValue) {
   struct Case { const char* line; const char* value; };
   const Case cases[] = {
       {"pips \"data\\decks\\deck01\\pips\" trailing\n", "data\\decks\\deck01\\pips"},
@@ -35,7 +45,7 @@ TEST(DeckScript, QuotedValue) {
   EXPECT_STREQ(out, "abc");
 }
 
-TEST(DeckScript, DataLinesFillFoldersThenLayoutRowByRow) {
+TEST_F(DeckScript, DataLinesFillFoldersThenLayoutRowByRow) {
   int n = 0;
   const char* lines[] = {
       "; a comment\n", "\"pip folder\"\n", "\n", "/ another\n", "\t\"tabbed\"\n",
@@ -51,7 +61,7 @@ TEST(DeckScript, DataLinesFillFoldersThenLayoutRowByRow) {
   EXPECT_STREQ(FaceLayout[0][3], " ");  // not given: the built-in value stays
 }
 
-TEST(DeckScript, EntriesPastTheTableAreIgnoredAndLongValuesCut) {
+TEST_F(DeckScript, EntriesPastTheTableAreIgnoredAndLongValuesCut) {
   int n = 2;
   const std::string longName(40, 'w');
   for (int e = 0; e < 272; ++e) {
@@ -64,7 +74,7 @@ TEST(DeckScript, EntriesPastTheTableAreIgnoredAndLongValuesCut) {
   EXPECT_STREQ(PipFolder, "");  // untouched by layout lines
 }
 
-TEST(FaceLayout, BuiltInRowsFollowTheCardRules) {
+TEST_F(FaceLayoutRows, BuiltInRowsFollowTheCardRules) {
   struct Case { Card card; const char* entries[5]; };
   const Case cases[] = {
       {0, {"A", " ", "bigspade", " ", "A"}},

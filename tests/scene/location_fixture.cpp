@@ -2,6 +2,7 @@
 #include "location_fixture.h"
 #include <cstdio>
 #include <vector>
+#include "scene/location.h"
 #include "shell/app.h"
 
 std::string LocationFile(int folder, const char* file) {
@@ -12,6 +13,7 @@ std::string LocationFile(int folder, const char* file) {
 
 void LocationTest::SetUp() {
   TempDataTest::SetUp();
+  FreeLocation();  // whatever an earlier test in this process loaded
   GameMode = 2;
 }
 

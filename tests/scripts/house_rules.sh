@@ -5,8 +5,15 @@ set -u
 SRC="$2/src"
 status=0
 # OS and SDL headers, and the C library's own randomness, clock and files, outside src/platform.
-hits=$(grep -rnE '#include *<(SDL[^>]*|unistd\.h|fcntl\.h|dirent\.h|sys/[^>]*|windows\.h|pthread\.h|dlfcn\.h)>|\b(s?rand|time|fopen|fclose|opendir|getenv)[[:space:]]*\(' \
-  "$SRC" --include='*.cpp' --include='*.h' | grep -v "^$SRC/platform/" | grep -vE '//.*\b(rand|time|fopen)\b')
+# Windows headers in any letter case: windows.h and the win*.h family, the *api.h headers
+# (fileapi.h, synchapi.h, dwmapi.h, ...), multimedia, DirectX, COM and shell headers, and the
+# C runtime's io.h, direct.h, process.h, conio.h and tchar.h.
+posix='SDL[^>]*|unistd\.h|fcntl\.h|dirent\.h|sys/[^>]*|pthread\.h|dlfcn\.h|signal\.h|strings\.h'
+windows='win[a-z0-9_]*\.h|[a-z0-9_]*api\.h|mmsystem\.h|mmreg\.h|mmdeviceapi\.h|audioclient\.h|dsound\.h|ddraw\.h|d3d[^>]*|dxgi[^>]*'
+windows="$windows"'|objbase\.h|combaseapi\.h|ole2\.h|shlobj\.h|shellapi\.h|shlwapi\.h|commctrl\.h|versionhelpers\.h|io\.h|direct\.h|process\.h|conio\.h|tchar\.h'
+hits=$(grep -rniE "#include *<($posix|$windows)>" "$SRC" --include='*.cpp' --include='*.h' | grep -v "^$SRC/platform/"
+  grep -rnE '\b(s?rand|time|fopen|_wfopen|fclose|opendir|getenv|_wgetenv)[[:space:]]*\(' "$SRC" --include='*.cpp' --include='*.h' |
+    grep -v "^$SRC/platform/" | grep -vE '//.*\b(rand|time|fopen)\b')
 if [ -n "$hits" ]; then echo "OS calls or headers outside src/platform:"; echo "$hits"; status=1; fi
 # Layers, lowest first; a module may include its own layer and those below it.
 rank() {

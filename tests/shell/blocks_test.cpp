@@ -1,7 +1,9 @@
 // The block table: limits, the heap/page split, freeing by owner and the fatal texts.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <cstdint>
 
@@ -51,7 +53,8 @@ TEST(BlocksDeathTest, FatalTexts) {
       ::testing::ExitedWithCode(1), "No Memory Buffers Left For Allocation\\.");
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+// An address-space cap (rlimit) exists on POSIX systems only.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(_WIN32)
 TEST(BlocksDeathTest, FailedPageAllocation) {
   // With the address space capped, a 2 GiB page block cannot be had.
   auto allocUnderCap = [] {

@@ -1,14 +1,18 @@
 // Data files: sizes and reads, line streams, atomic writes, listings, case-insensitive and confined names.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
+#endif
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "shell/data_files.h"
 #include "support/temp_data.h"
@@ -47,7 +51,12 @@ TEST_F(DataFiles, NamesMatchAnyCase) {
   // Writing again finds the existing entry, whatever case the name now has.
   EXPECT_EQ(WriteWholeFile("data\\decks\\new.bin", "z", 1), 1u);
   EXPECT_EQ(ReadTestFile("data/Decks/New.Bin"), "z");
-  EXPECT_FALSE(std::filesystem::exists(Root() + "/data/Decks/new.bin"));
+  // One entry, still under its first name (on a case-insensitive file system too).
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(Root() + "/data/Decks"))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"New.Bin", "deck01"}));
 }
 
 TEST_F(DataFiles, NamesOutsideDataAreRefused) {
@@ -79,6 +88,7 @@ TEST_F(DataFiles, WritesAreWholeOrNothing) {
   EXPECT_EQ(WriteWholeFile("data\\hscore.zbx", "scores", 6), 6u);
   EXPECT_EQ(ReadTestFile("data/hscore.zbx"), "scores");
 
+#ifndef _WIN32
   // A write that runs out of space part-way (a file size limit stands in for a full disk)
   // leaves the old file and no temporary file.
   // Only the soft limit is lowered: a hard limit once lowered may not be raised again, which
@@ -93,6 +103,7 @@ TEST_F(DataFiles, WritesAreWholeOrNothing) {
   signal(SIGXFSZ, SIG_DFL);
   EXPECT_EQ(written, 0u);
   EXPECT_EQ(ReadTestFile("data/hscore.zbx"), "scores");
+#endif
   // Writing into a missing folder fails too; the destination being a folder fails.
   EXPECT_EQ(WriteWholeFile("data\\nofolder\\x.bin", "a", 1), 0u);
   std::filesystem::create_directory(Root() + "/data/dir");

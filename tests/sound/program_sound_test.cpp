@@ -14,6 +14,16 @@
 
 namespace {
 
+// Sets (value non-null) or removes an environment variable of this process and its children.
+void SetEnv(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value ? value : "");
+#else
+  if (value) setenv(name, value, 1);
+  else unsetenv(name);
+#endif
+}
+
 class ProgramSound : public TempDataTest {
  protected:
   [[noreturn]] void Run(const std::string& script) {
@@ -55,10 +65,10 @@ TEST_F(ProgramSound, ThemeAndAmbienceNeverStopAndTheMenuEffectSoundsAtOnce) {
   WriteTestFile("data/sounds/themes/jazz.vag", KvagImage(EncodeMono(Sine(19845, 330.0, 22050, 9000.0)), 22050, 0));
   WriteTestFile("data/sounds/envir/envir.zbx", KvagImage(EncodeMono(Sine(88200, 600.0, 22050, 9000.0)), 22050, 0));
   WriteTestFile("data/sounds/menu.vag", KvagImage(EncodeMono(Sine(3308, 1500.0, 22050, 9000.0)), 22050, 0));
-  setenv("TAVRO_AUDIO_CAPTURE", (Root() + "/capture.wav").c_str(), 1);
+  SetEnv("TAVRO_AUDIO_CAPTURE", (Root() + "/capture.wav").c_str());
   // The overlay opens with the menu effect; Escape at frame 40 closes it with the effect again.
   EXPECT_EXIT(Run("@frame 40 key 27 down\n@frame 41 key 27 up\n@frame 110 close\n"), ::testing::ExitedWithCode(1), "");
-  unsetenv("TAVRO_AUDIO_CAPTURE");
+  SetEnv("TAVRO_AUDIO_CAPTURE", nullptr);
   const std::vector<int16_t> heard = ReadCapture("capture.wav");
   ASSERT_GT(heard.size(), 22050u * 2);  // 40 frames at 16 ms and 70 at 33 ms: about 3 s
 

@@ -1,30 +1,64 @@
 // Test fixture: a fresh temporary working directory with an empty data/ folder.
 #include "support/temp_data.h"
 
-#include <unistd.h>
-
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
-#include <vector>
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Death tests on Windows start the test anew in a child process, which runs up to the statement
+// that is to die. The child must work in the directory of the test that started it, so that what
+// it writes there is found after it ended; the directory travels in the environment.
+constexpr const char* kRootVariable = "TAVRO_TEST_ROOT";
+
+bool IsDeathTestChild() { return !GTEST_FLAG_GET(internal_run_death_test).empty(); }
+
+void PublishRoot(const std::string& root) {
+#ifdef _WIN32
+  _putenv_s(kRootVariable, root.c_str());
+#else
+  (void)root;  // death tests fork here: the child has the directory already
+#endif
+}
+
+}  // namespace
+
 void TempDataTest::SetUp() {
   previous_ = fs::current_path().string();
-  std::string tmpl = (fs::temp_directory_path() / "tavro-test-XXXXXX").string();
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  ASSERT_NE(mkdtemp(buf.data()), nullptr);
-  root_ = buf.data();
+  borrowed_ = false;
+  if (IsDeathTestChild()) {
+    if (const char* inherited = std::getenv(kRootVariable); inherited && *inherited) {
+      root_ = inherited;
+      borrowed_ = true;
+      fs::current_path(root_);
+      return;
+    }
+  }
+  // A new directory of a random name, made only when no other has it.
+  std::random_device seed;
+  for (int attempt = 0; attempt < 100 && root_.empty(); ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, "tavro-test-%08x", static_cast<unsigned>(seed()));
+    fs::path p = fs::temp_directory_path() / name;
+    std::error_code ec;
+    if (fs::create_directory(p, ec)) root_ = p.string();
+  }
+  ASSERT_FALSE(root_.empty()) << "cannot make a temporary directory";
   fs::create_directory(fs::path(root_) / "data");
   fs::current_path(root_);
+  PublishRoot(root_);
 }
 
 void TempDataTest::TearDown() {
   std::error_code ec;
   fs::current_path(previous_, ec);
-  if (!root_.empty()) fs::remove_all(root_, ec);
+  if (!root_.empty() && !borrowed_) fs::remove_all(root_, ec);
 }
 
 void TempDataTest::WriteTestFile(const std::string& relPath, const std::string& bytes) {

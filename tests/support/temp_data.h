@@ -20,4 +20,5 @@ class TempDataTest : public ::testing::Test {
  private:
   std::string root_;
   std::string previous_;
+  bool borrowed_ = false;  // a death-test child working in its parent's directory
 };

@@ -167,16 +167,27 @@ bool HeldByAnother(DWORD error) {
 
 constexpr int kRenameAttempts = 6;  // waits of 10, 20, 40, 80, 160 ms: about 0.3 s in all
 
+// `path` with its last component spelt as the existing entry is (a rename onto a name in
+// other letter case would give the entry the new spelling).
+std::wstring AsOnDisk(const std::wstring& path, size_t slash) {
+  WIN32_FIND_DATAW d;
+  HANDLE h = FindFirstFileExW(path.c_str(), FindExInfoBasic, &d, FindExSearchNameMatch, nullptr, 0);
+  if (h == INVALID_HANDLE_VALUE) return path;
+  FindClose(h);
+  return (slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1)) + d.cFileName;
+}
+
 // Writes through a temporary file in the destination's folder: `fill` writes the content, the
 // file is flushed to disk, closed and moved over `path` with write-through. A read-only
 // destination is never replaced. False leaves the destination as it was.
 template <class Fill>
-bool ReplaceAtomically(const std::wstring& path, Fill fill) {
+bool ReplaceAtomically(std::wstring path, Fill fill) {
   DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
     return false;
   size_t slash = path.rfind(L'\\');
+  if (attributes != INVALID_FILE_ATTRIBUTES) path = AsOnDisk(path, slash);
   std::wstring dir = slash == std::wstring::npos ? L"." : path.substr(0, slash);
   static unsigned serial = 0;
   std::wstring tmp;

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Runs one cross-built Windows program under Wine in a private prefix; fails clearly and never waits on a dialog.
+#   bash scripts/wine_test.sh [--prefix DIR] [--timeout SECONDS] [--keep-display] PROGRAM.exe [ARGS...]
+# The prefix (default: wine-prefix beside the program) is made on first use, one set-up at a
+# time, with Wine's crash dialog switched off. Without --keep-display the program sees no X
+# display, so nothing it or Wine does can open a window and wait for a click. The exit code is
+# the program's; a program that cannot be started or runs past the time limit fails with a
+# line that names it.
+set -u
+prefix=""
+limit=1200
+keep_display=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --prefix) prefix="$2"; shift 2 ;;
+    --timeout) limit="$2"; shift 2 ;;
+    --keep-display) keep_display=1; shift ;;
+    *) break ;;
+  esac
+done
+if [ $# -lt 1 ]; then
+  echo "usage: bash scripts/wine_test.sh [--prefix DIR] [--timeout SECONDS] [--keep-display] PROGRAM.exe [ARGS...]" >&2
+  exit 2
+fi
+exe="$1"
+shift
+name="$(basename "$exe")"
+fail() { echo "wine_test: $name: $*" >&2; exit 1; }
+
+command -v wine >/dev/null 2>&1 || fail "wine is not installed (Debian packages wine, wine64)"
+[ -f "$exe" ] || fail "no such program: $exe"
+[ -n "$prefix" ] || prefix="$(cd "$(dirname "$exe")" && pwd)/wine-prefix"
+
+export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ "$keep_display" = 0 ]; then unset DISPLAY WAYLAND_DISPLAY; fi
+
+mkdir -p "$(dirname "$prefix")"
+(
+  flock 9
+  if [ ! -f "$prefix/.tavro-ready" ]; then
+    rm -rf "$prefix"
+    wineboot -i >/dev/null 2>&1 || true
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 ||
+      { echo "wine_test: cannot set up the Wine prefix $prefix" >&2; exit 1; }
+    wineserver -w
+    touch "$prefix/.tavro-ready"
+  fi
+) 9>"$prefix.lock" || exit 1
+
+# A server that outlives each program by half a minute saves a Wine start-up per program.
+wineserver -p 30 >/dev/null 2>&1 || true
+
+# Output goes to a file, not a pipe: Wine's own service processes inherit the program's handles
+# and would hold a pipe open long after the program ended.
+out="$(mktemp)"
+trap 'rm -f "$out"' EXIT
+timeout -k 10 "$limit" wine "$exe" "$@" >"$out" 2>&1
+rc=$?
+cat "$out"
+if [ "$rc" = 124 ] || [ "$rc" = 137 ]; then
+  fail "still running after $limit s, stopped"
+elif [ "$rc" != 0 ] && [ ! -s "$out" ]; then
+  fail "exit code $rc without any output: it did not start under Wine (a missing DLL or a broken build?)"
+elif [ "$rc" != 0 ]; then
+  fail "exit code $rc"
+fi
+exit 0
