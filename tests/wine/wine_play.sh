@@ -13,19 +13,10 @@ LINUX="$3"
 [ -f "$WIN/tavro.exe" ] || { echo "tavro.exe not built"; exit 77; }
 [ -x "$LINUX/tavro-mkdata" ] && [ -x "$LINUX/tavro-headless" ] || { echo "the Linux tools are not built"; exit 77; }
 source "$SRC/tests/scripts/xvfb.bash"
+source "$SRC/tests/scripts/play_steps.bash"
 source "$SRC/tests/wine/wine.bash"
 need Xvfb xdotool import convert compare
-dir="$(mktemp -d)"
-xpid=""
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-cd "$dir"
+wine_test_folder
 
 fail() {
   echo "FAIL: $*"
@@ -36,7 +27,6 @@ fail() {
 }
 
 wine_setup "$WIN"
-wineserver -k 2>/dev/null  # a server left from a run without a display would own the desktop
 bash "$SRC/scripts/package_windows.sh" "$WIN" "$LINUX" tavro.zip >/dev/null || fail "packing the zip failed"
 game="$dir/Tavro Spiele ü"
 mkdir "$game"
@@ -72,15 +62,7 @@ start() {  # start [mode]: runs tavro.exe and waits for its window
     [ "$(xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)" = "x:1 y:1" ] && break
   done
   wine_start "$game/tavro.exe" "$@"
-  win=""
-  for _ in $(seq 600); do
-    win="$(xdotool search --name '^Tavro:$' 2>/dev/null | head -1)"
-    [ -n "$win" ] && break
-    [ -n "$(message_box)" ] && fail "a message box instead of the game"
-    kill -0 "$pid" 2>/dev/null || fail "tavro.exe ended before its window appeared"
-    sleep 0.1
-  done
-  [ -n "$win" ] || fail "no window titled Tavro:"
+  wait_window
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   eval "$(xdotool getwindowgeometry --shell "$win")"
   WX=$X; WY=$Y; WW=$WIDTH; WH=$HEIGHT
@@ -89,81 +71,27 @@ alive() {
   [ -n "$(message_box)" ] && fail "a message box is up"
   kill -0 "$pid" 2>/dev/null || fail "tavro.exe ended early"
 }
-finish() {  # finish WHAT: the program ends within 10 s, with exit code 1
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "$1 did not end the program"
-  wait "$pid"; local rc=$?; pid=""
-  [ "$rc" -eq 1 ] || fail "exit code $rc after $1, expected 1"
-}
 
 # ---- -G1: the first frame shows the Tavro panel, pixel for pixel as on Linux ---------------
 start -G1
 [ "$WW" = 800 ] && [ "$WH" = 600 ] || fail "client area ${WW}x${WH}, expected 800x600"
-ok=0
-for _ in $(seq 200); do
-  shot
-  awk -v s="$(spread $((OX + 20)) $((OY + 100)) $((PW - 40)) 200)" 'BEGIN { exit !(s > 0.05) }' && { ok=1; break; }
-  alive
-  sleep 0.1
-done
-[ $ok = 1 ] || fail "the options panel is not over the first frame"
+wait_first_panel
 same_as ../linux/panel.png "$OX" "$OY" "$PW" "$PH" "the first panel"
 cp cur.png first.png; G1X=$WX; G1Y=$WY
-panel="$(hash "$OX" "$OY" "$PW" "$PH")"
-STRIP="$((OX + 10)) $((OY + 10)) $((PW - 20)) 60"
-strip="$(hash $STRIP)"
-panel_open() { wait_same $STRIP "$strip"; }
 
-# Escape closes it; the grid is dealt behind it and the pay table shows as on Linux.
-key Escape
-wait_change "$OX" "$OY" "$PW" "$PH" "$panel" || fail "Escape did not close the panel"
-wait_stable 0 581 200 18 || fail "the status prompt never settles"
-wait_stable 15 8 90 104 || fail "the first card never settles"
-shot
+# Escape closes it; the pay table and status bar of the dealt table are the Linux build's pixels.
+close_first_panel
 same_as ../linux/table.png 493 390 307 172 "the pay table"
 same_as ../linux/table.png 0 572 800 28 "the status bar"
-prompt="$(hash 0 581 200 18)"
-
-# Two cards and DEAL turn them over; five cards and DEAL pay the hand, whose text rises.
-click 60 60
-click 153 170
-click 245 563
-wait_change 0 581 200 18 "$prompt" || fail "DEAL after selecting did not start the hand phase"
-wait_stable 0 581 200 18 || fail "the hand-phase prompt never settles"
-shot
-prompt="$(hash 0 581 200 18)"
-for c in "60 60" "153 60" "246 60" "339 60" "432 60"; do click $c; done
-click 245 563
-wait_change 0 581 200 18 "$prompt" || fail "DEAL with five cards did not show the result"
-shot
-result="$(hash 100 150 300 330)"
-sleep 1
-wait_change 100 150 300 330 "$result" || fail "the result text does not rise"
-alive
+play_tavro_hand
 
 # ---- Solitaire through the panel, and back ---------------------------------------------------
-key Escape
-panel_open || fail "Escape did not open the panel"
-sleep 0.5
-shot
-tavrorows="$(hash $((OX + 20)) $((OY + 100)) 240 40)"
-click $((OX + 7 + 40)) $((OY + 353 + 20))
-sleep 1
-panel_open || fail "the panel did not reopen after the switch"
-[ "$(hash $((OX + 20)) $((OY + 100)) 240 40)" != "$tavrorows" ] || fail "the Solitaire panel did not open"
-sleep 0.5
-shot
-solpanel="$(hash "$OX" "$OY" "$PW" "$PH")"
-key Escape
-wait_change "$OX" "$OY" "$PW" "$PH" "$solpanel" || fail "Escape did not close the Solitaire panel"
-wait_stable 55 205 690 230 || fail "the Solitaire deal never settles"
+switch_game Solitaire
+tavrorows="$rows_before"
+close_solitaire_panel
 alive
-key Escape
-panel_open || fail "Escape did not open the Solitaire panel"
-click $((OX + 7 + 40)) $((OY + 353 + 20))
-sleep 1
-panel_open || fail "the panel did not reopen after switching back"
-wait_same $((OX + 20)) $((OY + 100)) 240 40 "$tavrorows" || fail "switching back did not bring the Tavro panel"
+switch_game Tavro
+[ "$(hash $(ROWS))" = "$tavrorows" ] || fail "switching back did not bring the Tavro panel"
 
 # ---- Exit from the panel ends the program with code 1 ------------------------------------------
 read -r EW EH <<< "$(tga_size "$game/data/menu/exit.tga")"
@@ -206,7 +134,6 @@ if [ -n "${TAVRO_SHOTS:-}" ]; then
   cp g0_full.png "$TAVRO_SHOTS/wine_g0.png"
 fi
 # Alt+F4 asks the window to close: the program ends once F4 is up, with code 1.
-xdotool windowfocus --sync "$win" 2>/dev/null
-xdotool keydown alt keydown F4 sleep 0.2 keyup F4 keyup alt
+alt_f4
 finish "Alt+F4"
 echo ok
