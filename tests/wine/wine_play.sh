@@ -18,6 +18,8 @@ source "$SRC/tests/wine/wine.bash"
 need Xvfb xdotool import convert compare
 wine_test_folder
 
+# With TAVRO_SHOTS=DIR, the screens the test reaches are kept there for people to look at.
+keep_shot() { [ -n "${TAVRO_SHOTS:-}" ] && cp -f cur.png "$TAVRO_SHOTS/$1.png"; return 0; }
 fail() {
   echo "FAIL: $*"
   [ -n "$(message_box 2>/dev/null)" ] && echo "a message box is up; the program said:"
@@ -78,17 +80,20 @@ start -G1
 wait_first_panel
 same_as ../linux/panel.png "$OX" "$OY" "$PW" "$PH" "the first panel"
 cp cur.png first.png; G1X=$WX; G1Y=$WY
+keep_shot wine_g1
 
 # Escape closes it; the pay table and status bar of the dealt table are the Linux build's pixels.
 close_first_panel
 same_as ../linux/table.png 493 390 307 172 "the pay table"
 same_as ../linux/table.png 0 572 800 28 "the status bar"
 play_tavro_hand
+keep_shot wine_g1_hand
 
 # ---- Solitaire through the panel, and back ---------------------------------------------------
 switch_game Solitaire
 tavrorows="$rows_before"
 close_solitaire_panel
+keep_shot wine_g1_solitaire
 alive
 switch_game Tavro
 [ "$(hash $(ROWS))" = "$tavrorows" ] || fail "switching back did not bring the Tavro panel"
@@ -114,7 +119,7 @@ done
 [ $ok = 1 ] || fail "-G0 shows no panel"
 sleep 1
 shot
-cp cur.png g0_full.png
+keep_shot wine_g0
 for bar in "0 0 $VX $SH" "$((VX + VW)) 0 $((SW - VX - VW)) $SH"; do
   read -r bx by bw bh <<< "$bar"
   m="$(convert cur.png -crop "${bw}x${bh}+$bx+$by" +repage -format '%[fx:maxima]' info:)"
@@ -129,10 +134,6 @@ ROWS="$((VX + (OX + 20) * VW / 800)) $(((OY + 100) * SH / 600)) 300 50"
 rows="$(hash $ROWS)"
 click $((VX + (OX + 7 + 40) * VW / 800)) $(((OY + 353 + 20) * SH / 600))
 wait_change $ROWS "$rows" 10 || fail "a click in -G0 does not reach the game-switch button"
-if [ -n "${TAVRO_SHOTS:-}" ]; then
-  cp first.png "$TAVRO_SHOTS/wine_g1.png"
-  cp g0_full.png "$TAVRO_SHOTS/wine_g0.png"
-fi
 # Alt+F4 asks the window to close: the program ends once F4 is up, with code 1.
 alt_f4
 finish "Alt+F4"
