@@ -29,12 +29,13 @@ AudioState a;
 void Lock() { EnterCriticalSection(&a.lock); }
 void Unlock() { LeaveCriticalSection(&a.lock); }
 
-// Mixes the next 10 ms into block i and queues it behind the others.
-void FillBlock(int i) {
+// Mixes the next 10 ms into block i and queues it behind the others; false when the device
+// refuses it (it has gone, say a headset was unplugged).
+bool FillBlock(int i) {
   Lock();
   SoundBuffersMix(a.samples[i], kBlockFrames);
   Unlock();
-  waveOutWrite(a.device, &a.headers[i], sizeof(WAVEHDR));
+  return waveOutWrite(a.device, &a.headers[i], sizeof(WAVEHDR)) == MMSYSERR_NOERROR;
 }
 
 bool BlockDone(int i) {
@@ -45,10 +46,8 @@ DWORD WINAPI MixThread(void*) {
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
   while (!a.stop) {
     WaitForSingleObject(a.blockDone, 100);
-    while (!a.stop && BlockDone(a.next)) {
-      FillBlock(a.next);
-      a.next = (a.next + 1) % kBlocks;
-    }
+    // A refused block stays done: it is tried again at the next wake-up, not in a busy loop.
+    while (!a.stop && BlockDone(a.next) && FillBlock(a.next)) a.next = (a.next + 1) % kBlocks;
   }
   return 0;
 }
@@ -107,8 +106,8 @@ int SoundDeviceOpen() {
     h.dwBufferLength = sizeof a.samples[i];
     ok = waveOutPrepareHeader(a.device, &h, sizeof(WAVEHDR)) == MMSYSERR_NOERROR;
   }
+  for (int i = 0; i < kBlocks && ok; ++i) ok = FillBlock(i);
   if (ok) {
-    for (int i = 0; i < kBlocks; ++i) FillBlock(i);
     a.thread = CreateThread(nullptr, 0, MixThread, nullptr, 0, nullptr);
     ok = a.thread != nullptr;
   }

@@ -140,7 +140,7 @@ uint16_t* PlatformOpenWindowedFrame(int width, int height) {
   // The program's frame has no row padding, so its rows must fill whole DIB rows.
   if (width <= 0 || height <= 0 || (width & 1)) return nullptr;
   PlatformCloseWindowedFrame();
-  if (d.fullOpen) PlatformCloseFullScreen();
+  PlatformCloseFullScreen();  // even in the full-screen window, the windowed path is unscaled
   const BitFieldsInfo info = MakeInfo(width, height, 0x7C00, 0x03E0, 0x001F);
   HDC screen = GetDC(nullptr);
   void* bits = nullptr;

@@ -157,7 +157,7 @@ bool PlatformWindowActive() {
 }
 
 void PlatformShowPointer(bool show) {
-  if (show != gPointerHidden) return;  // already in that state: the display count moves once
+  if (show == !gPointerHidden) return;  // already so: the system's display count moves once
   ShowCursor(show ? TRUE : FALSE);
   gPointerHidden = !show;
 }
