@@ -2,7 +2,7 @@
 # Packs the Windows game into one zip: tavro.exe, the data folder made by the Linux tavro-mkdata, README.txt.
 #   bash scripts/package_windows.sh WIN_BUILD LINUX_BUILD OUT.zip
 # tavro.exe (stripped) and README.txt sit at the top of the zip, data/ beside them; entries are
-# sorted and dated to the last commit, so the same sources give the same zip.
+# in a fixed order and dated to the last commit, so the same sources give the same zip.
 set -euo pipefail
 if [ $# -ne 3 ]; then echo "usage: bash scripts/package_windows.sh WIN_BUILD LINUX_BUILD OUT.zip" >&2; exit 2; fi
 win="$1"; linux="$2"; out="$3"
@@ -14,12 +14,17 @@ out="$(cd "$(dirname "$out")" && pwd)/$(basename "$out")"
 stage="$(mktemp -d)"
 trap 'rm -rf "$stage"' EXIT
 mkdir "$stage/files"
-x86_64-w64-mingw32-strip -o "$stage/files/tavro.exe" "$win/tavro.exe"
+# Dated to the last commit (the strip's PE time stamp, the zip's entries), else to now.
+epoch="$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)"
+SOURCE_DATE_EPOCH="$epoch" x86_64-w64-mingw32-strip -o "$stage/files/tavro.exe" "$win/tavro.exe"
 # A fresh folder: never the working copies or high scores of a data/ someone has played with.
 "$linux/tavro-mkdata" --out "$stage/files/data" >/dev/null
 sed 's/$/\r/' "$root/scripts/windows/README.txt" > "$stage/files/README.txt"
-stamp="$(git -C "$root" log -1 --format=%cd --date=format:'%Y-%m-%d %H:%M:%S' 2>/dev/null || date '+%Y-%m-%d %H:%M:%S')"
-(cd "$stage/files" && { echo tavro.exe; echo README.txt; find data -type f | LC_ALL=C sort; } > "$stage/list")
 rm -f "$out"
-(cd "$stage/files" && cmake -E tar cf "$out" --format=zip --mtime="$stamp" --files-from="$stage/list")
+(
+  cd "$stage/files"
+  find . -exec touch -h -d "@$epoch" {} +
+  { echo tavro.exe; echo README.txt; find data -type f | LC_ALL=C sort; } |
+    TZ=UTC zip -q -X -D -9 "$out" -@
+)
 echo "wrote $out"

@@ -15,7 +15,7 @@ LINUX="$3"
 source "$SRC/tests/scripts/xvfb.bash"
 source "$SRC/tests/scripts/play_steps.bash"
 source "$SRC/tests/wine/wine.bash"
-need Xvfb xdotool import convert compare
+need Xvfb xdotool import convert compare zip
 wine_test_folder
 
 # With TAVRO_SHOTS=DIR, the screens the test reaches are kept there for people to look at.
