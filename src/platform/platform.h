@@ -66,15 +66,20 @@ constexpr int kMaxNameLength = 255;
 // Every component is matched without regard to case; with `create` a missing last component
 // keeps the name as given. The name must lie inside the "data" folder of the working
 // directory after "." and ".." are resolved; absolute names, drive letters, names that climb
-// out and names over 255 characters are refused. Returns false when refused or not found.
+// out and names over 255 characters are refused. What it leads to on disk, every link
+// followed, must lie inside that folder too (a "data" that is itself a link is followed):
+// a name leading out through a link, or into a dangling link, is refused. Returns false when
+// refused or not found. Every file call below resolves its names this way.
 bool PlatformResolvePath(const char* name, bool create, char* out, size_t capacity);
 
-// Size of the named regular file when it can be opened for reading, else -1. Allocation-free
-// when the name's case matches the disk.
+// Size of the named regular file when it can be opened for reading, else -1. Anything but a
+// regular file (folder, FIFO, socket, device) counts as missing and is never opened, so the
+// call never waits. Allocation-free when the name's case matches the disk.
 int64_t PlatformFileSize(const char* name);
 
 struct PlatformFile;
-// Opens a program file name for binary reading; null when it cannot be opened.
+// Opens a program file name for binary reading; null when it cannot be opened or is no regular
+// file (as for PlatformFileSize).
 PlatformFile* PlatformOpenRead(const char* name);
 // Size of an open file in bytes.
 uint64_t PlatformFileLength(PlatformFile* f);
@@ -84,14 +89,17 @@ size_t PlatformRead(PlatformFile* f, void* dst, size_t count);
 char* PlatformReadLine(PlatformFile* f, char* buffer, int capacity);
 void PlatformClose(PlatformFile* f);
 // Replaces the named file atomically with `length` bytes (temporary file in the same folder,
-// flushed to disk, renamed over the destination). False leaves the old file untouched.
+// flushed to disk, renamed over the destination); the replaced file keeps its permissions, a
+// new one gets 0644. A file this process may not write, or whose owner may not (a read-only
+// file, also for a superuser), is not replaced. False leaves the old file untouched.
 bool PlatformWriteFileAtomic(const char* name, const void* data, size_t length);
-// Replaces dst with a copy of src the same atomic way; false when either name is refused,
-// src cannot be read or dst cannot be written.
+// Replaces dst with a copy of src the same atomic way, with the same rules; false when either
+// name is refused, src cannot be read or dst cannot be written.
 bool PlatformCopyFile(const char* src, const char* dst);
-// Bare names of the entries (files and folders, not "." or "..") matching the wildcard
-// pattern's last component (* and ?, any case), sorted by name, at most maxSlots stored into
-// slots of 256 chars. Returns the number stored; 0 when the folder is missing or refused.
+// Bare names of the entries (files and folders, not "." or "..", nor links leading out of the
+// data folder or nowhere) matching the wildcard pattern's last component (* and ?, any case),
+// sorted by name, at most maxSlots stored into slots of 256 chars. Returns the number stored;
+// 0 when the folder is missing or refused.
 int PlatformFindFiles(const char* pattern, char (*slots)[256], int maxSlots);
 // Case-insensitive wildcard match of `name` against `pattern` (* any run, ? any one char).
 bool PlatformWildcardMatch(const char* pattern, const char* name);

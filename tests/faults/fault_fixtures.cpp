@@ -1,9 +1,10 @@
 // Fault test fixtures: forked children, high score versions, track files and file helpers.
 #include "fault_fixtures.h"
 
-#include <dirent.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "sound/kvag.h"
 #include "support/sound_fixtures.h"
 
+#ifndef _WIN32
 pid_t StartChild(const std::function<int()>& body) {
   std::fflush(stdout);
   std::fflush(stderr);
@@ -46,6 +48,7 @@ int RunChild(const std::function<int()>& body) {
   const pid_t pid = StartChild(body);
   return pid < 0 ? -1 : WaitChild(pid);
 }
+#endif
 
 void FillHighScoreTable(int version) {
   for (int t = 0; t < 10; ++t)
@@ -64,11 +67,10 @@ std::string HighScoreImage(int version) {
 }
 
 int CountTemporaries(const std::string& dir) {
-  DIR* d = opendir(dir.c_str());
-  if (!d) return 0;
+  std::error_code ec;
   int n = 0;
-  while (dirent* e = readdir(d)) n += std::strncmp(e->d_name, ".tavro-write-", 13) == 0;
-  closedir(d);
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+    n += e.path().filename().string().rfind(".tavro-write-", 0) == 0;
   return n;
 }
 
@@ -97,6 +99,11 @@ TrackFiles WriteTracks() {
   FreeAllBlocks();
   WriteFile("data/sounds/themes/theme.zbx", t.small);
   return t;
+}
+
+bool ScheduleEnter() {
+  std::string error;
+  return HeadlessParseScript("@time 100 key 13 down\n@time 140 key 13 up\n@frame 2000000000 move 0 0\n", &error);
 }
 
 bool StartHeadlessSound() {

@@ -1,11 +1,14 @@
 // Fault test fixtures: forked children, high score versions, track files and file helpers.
 #pragma once
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 #include <cstdio>
 #include <functional>
 #include <string>
 
+#ifndef _WIN32
 // Forks; the child runs `body` and leaves with its return value (never returning into the test
 // framework). Returns the child's pid, or -1 when the fork fails.
 pid_t StartChild(const std::function<int()>& body);
@@ -13,6 +16,7 @@ pid_t StartChild(const std::function<int()>& body);
 int WaitChild(pid_t pid);
 // StartChild and WaitChild in one.
 int RunChild(const std::function<int()>& body);
+#endif
 // The 2000-byte high score file image of table version `version`: every entry of every table
 // differs between versions, so a mix of two versions is never equal to either.
 std::string HighScoreImage(int version);
@@ -34,6 +38,9 @@ struct TrackFiles {
 // Writes big.vag, small.vag and song.wav under data/sounds/themes and the working copy
 // theme.zbx (= small.vag); returns the three contents the working copy may hold.
 TrackFiles WriteTracks();
+// Schedules Enter to go down 100 ms of virtual time from now, for the high score name entry;
+// false when the headless script is refused.
+bool ScheduleEnter();
 // Headless window and sound at 22050 Hz, the way start-up opens them; false when sound fails.
 bool StartHeadlessSound();
 

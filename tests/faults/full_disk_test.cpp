@@ -23,12 +23,6 @@ void LimitFileSize(rlim_t bytes) {
   setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-// Enter goes down 100 ms of virtual time from now, for the high score name entry.
-bool ScheduleEnter() {
-  std::string error;
-  return HeadlessParseScript("@time 100 key 13 down\n@time 140 key 13 up\n@frame 2000000000 move 0 0\n", &error);
-}
-
 class FullDisk : public TempDataTest {};
 
 TEST_F(FullDisk, AHighScoreSaveKeepsTheOldFileAndIsReported) {

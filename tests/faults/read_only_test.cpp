@@ -1,4 +1,4 @@
-// A read-only data folder: the program starts and plays; a high score save that fails is reported.
+// A read-only data folder or high score file: the program starts and plays; a save that fails is reported and changes nothing.
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -131,6 +131,33 @@ TEST_F(ReadOnlyData, TheGamePlaysAndAFailedSaveShowsAMessage) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(ReadFile("data/hscore.zbx"), HighScoreImage(1));
   EXPECT_EQ(ReadFile("data/sounds/themes/theme.zbx"), tracks_.small);
+}
+
+// A high score file without write permission, in a folder the program may write: the save
+// fails with the message and leaves the file as it was, also for a superuser.
+class ReadOnlyFile : public TempDataTest {};
+
+TEST_F(ReadOnlyFile, AHighScoreFileIsNotReplacedAndTheSaveIsReported) {
+  WriteGameData();
+  const std::string old = HighScoreImage(1);
+  WriteFile("data/hscore.zbx", old);
+  fs::permissions("data/hscore.zbx", fs::perms(0444));
+  const int code = RunChild([] {
+    CHILD_CHECK(StartHeadlessTable(2, 1));
+    CHILD_CHECK(ScheduleEnter());
+    FillHighScoreTable(2);
+    OfferHighScore(3, 99999);  // qualifies: the name entry runs, then the save
+    const auto& boxes = HeadlessMessageBoxes();
+    CHILD_CHECK(boxes.size() == 1);
+    CHILD_CHECK(boxes[0] == "High Scores Not Saved To data\\hscore.zbx..");
+    CHILD_CHECK(HighScoreTable[3][9].score == 99999);  // kept in memory
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadFile("data/hscore.zbx"), old);
+  EXPECT_EQ(fs::status("data/hscore.zbx").permissions(), fs::perms(0444));
+  EXPECT_EQ(CountTemporaries("data"), 0);
+  fs::permissions("data/hscore.zbx", fs::perms(0644));
 }
 
 // The exit path prints the game's state, so that the test sees how far the session played.

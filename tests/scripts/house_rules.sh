@@ -15,6 +15,9 @@ hits=$(grep -rniE "#include *<($posix|$windows)>" "$SRC" --include='*.cpp' --inc
   grep -rnE '\b(s?rand|time|fopen|_wfopen|fclose|opendir|getenv|_wgetenv)[[:space:]]*\(' "$SRC" --include='*.cpp' --include='*.h' |
     grep -v "^$SRC/platform/" | grep -vE '//.*\b(rand|time|fopen)\b')
 if [ -n "$hits" ]; then echo "OS calls or headers outside src/platform:"; echo "$hits"; status=1; fi
+# The shared files directly in src/platform build for every OS: OS headers only in its subfolders.
+shared=$(grep -niE "#include *<($posix|$windows)>" "$SRC"/platform/*.cpp "$SRC"/platform/*.h)
+if [ -n "$shared" ]; then echo "OS headers in the shared platform files:"; echo "$shared"; status=1; fi
 # Layers, lowest first; a module may include its own layer and those below it.
 rank() {
   case "$1" in

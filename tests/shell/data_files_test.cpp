@@ -81,6 +81,81 @@ TEST_F(DataFiles, NamesOutsideDataAreRefused) {
   EXPECT_EQ(WriteWholeFile(maxName.c_str(), "q", 1), 1u);
 }
 
+// Links are followed, and what a name leads to must lie inside data/ on disk.
+TEST_F(DataFiles, LinksOutOfDataAreMissing) {
+  namespace fs = std::filesystem;
+  WriteTestFile("outside/secret.txt", "secret");
+  WriteTestFile("outside/dir/x.tga", "xx");
+  WriteTestFile("data/sub/real.txt", "inside");
+  const std::pair<std::string, const char*> links[] = {
+      {"../outside/secret.txt", "data/out.txt"},
+      {Root() + "/outside/secret.txt", "data/abs.txt"},
+      {"../outside/dir", "data/outdir"},
+      {"../outside/new.txt", "data/dangling.txt"},
+      {"sub/real.txt", "data/in.txt"},
+      {"sub", "data/indir"},
+      {"../data/sub/real.txt", "data/round.txt"},  // leaves data/ by name, comes back
+  };
+  for (const auto& [target, link] : links)
+    if (!MakeSymlink(target, link)) GTEST_SKIP() << "this system makes no symbolic links";
+
+  for (const char* name : {"data\\out.txt", "data\\ABS.TXT", "data\\outdir\\x.tga", "data\\dangling.txt"}) {
+    SCOPED_TRACE(name);
+    char buf[8];
+    EXPECT_EQ(FileSize(name), 0u);
+    EXPECT_EQ(LoadWholeFile(name, buf, sizeof buf), 0u);
+    EXPECT_EQ(ReadFileStart(name, buf, 1), 0);
+    EXPECT_EQ(OpenDataFile(name, "rb"), nullptr);
+    EXPECT_EQ(CopyDataFile(name, "data\\copy.txt"), 0);  // a shared location copying out its links
+    EXPECT_EQ(WriteWholeFile(name, "x", 1), 0u);
+    EXPECT_EQ(CopyDataFile("data\\sub\\real.txt", name), 0);
+  }
+  EXPECT_EQ(WriteWholeFile("data\\outdir\\new.bin", "x", 1), 0u);
+  EXPECT_EQ(CopyDataFile("data\\sub\\real.txt", "data\\outdir\\new.bin"), 0);
+  EXPECT_EQ(ListFiles("data\\outdir\\*"), 0);
+  EXPECT_EQ(ReadTestFile("outside/secret.txt"), "secret");
+  EXPECT_EQ(ReadTestFile("outside/dir/x.tga"), "xx");
+  EXPECT_FALSE(fs::exists(Root() + "/outside/dir/new.bin"));
+  EXPECT_FALSE(fs::exists(Root() + "/outside/new.txt"));
+  EXPECT_FALSE(fs::exists(Root() + "/data/copy.txt"));
+  EXPECT_TRUE(fs::is_symlink(Root() + "/data/out.txt"));
+
+  // Links that stay inside keep working; a write through one replaces what it leads to.
+  EXPECT_EQ(FileSize("data\\IN.TXT"), 6u);
+  EXPECT_EQ(FileSize("data\\round.txt"), 6u);
+  EXPECT_EQ(FileSize("data\\indir\\Real.txt"), 6u);
+  EXPECT_EQ(WriteWholeFile("data\\in.txt", "new", 3), 3u);
+  EXPECT_TRUE(fs::is_symlink(Root() + "/data/in.txt"));
+  EXPECT_EQ(ReadTestFile("data/sub/real.txt"), "new");
+  EXPECT_EQ(CopyDataFile("data\\indir\\real.txt", "data\\indir\\copy.txt"), 1);
+  EXPECT_EQ(ReadTestFile("data/sub/copy.txt"), "new");
+  // Listings leave out the links that lead out or nowhere.
+  ASSERT_EQ(ListFiles("data\\*.txt"), 2);
+  EXPECT_STREQ(NameList.names[0], "in.txt");
+  EXPECT_STREQ(NameList.names[1], "round.txt");
+  EXPECT_EQ(ListFiles("data\\indir\\*.txt"), 2);
+}
+
+// A data folder that is itself a link (to another disk, say) is the data folder.
+TEST_F(DataFiles, ADataFolderThatIsALinkIsUsedThroughIt) {
+  namespace fs = std::filesystem;
+  fs::remove("data");
+  WriteTestFile("store/content/deck.txt", "deck");
+  WriteTestFile("store/private.txt", "private");
+  if (!MakeSymlink(Root() + "/store/content", "data") || !MakeSymlink("../private.txt", "store/content/up.txt") ||
+      !MakeSymlink(Root() + "/data/deck.txt", "store/content/via.txt"))  // through the data link
+    GTEST_SKIP() << "this system makes no symbolic links";
+
+  EXPECT_EQ(FileSize("data\\DECK.TXT"), 4u);
+  EXPECT_EQ(FileSize("data\\via.txt"), 4u);
+  EXPECT_EQ(FileSize("data\\up.txt"), 0u);
+  EXPECT_EQ(WriteWholeFile("data\\hscore.zbx", "scores", 6), 6u);
+  EXPECT_EQ(ReadTestFile("store/content/hscore.zbx"), "scores");
+  EXPECT_EQ(CopyDataFile("data\\deck.txt", "data\\copy.txt"), 1);
+  EXPECT_EQ(ListFiles("data\\*.txt"), 3);  // copy, deck, via
+  EXPECT_TRUE(fs::is_symlink(Root() + "/data"));
+}
+
 TEST_F(DataFiles, WritesAreWholeOrNothing) {
   EXPECT_EQ(WriteWholeFile("data\\hscore.zbx", "", 0), 0u);  // empty file, 0 returned
   EXPECT_TRUE(std::filesystem::exists(Root() + "/data/hscore.zbx"));
@@ -112,6 +187,45 @@ TEST_F(DataFiles, WritesAreWholeOrNothing) {
   int entries = 0;
   for (auto& e : std::filesystem::directory_iterator(Root() + "/data")) entries += e.path().filename() != "dir";
   EXPECT_EQ(entries, 1);  // no temporary left behind
+}
+
+// A file without write permission for its owner is read-only, even for a superuser; a replaced
+// file keeps its permissions.
+TEST_F(DataFiles, ReadOnlyFilesAreKeptAndModesCarryOver) {
+  namespace fs = std::filesystem;
+  WriteTestFile("data/src.bin", "source");
+  struct Case {
+    unsigned mode;
+    bool writable;
+  };
+  for (const Case c : {Case{0444, false}, Case{0400, false}, Case{0555, false}, Case{0600, true}, Case{0640, true},
+                       Case{0664, true}, Case{0755, true}}) {
+    SCOPED_TRACE(c.mode);
+    WriteTestFile("data/file.bin", "old");
+    fs::permissions("data/file.bin", fs::perms(c.mode));
+    EXPECT_EQ(WriteWholeFile("data\\file.bin", "new", 3), c.writable ? 3u : 0u);
+    EXPECT_EQ(ReadTestFile("data/file.bin"), c.writable ? "new" : "old");
+    EXPECT_EQ(CopyDataFile("data\\src.bin", "data\\file.bin"), c.writable ? 1 : 0);
+    EXPECT_EQ(ReadTestFile("data/file.bin"), c.writable ? "source" : "old");
+#ifdef _WIN32
+    // Windows keeps one read-only attribute, which shows as 0444, and 0666 without it.
+    EXPECT_EQ(static_cast<unsigned>(fs::status("data/file.bin").permissions()), c.writable ? 0666u : 0444u);
+#else
+    EXPECT_EQ(static_cast<unsigned>(fs::status("data/file.bin").permissions()), c.mode);
+#endif
+    fs::permissions("data/file.bin", fs::perms(0644));
+    fs::remove("data/file.bin");
+  }
+#ifdef _WIN32
+  EXPECT_EQ(WriteWholeFile("data\\fresh.bin", "x", 1), 1u);
+  EXPECT_EQ(static_cast<unsigned>(fs::status("data/fresh.bin").permissions()), 0666u);  // not read-only
+#else
+  // A new file is 0644 whatever the process's umask.
+  const mode_t old = umask(077);
+  EXPECT_EQ(WriteWholeFile("data\\fresh.bin", "x", 1), 1u);
+  umask(old);
+  EXPECT_EQ(static_cast<unsigned>(fs::status("data/fresh.bin").permissions()), 0644u);
+#endif
 }
 
 TEST_F(DataFiles, CopyReplacesDestination) {

@@ -1,6 +1,10 @@
 // Test fixture: a fresh temporary working directory with an empty data/ folder.
 #include "support/temp_data.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +32,23 @@ void PublishRoot(const std::string& root) {
 }
 
 }  // namespace
+
+bool MakeSymlink(const std::string& target, const std::string& link) {
+#ifdef _WIN32
+  std::wstring to = fs::path(target).make_preferred().wstring();
+  const fs::path from = fs::path(link).make_preferred();
+  std::error_code ec;
+  const bool folder = fs::is_directory(from.parent_path() / to, ec) || fs::is_directory(fs::path(to), ec);
+  const DWORD flags = (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
+  if (!CreateSymbolicLinkW(from.wstring().c_str(), to.c_str(), flags)) return false;
+  const DWORD a = GetFileAttributesW(from.wstring().c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);  // Wine reports success, makes nothing
+#else
+  std::error_code ec;
+  fs::create_symlink(target, link, ec);
+  return !ec;
+#endif
+}
 
 void TempDataTest::SetUp() {
   previous_ = fs::current_path().string();

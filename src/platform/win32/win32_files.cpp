@@ -1,397 +1,344 @@
-// Win32 file layer: names confined to data/, wide-character calls on UTF-8 names, atomic replace, sorted listings.
+// Win32 file primitives: wide-character calls on UTF-8 paths, reparse points, reading opens, the atomic replace.
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
-#include "platform/platform.h"
+#include "platform/os_files.h"
 
-struct PlatformFile {
+struct OsTemporary {
   HANDLE handle;
-  // Read buffer for PlatformRead and PlatformReadLine.
-  char buffer[4096];
-  DWORD pos, end;
+  std::wstring name;  // the temporary's path
 };
 
 namespace {
 
-constexpr int kMaxParts = kMaxNameLength / 2 + 1;
+using WidePath = wchar_t[kOsPathCapacity];
 
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  if (n <= 0) return std::wstring();
-  std::wstring w(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
-  return w;
-}
+const wchar_t kTemporaryPrefix[] = L".tavro-write-";
 
-std::string Utf8(const wchar_t* w) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return std::string();
-  std::string s(static_cast<size_t>(n - 1), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
-  return s;
-}
-
-bool SameLetters(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b) {
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
-  }
-  return *a == *b;
-}
-
-// Splits `name` into components, resolving "." and "..". False when the name is empty, too
-// long, absolute, carries a drive letter or a stream name, climbs above the working directory
-// or does not start with "data".
-bool SplitName(const char* name, std::vector<std::string>* parts) {
-  if (!name || !name[0]) return false;
-  size_t len = std::strlen(name);
-  if (len > static_cast<size_t>(kMaxNameLength)) return false;
-  if (name[0] == '\\' || name[0] == '/' || std::strchr(name, ':')) return false;
-  parts->clear();
-  std::string cur;
-  for (size_t i = 0; i <= len; ++i) {
-    char c = name[i];
-    if (c != '\\' && c != '/' && c != '\0') {
-      cur += c;
-      continue;
-    }
-    if (cur == "..") {
-      if (parts->empty()) return false;
-      parts->pop_back();
-    } else if (!cur.empty() && cur != ".") {
-      if (static_cast<int>(parts->size()) >= kMaxParts) return false;
-      parts->push_back(cur);
-    }
-    cur.clear();
-  }
-  return !parts->empty() && SameLetters((*parts)[0].c_str(), "data");
-}
-
-// The final path of an existing file or folder, every link and junction followed; empty when
-// it cannot be opened.
-std::wstring FinalPath(const std::wstring& path) {
-  HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return std::wstring();
-  std::wstring out(MAX_PATH, L'\0');
-  DWORD n = GetFinalPathNameByHandleW(h, out.data(), static_cast<DWORD>(out.size()), FILE_NAME_NORMALIZED);
-  if (n >= out.size()) {
-    out.resize(n + 1);
-    n = GetFinalPathNameByHandleW(h, out.data(), static_cast<DWORD>(out.size()), FILE_NAME_NORMALIZED);
-  }
-  CloseHandle(h);
-  if (n == 0 || n >= out.size()) return std::wstring();
-  out.resize(n);
-  return out;
-}
-
-bool SameFolderPrefix(const std::wstring& path, const std::wstring& root) {
-  if (path.size() < root.size()) return false;
-  if (CompareStringOrdinal(path.c_str(), static_cast<int>(root.size()), root.c_str(), static_cast<int>(root.size()),
-                           TRUE) != CSTR_EQUAL)
-    return false;
-  return path.size() == root.size() || path[root.size()] == L'\\';
-}
-
-// True when the deepest existing folder or file along `parts` (joined from the working
-// directory) still lies inside the final path of data/: a junction, symbolic link or other
-// reparse point that leads out of it is refused. Only paid for when a reparse point is met.
-bool StaysInside(const std::vector<std::string>& parts) {
-  std::wstring path = L".";
-  bool reparse = false;
-  size_t existing = 0;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    std::wstring next = path + L"\\" + Wide(parts[i]);
-    DWORD a = GetFileAttributesW(next.c_str());
-    if (a == INVALID_FILE_ATTRIBUTES) break;
-    if (a & FILE_ATTRIBUTE_REPARSE_POINT) reparse = true;
-    path = next;
-    existing = i + 1;
-  }
-  if (!reparse || existing <= 1) return true;
-  std::wstring root = FinalPath(L".\\" + Wide(parts[0]));
-  std::wstring reached = FinalPath(path);
-  return !root.empty() && !reached.empty() && SameFolderPrefix(reached, root);
-}
-
-// Resolves a program name to a wide path relative to the working directory. The file system
-// matches names without regard to case itself.
-bool Resolve(const char* name, std::wstring* out) {
-  std::vector<std::string> parts;
-  if (!SplitName(name, &parts) || !StaysInside(parts)) return false;
-  std::string joined;
-  for (const std::string& p : parts) {
-    if (!joined.empty()) joined += '\\';
-    joined += p;
-  }
-  *out = Wide(joined);
-  return !out->empty();
-}
-
-bool IsRegularFile(const std::wstring& path, uint64_t* size = nullptr) {
-  WIN32_FILE_ATTRIBUTE_DATA d;
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &d)) return false;
-  if (d.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return false;
-  if (size) *size = (static_cast<uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
+// Converts a UTF-8 path into `out` with '\' separators. Paths near MAX_PATH or longer are
+// made absolute with the "\\?\" prefix, which lifts that limit. False for a path that is not
+// valid UTF-8 or does not fit. Allocation-free.
+bool ToWide(const char* path, WidePath& out) {
+  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, out, kOsPathCapacity);
+  if (n <= 1) return false;
+  for (wchar_t* p = out; *p; ++p)
+    if (*p == L'/') *p = L'\\';
+  if (n < MAX_PATH - 12 || !std::wcsncmp(out, L"\\\\?\\", 4)) return true;
+  WidePath full;
+  std::memcpy(full, L"\\\\?\\", 4 * sizeof(wchar_t));
+  const DWORD len = GetFullPathNameW(out, kOsPathCapacity - 4, full + 4, nullptr);
+  if (len == 0 || len >= kOsPathCapacity - 4 || full[5] != L':') return false;  // drive paths only
+  std::memcpy(out, full, (len + 5) * sizeof(wchar_t));
   return true;
 }
 
-HANDLE OpenForReading(const std::wstring& path) {
-  if (!IsRegularFile(path)) return INVALID_HANDLE_VALUE;
-  return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+// UTF-8 of a wide string into `out`; false when it has unpaired surrogates or does not fit.
+bool ToUtf8(const wchar_t* w, char* out, size_t capacity) {
+  const int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, w, -1, out, static_cast<int>(capacity), nullptr,
+                                    nullptr);
+  return n > 0;
 }
 
-bool WriteAll(HANDLE h, const void* data, size_t length) {
+// True when the last component of `path` is one of the names Windows reserves for devices in
+// every folder (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with any extension and letter case).
+bool IsDeviceName(const wchar_t* path) {
+  const wchar_t* name = path;
+  for (const wchar_t* p = path; *p; ++p)
+    if (*p == L'\\' || *p == L':') name = p + 1;
+  size_t len = 0;
+  while (name[len] && name[len] != L'.' && name[len] != L' ') ++len;
+  auto is = [&](const wchar_t* reserved) { return len == std::wcslen(reserved) && !_wcsnicmp(name, reserved, len); };
+  if (is(L"CON") || is(L"PRN") || is(L"AUX") || is(L"NUL") || is(L"CONIN$") || is(L"CONOUT$")) return true;
+  if (len == 4 && (!_wcsnicmp(name, L"COM", 3) || !_wcsnicmp(name, L"LPT", 3))) {
+    const wchar_t d = name[3];
+    return (d >= L'1' && d <= L'9') || d == L'\u00B9' || d == L'\u00B2' || d == L'\u00B3';
+  }
+  return false;
+}
+
+int64_t FileTimeNs(const FILETIME& t) {
+  const int64_t ticks = static_cast<int64_t>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+  return (ticks - 116444736000000000LL) * 100;  // 100 ns ticks since 1601 to ns since 1970
+}
+
+// Opens `path` for reading its attributes only, following links; works for folders too.
+HANDLE OpenToQuery(const wchar_t* path) {
+  return CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// Attributes, size and last change of an open file or folder. (GetFileInformationByHandle also
+// asks for the volume's serial number, which costs a millisecond under Wine.)
+struct HandleInfo {
+  DWORD attributes;
+  uint64_t size;
+  int64_t changedNs;
+};
+bool QueryHandle(HANDLE h, HandleInfo* out) {
+  FILE_BASIC_INFO basic;
+  FILE_STANDARD_INFO standard;
+  if (!GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) ||
+      !GetFileInformationByHandleEx(h, FileStandardInfo, &standard, sizeof standard))
+    return false;
+  out->attributes = basic.FileAttributes | (standard.Directory ? FILE_ATTRIBUTE_DIRECTORY : 0);
+  out->size = static_cast<uint64_t>(standard.EndOfFile.QuadPart);
+  FILETIME written;
+  written.dwLowDateTime = static_cast<DWORD>(basic.LastWriteTime.QuadPart);
+  written.dwHighDateTime = static_cast<DWORD>(static_cast<uint64_t>(basic.LastWriteTime.QuadPart) >> 32);
+  out->changedNs = FileTimeNs(written);
+  return true;
+}
+
+// Opens the regular file at `path` for reading: device names, folders and anything that is
+// not a disk file are refused, and nothing waits (another program denying reads makes the
+// open fail at once). INVALID_HANDLE_VALUE when refused; the size into *size.
+HANDLE OpenRegular(const char* path, uint64_t* size) {
+  WidePath w;
+  if (!ToWide(path, w) || IsDeviceName(w)) return INVALID_HANDLE_VALUE;
+  const DWORD a = GetFileAttributesW(w);
+  if (a == INVALID_FILE_ATTRIBUTES || (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+    return INVALID_HANDLE_VALUE;
+  HANDLE h = CreateFileW(w, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return h;
+  HandleInfo info;
+  if (GetFileType(h) != FILE_TYPE_DISK || !QueryHandle(h, &info) ||
+      (info.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))) {
+    CloseHandle(h);
+    return INVALID_HANDLE_VALUE;
+  }
+  *size = info.size;
+  return h;
+}
+
+std::wstring FolderOf(const wchar_t* path) {
+  const wchar_t* cut = std::wcsrchr(path, L'\\');
+  return cut ? std::wstring(path, static_cast<size_t>(cut - path)) : std::wstring(L".");
+}
+
+// Another program (a virus scanner, an indexer, a backup) that holds the destination open for
+// a moment makes the rename fail with one of these; it is tried again a few times.
+bool HeldByAnother(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
+}
+constexpr int kCommitAttempts = 7;  // waits of 10, 20, 40, 80, 160 and 320 ms between them: 0.63 s
+
+// True while a process with this id runs (or may: one this process may not look at).
+bool ProcessRuns(DWORD pid) {
+  HANDLE p = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (!p) return GetLastError() == ERROR_ACCESS_DENIED;
+  const bool running = WaitForSingleObject(p, 0) == WAIT_TIMEOUT;
+  CloseHandle(p);
+  return running;
+}
+
+// Removes the temporaries ".tavro-write-PID-N" in `dir` whose process no longer runs: what a
+// writer killed before its commit left behind.
+void RemoveStaleTemporaries(const std::wstring& dir) {
+  WIN32_FIND_DATAW d;
+  HANDLE h = FindFirstFileExW((dir + L"\\" + kTemporaryPrefix + L"*").c_str(), FindExInfoBasic, &d,
+                              FindExSearchNameMatch, nullptr, 0);
+  if (h == INVALID_HANDLE_VALUE) return;
+  const size_t prefix = std::wcslen(kTemporaryPrefix);
+  do {
+    const wchar_t* p = d.cFileName + prefix;
+    if (std::wcsncmp(d.cFileName, kTemporaryPrefix, prefix) != 0 || *p < L'1' || *p > L'9') continue;
+    unsigned long long pid = 0;
+    for (; *p >= L'0' && *p <= L'9' && pid <= 0xFFFFFFFFull; ++p) pid = pid * 10 + static_cast<unsigned>(*p - L'0');
+    if (*p != L'-' || !p[1] || pid > 0xFFFFFFFFull) continue;
+    for (++p; *p >= L'0' && *p <= L'9'; ++p) {
+    }
+    if (*p || pid == GetCurrentProcessId() || ProcessRuns(static_cast<DWORD>(pid))) continue;
+    DeleteFileW((dir + L"\\" + d.cFileName).c_str());
+  } while (FindNextFileW(h, &d));
+  FindClose(h);
+}
+
+}  // namespace
+
+bool OsQueryEntry(const char* path, bool followLinks, OsEntry* out) {
+  WidePath w;
+  if (!ToWide(path, w)) return false;
+  WIN32_FILE_ATTRIBUTE_DATA d;
+  if (!GetFileAttributesExW(w, GetFileExInfoStandard, &d)) return false;
+  HandleInfo info{d.dwFileAttributes, (static_cast<uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow,
+                  FileTimeNs(d.ftLastWriteTime)};
+  if (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    if (!followLinks) {
+      *out = OsEntry{OsEntryType::Link, 0, info.changedNs};
+      return true;
+    }
+    HANDLE h = OpenToQuery(w);
+    if (h == INVALID_HANDLE_VALUE) return false;  // a link that leads nowhere
+    const bool ok = QueryHandle(h, &info);
+    CloseHandle(h);
+    if (!ok) return false;
+  }
+  const OsEntryType type = (info.attributes & FILE_ATTRIBUTE_DIRECTORY) ? OsEntryType::Folder
+                           : (info.attributes & FILE_ATTRIBUTE_DEVICE) || IsDeviceName(w) ? OsEntryType::Other
+                                                                                           : OsEntryType::Regular;
+  *out = OsEntry{type, type == OsEntryType::Regular ? info.size : 0, info.changedNs};
+  return true;
+}
+
+// NTFS and FAT match names without regard to case (a folder may be made case-sensitive for
+// Linux tools, which this program does not support); so does Wine.
+bool OsNamesIgnoreCase() { return true; }
+
+int64_t OsNowNs() {
+  FILETIME now;
+  GetSystemTimePreciseAsFileTime(&now);
+  return FileTimeNs(now);
+}
+
+bool OsListFolder(const char* path, void (*visit)(void* context, const char* name), void* context) {
+  WidePath w;
+  if (!ToWide(path, w)) return false;
+  const size_t len = std::wcslen(w);
+  if (len + 3 > kOsPathCapacity) return false;
+  std::wcscpy(w + len, L"\\*");
+  WIN32_FIND_DATAW d;
+  HANDLE h = FindFirstFileExW(w, FindExInfoBasic, &d, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (h == INVALID_HANDLE_VALUE) {
+    // An empty folder still lists "." and ".."; a missing one is no folder.
+    return false;
+  }
+  char name[MAX_PATH * 4];
+  do {
+    if (!std::wcscmp(d.cFileName, L".") || !std::wcscmp(d.cFileName, L"..")) continue;
+    if (ToUtf8(d.cFileName, name, sizeof name)) visit(context, name);  // else no UTF-8 name can reach it
+  } while (FindNextFileW(h, &d));
+  FindClose(h);
+  return true;
+}
+
+bool OsRealPath(const char* path, char* out, size_t capacity) {
+  WidePath w;
+  if (!ToWide(path, w)) return false;
+  HANDLE h = OpenToQuery(w);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  WidePath real;
+  const DWORD n = GetFinalPathNameByHandleW(h, real, kOsPathCapacity, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  CloseHandle(h);
+  if (n == 0 || n >= kOsPathCapacity) return false;
+  // "\\?\C:\x" is given as "C:\x", "\\?\UNC\server\share\x" as "\\server\share\x".
+  const wchar_t* text = real;
+  if (!std::wcsncmp(real, L"\\\\?\\UNC\\", 8)) {
+    real[6] = L'\\';
+    text = real + 6;
+  } else if (!std::wcsncmp(real, L"\\\\?\\", 4)) {
+    text = real + 4;
+  }
+  return ToUtf8(text, out, capacity);
+}
+
+bool OsFileWritable(const char* path) {
+  WidePath w;
+  if (!ToWide(path, w)) return false;
+  DWORD a = GetFileAttributesW(w);
+  if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    HANDLE h = OpenToQuery(w);
+    HandleInfo info;
+    a = h != INVALID_HANDLE_VALUE && QueryHandle(h, &info) ? info.attributes : INVALID_FILE_ATTRIBUTES;
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  return a != INVALID_FILE_ATTRIBUTES && !(a & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+}
+
+bool OsReadableFileSize(const char* path, uint64_t* size) {
+  HANDLE h = OpenRegular(path, size);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(h);
+  return true;
+}
+
+std::FILE* OsOpenRead(const char* path, uint64_t* size) {
+  HANDLE h = OpenRegular(path, size);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(h);
+    return nullptr;
+  }
+  std::FILE* f = _fdopen(fd, "rb");
+  if (!f) _close(fd);  // closes the handle too
+  return f;
+}
+
+OsTemporary* OsCreateTemporary(const char* destination) {
+  WidePath w;
+  if (!ToWide(destination, w)) return nullptr;
+  const std::wstring dir = FolderOf(w);
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    std::wstring name = dir + L"\\" + kTemporaryPrefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                        std::to_wstring(++serial);
+    HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) return new OsTemporary{h, std::move(name)};
+    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return nullptr;
+  }
+  return nullptr;
+}
+
+bool OsWriteTemporary(OsTemporary* t, const void* data, size_t length) {
   const char* p = static_cast<const char*>(data);
   while (length > 0) {
-    DWORD chunk = length > (1u << 30) ? (1u << 30) : static_cast<DWORD>(length);
+    const DWORD chunk = length > (1u << 30) ? (1u << 30) : static_cast<DWORD>(length);
     DWORD written = 0;
-    if (!WriteFile(h, p, chunk, &written, nullptr) || written == 0) return false;
+    if (!WriteFile(t->handle, p, chunk, &written, nullptr) || written == 0) return false;
     p += written;
     length -= written;
   }
   return true;
 }
 
-// Another program (a virus scanner, an indexer, a backup) holding the destination open for a
-// moment makes the rename fail with one of these; it is tried again a few times.
-bool HeldByAnother(DWORD error) {
-  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
-}
+bool OsFlushTemporary(OsTemporary* t) { return FlushFileBuffers(t->handle) != 0; }
 
-constexpr int kRenameAttempts = 6;  // waits of 10, 20, 40, 80, 160 ms: about 0.3 s in all
-
-// `path` with its last component spelt as the existing entry is (a rename onto a name in
-// other letter case would give the entry the new spelling).
-std::wstring AsOnDisk(const std::wstring& path, size_t slash) {
-  WIN32_FIND_DATAW d;
-  HANDLE h = FindFirstFileExW(path.c_str(), FindExInfoBasic, &d, FindExSearchNameMatch, nullptr, 0);
-  if (h == INVALID_HANDLE_VALUE) return path;
-  FindClose(h);
-  return (slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1)) + d.cFileName;
-}
-
-// Writes through a temporary file in the destination's folder: `fill` writes the content, the
-// file is flushed to disk, closed and moved over `path` with write-through. A read-only
-// destination is never replaced. False leaves the destination as it was.
-template <class Fill>
-bool ReplaceAtomically(std::wstring path, Fill fill) {
-  DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
-    return false;
-  size_t slash = path.rfind(L'\\');
-  if (attributes != INVALID_FILE_ATTRIBUTES) path = AsOnDisk(path, slash);
-  std::wstring dir = slash == std::wstring::npos ? L"." : path.substr(0, slash);
-  static unsigned serial = 0;
-  std::wstring tmp;
-  HANDLE h = INVALID_HANDLE_VALUE;
-  for (int attempt = 0; attempt < 64 && h == INVALID_HANDLE_VALUE; ++attempt) {
-    tmp = dir + L"\\.tavro-write-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++serial);
-    h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
-      return false;
-  }
-  if (h == INVALID_HANDLE_VALUE) return false;
-  bool ok = fill(h) && FlushFileBuffers(h);
-  if (!CloseHandle(h)) ok = false;
-  if (ok) {
-    ok = false;
-    for (int attempt = 0; attempt < kRenameAttempts; ++attempt) {
-      if (attempt > 0) Sleep(10u << (attempt - 1));
-      if (MoveFileExW(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ok = true;
-        break;
-      }
-      if (!HeldByAnother(GetLastError())) break;
+bool OsCommitTemporary(OsTemporary* t, const char* destination) {
+  WidePath dest;
+  bool ok = ToWide(destination, dest);
+  if (!CloseHandle(t->handle)) ok = false;
+  DWORD old = ok ? GetFileAttributesW(dest) : INVALID_FILE_ATTRIBUTES;
+  if (old != INVALID_FILE_ATTRIBUTES) {
+    // A rename onto a name in other letter case would give the entry the new spelling: keep
+    // the existing one. The replaced file's attributes (hidden, archive, ...) carry over.
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileExW(dest, FindExInfoBasic, &d, FindExSearchNameMatch, nullptr, 0);
+    if (h != INVALID_HANDLE_VALUE) {
+      FindClose(h);
+      wchar_t* cut = std::wcsrchr(dest, L'\\');
+      wchar_t* last = cut ? cut + 1 : dest;
+      if (std::wcslen(d.cFileName) == std::wcslen(last)) std::wcscpy(last, d.cFileName);
     }
+    const DWORD keep = old & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    if (keep) SetFileAttributesW(t->name.c_str(), keep);
   }
-  if (!ok) DeleteFileW(tmp.c_str());
-  return ok;
-}
-
-}  // namespace
-
-bool PlatformResolvePath(const char* name, bool create, char* out, size_t capacity) {
-  std::wstring w;
-  if (!Resolve(name, &w)) return false;
-  if (GetFileAttributesW(w.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    // A name being created needs its folder; any other name must exist.
-    size_t slash = w.rfind(L'\\');
-    if (!create || slash == std::wstring::npos) return false;
-    DWORD a = GetFileAttributesW(w.substr(0, slash).c_str());
-    if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY)) return false;
-  }
-  std::string p = Utf8(w.c_str());
-  if (p.empty() || p.size() + 1 > capacity) return false;
-  std::memcpy(out, p.c_str(), p.size() + 1);
-  return true;
-}
-
-int64_t PlatformFileSize(const char* name) {
-  std::wstring p;
-  if (!Resolve(name, &p)) return -1;
-  HANDLE h = OpenForReading(p);
-  if (h == INVALID_HANDLE_VALUE) return -1;
-  LARGE_INTEGER size;
-  int64_t result = GetFileSizeEx(h, &size) ? static_cast<int64_t>(size.QuadPart) : -1;
-  CloseHandle(h);
-  return result;
-}
-
-PlatformFile* PlatformOpenRead(const char* name) {
-  std::wstring p;
-  if (!Resolve(name, &p)) return nullptr;
-  HANDLE h = OpenForReading(p);
-  if (h == INVALID_HANDLE_VALUE) return nullptr;
-  PlatformFile* f = new PlatformFile;
-  f->handle = h;
-  f->pos = f->end = 0;
-  return f;
-}
-
-uint64_t PlatformFileLength(PlatformFile* f) {
-  LARGE_INTEGER size;
-  return GetFileSizeEx(f->handle, &size) ? static_cast<uint64_t>(size.QuadPart) : 0;
-}
-
-namespace {
-// Refills the read buffer when it is empty; false at the end of the file or on an error.
-bool Fill(PlatformFile* f) {
-  if (f->pos < f->end) return true;
-  DWORD got = 0;
-  if (!ReadFile(f->handle, f->buffer, sizeof f->buffer, &got, nullptr) || got == 0) return false;
-  f->pos = 0;
-  f->end = got;
-  return true;
-}
-}  // namespace
-
-size_t PlatformRead(PlatformFile* f, void* dst, size_t count) {
-  char* out = static_cast<char*>(dst);
-  size_t done = 0;
-  while (done < count) {
-    if (f->pos < f->end) {
-      size_t n = std::min<size_t>(count - done, f->end - f->pos);
-      std::memcpy(out + done, f->buffer + f->pos, n);
-      f->pos += static_cast<DWORD>(n);
-      done += n;
-      continue;
-    }
-    size_t left = count - done;
-    if (left >= sizeof f->buffer) {  // large reads go straight into the destination
-      DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left), got = 0;
-      if (!ReadFile(f->handle, out + done, chunk, &got, nullptr) || got == 0) break;
-      done += got;
-    } else if (!Fill(f)) {
+  bool moved = false;
+  for (int attempt = 0; ok && attempt < kCommitAttempts; ++attempt) {
+    if (attempt > 0) Sleep(10u << (attempt - 1));
+    if (MoveFileExW(t->name.c_str(), dest, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      moved = true;
       break;
     }
+    if (!HeldByAnother(GetLastError())) break;
   }
-  return done;
-}
-
-char* PlatformReadLine(PlatformFile* f, char* buffer, int capacity) {
-  if (capacity < 2) return nullptr;
-  int n = 0;
-  while (n < capacity - 1 && Fill(f)) {
-    char c = f->buffer[f->pos++];
-    buffer[n++] = c;
-    if (c == '\n') break;
+  if (moved) {
+    RemoveStaleTemporaries(FolderOf(t->name.c_str()));
+  } else {
+    DeleteFileW(t->name.c_str());
   }
-  if (n == 0) return nullptr;
-  buffer[n] = '\0';
-  return buffer;
+  delete t;
+  return moved;
 }
 
-void PlatformClose(PlatformFile* f) {
-  if (!f) return;
-  CloseHandle(f->handle);
-  delete f;
-}
-
-bool PlatformWriteFileAtomic(const char* name, const void* data, size_t length) {
-  std::wstring p;
-  if (!Resolve(name, &p)) return false;
-  return ReplaceAtomically(p, [&](HANDLE h) { return length == 0 || WriteAll(h, data, length); });
-}
-
-bool PlatformCopyFile(const char* src, const char* dst) {
-  std::wstring sp, dp;
-  if (!Resolve(src, &sp) || !Resolve(dst, &dp)) return false;
-  HANDLE in = OpenForReading(sp);
-  if (in == INVALID_HANDLE_VALUE) return false;
-  bool ok = ReplaceAtomically(dp, [&](HANDLE out) {
-    static char buf[65536];
-    for (;;) {
-      DWORD got = 0;
-      if (!ReadFile(in, buf, sizeof buf, &got, nullptr)) return false;
-      if (got == 0) return true;
-      if (!WriteAll(out, buf, got)) return false;
-    }
-  });
-  CloseHandle(in);
-  return ok;
-}
-
-bool PlatformWildcardMatch(const char* pattern, const char* name) {
-  // Iterative match with backtracking to the last '*'.
-  const char* star = nullptr;
-  const char* resume = nullptr;
-  while (*name) {
-    char pc = *pattern, nc = *name;
-    if (pc == '*') {
-      star = pattern++;
-      resume = name;
-    } else if (pc && (pc == '?' || std::tolower(static_cast<unsigned char>(pc)) ==
-                                       std::tolower(static_cast<unsigned char>(nc)))) {
-      ++pattern;
-      ++name;
-    } else if (star) {
-      pattern = star + 1;
-      name = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (*pattern == '*') ++pattern;
-  return *pattern == '\0';
-}
-
-int PlatformFindFiles(const char* pattern, char (*slots)[256], int maxSlots) {
-  if (!pattern || maxSlots <= 0) return 0;
-  size_t len = std::strlen(pattern);
-  if (len == 0 || len > static_cast<size_t>(kMaxNameLength)) return 0;
-  const char* cut = pattern + len;
-  while (cut > pattern && cut[-1] != '\\' && cut[-1] != '/') --cut;
-  std::string folder(pattern, static_cast<size_t>(cut - pattern));
-  std::string last(cut);
-  if (last.empty() || folder.empty()) return 0;
-  std::wstring dir;
-  if (!Resolve(folder.c_str(), &dir)) return 0;
-  WIN32_FIND_DATAW d;
-  HANDLE h = FindFirstFileExW((dir + L"\\*").c_str(), FindExInfoBasic, &d, FindExSearchNameMatch, nullptr, 0);
-  if (h == INVALID_HANDLE_VALUE) return 0;
-  std::vector<std::string> names;
-  do {
-    if (!std::wcscmp(d.cFileName, L".") || !std::wcscmp(d.cFileName, L"..")) continue;
-    std::string n = Utf8(d.cFileName);
-    if (n.empty() || n.size() > static_cast<size_t>(kMaxNameLength)) continue;
-    // Matched here rather than by the system, whose patterns also match the short 8.3 names.
-    if (PlatformWildcardMatch(last.c_str(), n.c_str())) names.push_back(std::move(n));
-  } while (FindNextFileW(h, &d));
-  FindClose(h);
-  std::sort(names.begin(), names.end());
-  int n = 0;
-  for (const auto& s : names) {
-    if (n >= maxSlots) break;
-    std::memcpy(slots[n], s.c_str(), s.size() + 1);
-    ++n;
-  }
-  return n;
+void OsDiscardTemporary(OsTemporary* t) {
+  CloseHandle(t->handle);
+  DeleteFileW(t->name.c_str());
+  delete t;
 }

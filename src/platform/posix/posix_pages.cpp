@@ -1,4 +1,4 @@
-// Page memory on POSIX systems: anonymous private mappings.
+// POSIX page memory: anonymous private mappings.
 #include <sys/mman.h>
 
 #include "platform/platform.h"

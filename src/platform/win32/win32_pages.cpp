@@ -1,4 +1,4 @@
-// Page memory on Windows: committed read-write pages from VirtualAlloc, returned with VirtualFree.
+// Windows page memory: committed read-write pages from VirtualAlloc, returned with VirtualFree.
 #include <windows.h>
 
 #include "platform/platform.h"

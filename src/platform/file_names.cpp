@@ -1,0 +1,145 @@
+// Data names: splitting a program name, the data root, matching each component on disk without regard to case.
+#include "platform/file_names.h"
+
+#include <cstring>
+
+#include "platform/file_listing.h"
+#include "platform/os_files.h"
+
+namespace {
+
+constexpr int kMaxParts = kMaxNameLength / 2 + 1;
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Splits `name` into components (offsets into `copy`), resolving "." and "..". False when the
+// name is absolute, carries a drive letter, climbs above the working directory or does not
+// start with "data". Works in fixed buffers: no allocation.
+bool SplitName(const char* name, char (&copy)[kMaxNameLength + 1], const char* (&parts)[kMaxParts], int* count) {
+  if (!name || !name[0]) return false;
+  size_t len = std::strlen(name);
+  if (len > static_cast<size_t>(kMaxNameLength)) return false;
+  if (name[0] == '\\' || name[0] == '/') return false;
+  if (len >= 2 && name[1] == ':') return false;
+  std::memcpy(copy, name, len + 1);
+  int n = 0;
+  char* cur = copy;
+  for (size_t i = 0; i <= len; ++i) {
+    if (copy[i] != '\\' && copy[i] != '/' && copy[i] != '\0') continue;
+    copy[i] = '\0';
+    if (!std::strcmp(cur, "..")) {
+      if (n == 0) return false;
+      --n;
+    } else if (cur[0] && std::strcmp(cur, ".") != 0) {
+      parts[n++] = cur;
+    }
+    cur = copy + i + 1;
+  }
+  *count = n;
+  return n > 0 && CompareNoCase(parts[0], "data") == 0;
+}
+
+// Appends "/" and `name` to the path in `path` (room for `capacity` chars); false when it does not fit.
+bool AppendTo(char* path, size_t capacity, const char* name) {
+  size_t base = std::strlen(path), len = std::strlen(name);
+  if (base + 1 + len + 1 > capacity) return false;
+  path[base] = '/';
+  std::memcpy(path + base + 1, name, len + 1);
+  return true;
+}
+
+// True when the canonical path `real` is the canonical folder `root` or lies inside it.
+bool InRoot(const char* root, const char* real) {
+  const size_t n = std::strlen(root);
+  if (std::strncmp(root, real, n) != 0) return false;
+  auto separator = [](char c) { return c == '/' || c == '\\'; };
+  return real[n] == '\0' || separator(real[n]) || (n > 0 && separator(root[n - 1]));
+}
+
+// Appends `name` to `path` after a '/'; false (path unchanged) when it does not fit.
+bool Append(char (&path)[kPathCapacity], const char* name) { return AppendTo(path, kPathCapacity, name); }
+
+// Appends to `path` (holding a folder) the entry of that folder equal to `want` without
+// regard to case: the exact name when it exists, else the first case-insensitive match in
+// name order (searched for only where the file system does not match case itself). Sets
+// *link when that entry is a link. False (path unchanged) when none.
+bool AppendMatch(char (&path)[kPathCapacity], const char* want, bool* link) {
+  size_t base = std::strlen(path);
+  OsEntry entry;
+  if (!Append(path, want)) return false;
+  if (!OsQueryEntry(path, false, &entry)) {
+    path[base] = '\0';
+    char found[kMaxNameLength + 1];
+    if (OsNamesIgnoreCase() || !FindEntryNoCase(path, want, found) || !Append(path, found)) return false;
+    if (!OsQueryEntry(path, false, &entry)) entry.type = OsEntryType::Link;  // gone meanwhile: let the real path decide
+  }
+  if (entry.type == OsEntryType::Link) *link = true;
+  return true;
+}
+
+// The data root into `path`: the working directory's folder named `first` (the name's first
+// component, "data" in some case) without regard to case. Every name lies under this one root,
+// which may itself be a link.
+bool FindDataRoot(const char* first, char (&path)[kPathCapacity]) {
+  bool link = false;
+  std::memcpy(path, ".", 2);
+  return AppendMatch(path, first, &link);
+}
+
+}  // namespace
+
+int CompareNoCase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    const int d = static_cast<unsigned char>(Lower(*a)) - static_cast<unsigned char>(Lower(*b));
+    if (d != 0 || !*a) return d;
+  }
+}
+
+bool ResolveDataName(const char* name, bool create, DataPath* out) {
+  char copy[kMaxNameLength + 1];
+  const char* parts[kMaxParts];
+  int count = 0;
+  if (!SplitName(name, copy, parts, &count)) return false;
+  char path[kPathCapacity];
+  if (!FindDataRoot(parts[0], path)) return false;
+  std::memcpy(out->root, path, std::strlen(path) + 1);
+  bool exists = true, link = false;
+  for (int i = 1; i < count; ++i) {
+    if (AppendMatch(path, parts[i], &link)) continue;
+    if (!create || i + 1 != count || !Append(path, parts[i])) return false;
+    exists = false;
+  }
+  std::memcpy(out->path, path + 2, std::strlen(path + 2) + 1);
+  if (!link) {
+    // No link below the root: the name lies in it as written.
+    std::memcpy(out->disk, out->path, std::strlen(out->path) + 1);
+    return true;
+  }
+  // A link on the way: the entry itself, or for a new name the folder that receives it, must
+  // lie in the root on disk.
+  char root[kOsPathCapacity];
+  char* cut = exists ? nullptr : std::strrchr(path, '/');
+  if (cut) *cut = '\0';
+  const bool inside = OsRealPath(out->root, root, sizeof root) &&
+                      OsRealPath(path, out->disk, sizeof out->disk) && InRoot(root, out->disk);
+  return inside && (!cut || AppendTo(out->disk, sizeof out->disk, cut + 1));
+}
+
+bool EntryInDataRoot(const DataPath& folder, const char* name) {
+  char entryPath[kOsPathCapacity];
+  std::memcpy(entryPath, folder.disk, std::strlen(folder.disk) + 1);
+  OsEntry entry;
+  if (!AppendTo(entryPath, sizeof entryPath, name) || !OsQueryEntry(entryPath, false, &entry)) return false;
+  if (entry.type != OsEntryType::Link) return true;
+  char root[kOsPathCapacity], real[kOsPathCapacity];
+  return OsRealPath(folder.root, root, sizeof root) && OsRealPath(entryPath, real, sizeof real) && InRoot(root, real);
+}
+
+bool PlatformResolvePath(const char* name, bool create, char* out, size_t capacity) {
+  DataPath p;
+  if (!ResolveDataName(name, create, &p)) return false;
+  const size_t len = std::strlen(p.path);
+  if (len + 1 > capacity) return false;
+  std::memcpy(out, p.path, len + 1);
+  return true;
+}

@@ -1,0 +1,54 @@
+// Writing data files: the atomic replace of a whole file and of a copy.
+#include <cstdio>
+
+#include "platform/file_listing.h"
+#include "platform/file_names.h"
+#include "platform/os_files.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Replaces `dest` through a temporary next to it: `fill(t)` writes the whole content into the
+// temporary, which is then flushed and committed; a replaced file keeps its permissions.
+// False leaves the destination as it was.
+template <class Fill>
+bool ReplaceAtomically(const DataPath& dest, Fill fill) {
+  ForgetListings();
+  OsEntry entry;
+  // Only a regular file is replaced, and only one this process may write.
+  if (OsQueryEntry(dest.disk, true, &entry) && (entry.type != OsEntryType::Regular || !OsFileWritable(dest.disk)))
+    return false;
+  OsTemporary* t = OsCreateTemporary(dest.disk);
+  if (!t) return false;
+  if (!fill(t) || !OsFlushTemporary(t)) {
+    OsDiscardTemporary(t);
+    return false;
+  }
+  return OsCommitTemporary(t, dest.disk);
+}
+
+}  // namespace
+
+bool PlatformWriteFileAtomic(const char* name, const void* data, size_t length) {
+  DataPath p;
+  if (!ResolveDataName(name, true, &p)) return false;
+  return ReplaceAtomically(p, [&](OsTemporary* t) { return length == 0 || OsWriteTemporary(t, data, length); });
+}
+
+bool PlatformCopyFile(const char* src, const char* dst) {
+  DataPath sp, dp;
+  if (!ResolveDataName(src, false, &sp) || !ResolveDataName(dst, true, &dp)) return false;
+  uint64_t size = 0;
+  std::FILE* in = OsOpenRead(sp.disk, &size);
+  if (!in) return false;
+  bool ok = ReplaceAtomically(dp, [&](OsTemporary* t) {
+    char buf[65536];
+    for (;;) {
+      const size_t n = std::fread(buf, 1, sizeof buf, in);
+      if (n > 0 && !OsWriteTemporary(t, buf, n)) return false;
+      if (n < sizeof buf) return !std::ferror(in);
+    }
+  });
+  std::fclose(in);
+  return ok;
+}

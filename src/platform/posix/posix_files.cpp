@@ -1,0 +1,271 @@
+// POSIX file primitives: stat and directory reads, reading opens, the atomic replace through O_TMPFILE or a named temporary.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "platform/os_files.h"
+
+struct OsTemporary {
+  int fd;
+  bool unnamed;     // an O_TMPFILE file, named only at the commit
+  std::string dir;  // the destination's folder
+  std::string name; // the named temporary's path; empty for an unnamed one
+};
+
+namespace {
+
+const char kTemporaryPrefix[] = ".tavro-write-";
+
+std::string FolderOf(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash ? std::string(path, static_cast<size_t>(slash - path)) : std::string(".");
+}
+
+bool WriteAll(int fd, const void* data, size_t length) {
+  const char* p = static_cast<const char*>(data);
+  while (length > 0) {
+    ssize_t n = write(fd, p, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    length -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void SyncFolder(const std::string& dir) {
+  int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+}
+
+// Removes the named temporaries ".tavro-write-PID-N" in `dir` whose process no longer runs:
+// what a process killed between naming its finished file and the rename left behind.
+void RemoveStaleTemporaries(const std::string& dir) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  while (dirent* e = readdir(d)) {
+    if (std::strncmp(e->d_name, kTemporaryPrefix, sizeof kTemporaryPrefix - 1) != 0) continue;
+    const char* p = e->d_name + sizeof kTemporaryPrefix - 1;
+    long pid = 0;
+    bool digits = *p >= '1' && *p <= '9';
+    for (; digits && *p >= '0' && *p <= '9'; ++p)
+      if (pid <= 0x3FFFFFFF) pid = pid * 10 + (*p - '0');
+    if (!digits || *p != '-' || !p[1] || pid > 0x3FFFFFFF) continue;
+    for (++p; *p >= '0' && *p <= '9'; ++p) {
+    }
+    if (*p) continue;
+    if (pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    unlink((dir + "/" + e->d_name).c_str());
+  }
+  closedir(d);
+}
+
+// Names the finished unnamed file `fd` in `dir` and renames it over `path`. 1 on success,
+// 0 when the rename fails, -1 when the file cannot be given a name here.
+int NameAndRename(int fd, const std::string& dir, const char* path) {
+  static unsigned serial = 0;
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    const std::string tmp = dir + "/" + kTemporaryPrefix + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    int r = linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW);
+    if (r != 0 && errno != EEXIST) r = linkat(fd, "", AT_FDCWD, tmp.c_str(), AT_EMPTY_PATH);
+    if (r != 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    if (rename(tmp.c_str(), path) == 0) return 1;
+    unlink(tmp.c_str());
+    return 0;
+  }
+  return -1;
+}
+
+// A named temporary "DIR/.tavro-write-XXXXXX" opened for writing; fd -1 when none can be made.
+int MakeNamedTemporary(const std::string& dir, std::string* name) {
+  std::string tmpl = dir + "/" + kTemporaryPrefix + "XXXXXX";
+  int fd = mkstemp(tmpl.data());
+  if (fd >= 0) *name = tmpl;
+  return fd;
+}
+
+// Copies the whole content of `from` into `to` (both regular files), for an unnamed temporary
+// that cannot be named in its folder.
+bool CopyContent(int from, int to) {
+  char buf[65536];
+  for (off_t at = 0;;) {
+    ssize_t n = pread(from, buf, sizeof buf, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    if (!WriteAll(to, buf, static_cast<size_t>(n))) return false;
+    at += n;
+  }
+}
+
+// Gives the temporary `fd` the permissions of the file at `path` it is to replace (its owner
+// and group too, where this process may), or 0644 when there is none.
+bool TakeOverMode(int fd, const char* path) {
+  struct stat st;
+  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return fchmod(fd, 0644) == 0;
+  if (st.st_uid != geteuid() || st.st_gid != getegid()) (void)!fchown(fd, st.st_uid, st.st_gid);
+  return fchmod(fd, st.st_mode & 07777) == 0;
+}
+
+// Commits the named temporary `fd` at `name` over `path`; removes the temporary on failure.
+bool RenameNamed(int fd, const std::string& name, const char* path) {
+  bool ok = TakeOverMode(fd, path) && fsync(fd) == 0;
+  if (close(fd) != 0) ok = false;
+  if (ok && rename(name.c_str(), path) != 0) ok = false;
+  if (!ok) unlink(name.c_str());
+  return ok;
+}
+
+// Opens the regular file at `path` for reading: anything else is refused before it is opened,
+// and the open itself never waits (a FIFO put in its place meanwhile opens at once and is
+// refused by its type). -1 when refused; the size into *size.
+int OpenRegular(const char* path, uint64_t* size) {
+  struct stat st;
+  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  *size = static_cast<uint64_t>(st.st_size);
+  return fd;
+}
+
+}  // namespace
+
+bool OsQueryEntry(const char* path, bool followLinks, OsEntry* out) {
+  struct stat st;
+  if ((followLinks ? stat(path, &st) : lstat(path, &st)) != 0) return false;
+  out->type = S_ISREG(st.st_mode)   ? OsEntryType::Regular
+              : S_ISDIR(st.st_mode) ? OsEntryType::Folder
+              : S_ISLNK(st.st_mode) ? OsEntryType::Link
+                                    : OsEntryType::Other;
+  out->size = static_cast<uint64_t>(st.st_size);
+  out->changedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
+bool OsNamesIgnoreCase() { return false; }
+
+int64_t OsNowNs() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+bool OsListFolder(const char* path, void (*visit)(void* context, const char* name), void* context) {
+  DIR* d = opendir(path);
+  if (!d) return false;
+  while (dirent* e = readdir(d)) {
+    if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+    visit(context, e->d_name);
+  }
+  closedir(d);
+  return true;
+}
+
+bool OsRealPath(const char* path, char* out, size_t capacity) {
+  char real[PATH_MAX];
+  if (!realpath(path, real)) return false;
+  const size_t len = std::strlen(real);
+  if (len + 1 > capacity) return false;
+  std::memcpy(out, real, len + 1);
+  return true;
+}
+
+bool OsFileWritable(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0 && (st.st_mode & S_IWUSR) && faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
+}
+
+bool OsReadableFileSize(const char* path, uint64_t* size) {
+  const int fd = OpenRegular(path, size);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+std::FILE* OsOpenRead(const char* path, uint64_t* size) {
+  const int fd = OpenRegular(path, size);
+  if (fd < 0) return nullptr;
+  // Reads block as usual once the file is open (F_SETFL keeps the access mode).
+  std::FILE* f = fcntl(fd, F_SETFL, 0) == -1 ? nullptr : fdopen(fd, "rb");
+  if (!f) close(fd);
+  return f;
+}
+
+OsTemporary* OsCreateTemporary(const char* destination) {
+  std::string dir = FolderOf(destination);
+#ifdef O_TMPFILE
+  // An unnamed file gets its temporary name only once it is complete and flushed, so a process
+  // killed while writing leaves nothing behind.
+  int ufd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+  if (ufd >= 0) return new OsTemporary{ufd, true, std::move(dir), {}};
+#endif
+  std::string name;
+  int fd = MakeNamedTemporary(dir, &name);
+  if (fd < 0) return nullptr;
+  return new OsTemporary{fd, false, std::move(dir), std::move(name)};
+}
+
+bool OsWriteTemporary(OsTemporary* t, const void* data, size_t length) { return WriteAll(t->fd, data, length); }
+
+bool OsFlushTemporary(OsTemporary* t) { return fsync(t->fd) == 0; }
+
+bool OsCommitTemporary(OsTemporary* t, const char* destination) {
+  bool ok = false;
+  if (t->unnamed) {
+    int named = TakeOverMode(t->fd, destination) ? NameAndRename(t->fd, t->dir, destination) : 0;
+    if (named < 0) {
+      // No name can be given to the unnamed file here: go through a named temporary.
+      std::string name;
+      const int fd = MakeNamedTemporary(t->dir, &name);
+      if (fd >= 0) {
+        if (CopyContent(t->fd, fd)) {
+          named = RenameNamed(fd, name, destination) ? 1 : 0;
+        } else {
+          close(fd);
+          unlink(name.c_str());
+        }
+      }
+    }
+    close(t->fd);
+    ok = named == 1;
+    if (ok) {
+      SyncFolder(t->dir);
+      RemoveStaleTemporaries(t->dir);
+    }
+  } else {
+    ok = RenameNamed(t->fd, t->name, destination);
+    if (ok) SyncFolder(t->dir);
+  }
+  delete t;
+  return ok;
+}
+
+void OsDiscardTemporary(OsTemporary* t) {
+  close(t->fd);
+  if (!t->name.empty()) unlink(t->name.c_str());
+  delete t;
+}

@@ -1,0 +1,100 @@
+// Saves on Windows: a high score file marked read-only, and a file another program holds open.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "fault_fixtures.h"
+#include "games/high_scores.h"
+#include "platform/headless/headless.h"
+#include "shell/data_files.h"
+#include "support/game_data.h"
+#include "support/temp_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kSaveFailed[] = "High Scores Not Saved To data\\hscore.zbx..";
+
+// Holds a file open the way a virus scanner or an indexer does: reading, and sharing neither
+// writes nor deletes, so that it cannot be replaced while held. Windows applies share modes to
+// every open handle alike, whichever process holds it.
+class Holder {
+ public:
+  explicit Holder(const char* path)
+      : handle_(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+  ~Holder() { Release(); }
+  bool Holding() const { return handle_ != INVALID_HANDLE_VALUE; }
+  void Release() {
+    if (Holding()) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// The name entry of a qualifying score, then its save; the boxes it showed.
+std::vector<std::string> OfferAndSave() {
+  FillHighScoreTable(2);
+  if (!ScheduleEnter()) return {"script refused"};
+  OfferHighScore(3, 99999);
+  return HeadlessMessageBoxes();
+}
+
+class WindowsSaves : public TempDataTest {
+ protected:
+  void SetUp() override {
+    TempDataTest::SetUp();
+    WriteGameData();
+    old_ = HighScoreImage(1);
+    WriteFile("data/hscore.zbx", old_);
+    ASSERT_TRUE(StartHeadlessTable(2, 1));
+  }
+  void TearDown() override {
+    StopHeadlessTable();
+    SetFileAttributesA("data\\hscore.zbx", FILE_ATTRIBUTE_NORMAL);
+    TempDataTest::TearDown();
+  }
+  std::string old_;
+};
+
+TEST_F(WindowsSaves, AReadOnlyHighScoreFileIsNotReplacedAndTheSaveIsReported) {
+  ASSERT_TRUE(SetFileAttributesA("data\\hscore.zbx", FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(OfferAndSave(), std::vector<std::string>{kSaveFailed});
+  EXPECT_EQ(HighScoreTable[3][9].score, 99999);  // kept in memory
+  EXPECT_EQ(ReadFile("data/hscore.zbx"), old_);
+  EXPECT_EQ(GetFileAttributesA("data\\hscore.zbx") & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY});
+  EXPECT_EQ(CountTemporaries("data"), 0);
+}
+
+TEST_F(WindowsSaves, AFileHeldOpenForAMomentIsReplacedOnceItIsFree) {
+  Holder scanner("data\\hscore.zbx");
+  ASSERT_TRUE(scanner.Holding());
+  std::thread release([&] {
+    Sleep(40);  // the first attempts find it held
+    scanner.Release();
+  });
+  const std::string next = HighScoreImage(3);
+  const uint32_t written = WriteWholeFile("data\\hscore.zbx", next.data(), static_cast<uint32_t>(next.size()));
+  release.join();
+  EXPECT_EQ(written, next.size());
+  EXPECT_EQ(ReadFile("data/hscore.zbx"), next);
+  EXPECT_EQ(CountTemporaries("data"), 0);
+}
+
+TEST_F(WindowsSaves, AFileHeldOpenThroughTheSaveStaysWholeAndTheSaveIsReported) {
+  Holder scanner("data\\hscore.zbx");
+  ASSERT_TRUE(scanner.Holding());
+  EXPECT_EQ(OfferAndSave(), std::vector<std::string>{kSaveFailed});
+  EXPECT_EQ(HighScoreTable[3][9].score, 99999);
+  scanner.Release();
+  EXPECT_EQ(ReadFile("data/hscore.zbx"), old_);
+  EXPECT_EQ(CountTemporaries("data"), 0);
+}
+
+}  // namespace
