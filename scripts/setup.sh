@@ -16,8 +16,8 @@ PACKAGES="$PACKAGES clang libclang-rt-dev xdotool imagemagick x11-apps"
 # The Windows program and its tests: mingw-w64 cross compilers (the -posix ones, for C++ threads),
 # Wine to run the test binaries and tavro.exe (GoogleTest is built from the googletest package's sources).
 PACKAGES="$PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine wine64"
-# The Windows zip (setup.sh windows).
-PACKAGES="$PACKAGES zip"
+# The Windows zip (setup.sh windows); X pointer images for the Windows window test.
+PACKAGES="$PACKAGES zip libxfixes-dev"
 
 MODE="${1:-play}"
 case "$MODE" in play|test|windows) ;; *) echo "usage: bash scripts/setup.sh play|test|windows" >&2; exit 2 ;; esac

@@ -15,9 +15,8 @@ LINUX="$3"
 source "$SRC/tests/scripts/xvfb.bash"
 source "$SRC/tests/scripts/play_steps.bash"
 source "$SRC/tests/wine/wine.bash"
-need Xvfb xdotool import convert compare zip
+need Xvfb xdotool import convert compare zip cc
 wine_test_folder
-
 # With TAVRO_SHOTS=DIR, the screens the test reaches are kept there for people to look at.
 keep_shot() { [ -n "${TAVRO_SHOTS:-}" ] && cp -f cur.png "$TAVRO_SHOTS/$1.png"; return 0; }
 fail() {
@@ -26,6 +25,18 @@ fail() {
   [ -f "$dir/elsewhere/err.txt" ] && tail -5 "$dir/elsewhere/err.txt"
   cp -f cur.png "${TAVRO_SHOTS:-/tmp}/wine_play_fail.png" 2>/dev/null
   exit 1
+}
+
+# Reads the X pointer's image: "WIDTH HEIGHT VISIBLE-PIXELS".
+cc -o cursor_pixels "$SRC/tests/wine/cursor_pixels.c" -lX11 -lXfixes || fail "cannot build cursor_pixels (libxfixes-dev)"
+# pointer_at X Y hidden|shown: the system pointer moved to screen position (X, Y) is so
+pointer_at() {
+  xdotool mousemove "$1" "$2" sleep 0.3
+  local seen; seen="$("$dir/cursor_pixels" | cut -d' ' -f3)"
+  case "$3" in
+    hidden) [ "$seen" = 0 ] || fail "the system pointer shows at $1,$2 over the window ($seen pixels)" ;;
+    shown) [ "${seen:-0}" -gt 0 ] || fail "the system pointer is hidden at $1,$2 off the window" ;;
+  esac
 }
 
 wine_setup "$WIN"
@@ -86,6 +97,8 @@ keep_shot wine_g1
 close_first_panel
 same_as ../linux/table.png 493 390 307 172 "the pay table"
 same_as ../linux/table.png 0 572 800 28 "the status bar"
+pointer_at 1 1 shown
+pointer_at $((WX + 700)) $((WY + 300)) hidden
 play_tavro_hand
 keep_shot wine_g1_hand
 
@@ -129,6 +142,7 @@ convert cur.png -crop "${VW}x${SH}+$VX+0" +repage -resize 800x600\! g0.png
 convert first.png -crop "800x600+$G1X+$G1Y" +repage g1.png
 err="$(compare -metric RMSE g0.png g1.png null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/')"
 awk -v e="$err" 'BEGIN { exit !(e < 0.08) }' || fail "-G0 does not show the frame scaled into the screen (RMSE $err)"
+pointer_at $((VX / 2)) $((SH / 2)) hidden  # over a bar: still the client area
 # A click on the game-switch button, placed through the scaling, opens the Solitaire panel.
 ROWS="$((VX + (OX + 20) * VW / 800)) $(((OY + 100) * SH / 600)) 300 50"
 rows="$(hash $ROWS)"

@@ -18,8 +18,9 @@ void Push(MessageKind k, int x = 0, int y = 0, int flags = 0) {
   gQueue.push_back(PlatformMessage{k, x, y, flags, 0});
 }
 
-// The procedure handles the messages the program reacts to and hands everything else,
-// keyboard messages included (keys are polled), to the default handling.
+// The procedure turns the messages the program reacts to into program messages, keeps the
+// system pointer off the client area while the program draws its own, and hands everything
+// else, keyboard messages included (keys are polled), to the default handling.
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_DESTROY:
@@ -51,6 +52,12 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_RBUTTONDOWN: Push(MessageKind::RightDown); return 0;
     case WM_RBUTTONUP: Push(MessageKind::RightUp); return 0;
     case WM_MOUSEWHEEL: Push(MessageKind::Wheel); return 1;
+    case WM_SETCURSOR:  // the program draws its own pointer over the client area only
+      if (gPointerHidden && LOWORD(lParam) == HTCLIENT) {
+        SetCursor(nullptr);
+        return TRUE;
+      }
+      return DefWindowProcA(window, message, wParam, lParam);
     default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }
@@ -156,10 +163,17 @@ bool PlatformWindowActive() {
   return w != nullptr && GetActiveWindow() == w && GetFocus() == w;
 }
 
+// Hidden over the client area only (WM_SETCURSOR), so the caption and borders of a bordered
+// window keep the system pointer. Takes effect at once when the pointer is over the client area.
 void PlatformShowPointer(bool show) {
-  if (show == !gPointerHidden) return;  // already so: the system's display count moves once
-  ShowCursor(show ? TRUE : FALSE);
   gPointerHidden = !show;
+  HWND w = Win32Window.handle;
+  POINT p;
+  RECT client;
+  if (!w || !GetCursorPos(&p) || WindowFromPoint(p) != w || !ScreenToClient(w, &p) || !GetClientRect(w, &client) ||
+      !PtInRect(&client, p))
+    return;
+  SetCursor(show ? LoadCursor(nullptr, IDC_ARROW) : nullptr);
 }
 
 void PlatformMessageBox(const char* text, const char* caption) {
