@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ const FolderListing* Listing(const char* folder) {
     FolderListing& l = listings[i];
     if (l.folder != folder) continue;
     if (l.changedNs == entry.changedNs) return &l;
-    listings.erase(listings.begin() + static_cast<long>(i));
+    listings.erase(listings.begin() + static_cast<std::ptrdiff_t>(i));
     break;
   }
   if (Seconds(OsNowNs()) - Seconds(entry.changedNs) < 2) return nullptr;

@@ -17,10 +17,16 @@
 
 namespace {
 
+// Runs tavro-pack with `args` in the working directory; its exit status.
 int Pack(const std::string& args) {
+#ifdef _WIN32
+  std::string cmd = std::string(TAVRO_BINARY_DIR) + "/tavro-pack.exe " + args + " > NUL 2>&1";
+  return std::system(cmd.c_str());  // the exit code itself
+#else
   std::string cmd = std::string(TAVRO_BINARY_DIR) + "/tavro-pack " + args + " > /dev/null 2>&1";
   int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+#endif
 }
 
 Image16 Picture(int w, int h, int seed) {

@@ -1,10 +1,8 @@
-// 16-bit RGB555 pictures for the content tools: conversion from cairo surfaces, TGA/TGC/PNG files.
+// 16-bit RGB555 pictures for the content tools: TGA/TGC/PNG files and whole-file helpers.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
-
-struct _cairo_surface;
 
 struct Image16 {
   int width = 0;
@@ -23,19 +21,6 @@ constexpr uint16_t Rgb555(int r, int g, int b) {
 // Expands an RGB555 value to 8-bit channels (r, g, b), replicating the top bits.
 void Rgb555To888(uint16_t v, uint8_t* r, uint8_t* g, uint8_t* b);
 
-// Colour of an ARGB32 cairo surface composited over the opaque colour `under` (8-bit r, g, b).
-Image16 SurfaceColour(_cairo_surface* s, int underR = 0, int underG = 0, int underB = 0);
-// Colour of a surface where alpha is 0 replaced by `key`, other pixels un-premultiplied.
-Image16 SurfaceColourKeyed(_cairo_surface* s, uint16_t key, int underR, int underG, int underB,
-                           int minAlpha = 1);
-// Alpha channel of a surface as a greyscale RGB555 mask (black transparent, white opaque).
-Image16 SurfaceAlpha(_cairo_surface* s);
-// The same with a 4 x 4 ordered dither, so soft glows show no rings at five bits.
-Image16 SurfaceAlphaDithered(_cairo_surface* s);
-// Colour with each pixel un-premultiplied; pixels whose alpha rounds to 0 at five bits become
-// black, so the top-left key of a picture with transparent corners is black.
-Image16 SurfaceStraightColour(_cairo_surface* s);
-
 // Word-run stream (literal and repeat packets, 0xFFFF terminator) of the given values.
 std::vector<uint16_t> EncodeWordRuns(const uint16_t* values, size_t count);
 // Expands a word-run stream; stops at 0xFFFF, at the end of input or when `outCount` values
@@ -52,7 +37,8 @@ std::vector<uint8_t> TgcBytes(const Image16& img);
 bool DecodeTga(const std::vector<uint8_t>& bytes, Image16* out, std::string* err);
 bool DecodeTgc(const std::vector<uint8_t>& bytes, Image16* out, std::string* err);
 
-// Writes the picture as an RGB PNG (alpha plane optional, same size, greyscale 555).
+// Writes the picture as an RGB PNG, or RGBA with an alpha plane (same size, greyscale 555, the
+// mean of its channels); colours are stored straight, not multiplied by alpha.
 bool WritePng(const std::string& path, const Image16& img, const Image16* alpha = nullptr);
 
 // Whole-file helpers; directories are created as needed.

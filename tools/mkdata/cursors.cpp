@@ -5,6 +5,7 @@
 #include "draw.h"
 #include "generators.h"
 #include "image16.h"
+#include "surfaces.h"
 #include "textures.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "location_art.h"
 #include "scene_sprites.h"
 #include "sprite_sets.h"
+#include "surfaces.h"
 #include "textures.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "generators.h"
 #include "image16.h"
 #include "menu_art.h"
+#include "surfaces.h"
 #include "textures.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "location_art.h"
+#include "surfaces.h"
 #include "textures.h"
 
 std::vector<Image16> AlphaPairs(int w, int h, int count, const std::function<void(cairo_t*, int, double)>& paint) {

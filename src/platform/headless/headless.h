@@ -43,5 +43,6 @@ bool HeadlessParseScript(const std::string& text, std::string* error);
 void HeadlessSetFrameCap(int frames);
 // Called after every present (frame counted, script events delivered); null removes it.
 void HeadlessSetPresentHook(void (*hook)());
-// Writes an 8-bit RGB PNG of width x height pixels (rgb holds 3 bytes per pixel).
-bool WritePngFile(const char* path, int width, int height, const uint8_t* rgb);
+// Writes an 8-bit PNG of width x height pixels: RGB with `channels` 3 (3 bytes per pixel), RGBA
+// with 4 (straight alpha). False for other channel counts or when the file fails.
+bool WritePngFile(const char* path, int width, int height, const uint8_t* rgb, int channels = 3);

@@ -176,7 +176,7 @@ bool HeadlessParseScript(const std::string& text, std::string* error) {
       return false;
     };
     if (word == "@frame" || word == "@time") {
-      long v;
+      long long v;  // 64 bits on every system: `long` has 32 on Windows
       if (!(ls >> v) || v < 0) return fail("expected a number after @frame/@time");
       atFrame = word == "@frame";
       when = static_cast<uint32_t>(v);

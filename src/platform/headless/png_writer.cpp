@@ -1,4 +1,5 @@
-// Minimal PNG encoder: 8-bit RGB, uncompressed deflate blocks, CRC-32 and Adler-32.
+// Minimal PNG encoder: 8-bit RGB or RGBA, uncompressed deflate blocks, CRC-32 and Adler-32.
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -40,10 +41,10 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
 
 }  // namespace
 
-bool WritePngFile(const char* path, int width, int height, const uint8_t* rgb) {
-  if (width <= 0 || height <= 0) return false;
+bool WritePngFile(const char* path, int width, int height, const uint8_t* rgb, int channels) {
+  if (width <= 0 || height <= 0 || (channels != 3 && channels != 4)) return false;
   std::vector<uint8_t> raw;
-  size_t row = static_cast<size_t>(width) * 3;
+  size_t row = static_cast<size_t>(width) * channels;
   raw.reserve((row + 1) * static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);
@@ -63,7 +64,7 @@ bool WritePngFile(const char* path, int width, int height, const uint8_t* rgb) {
     z.push_back(static_cast<uint8_t>(n >> 8));
     z.push_back(static_cast<uint8_t>(~n));
     z.push_back(static_cast<uint8_t>(~n >> 8));
-    z.insert(z.end(), raw.begin() + static_cast<long>(pos), raw.begin() + static_cast<long>(pos + n));
+    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos), raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
     pos += n;
     if (last) break;
   }
@@ -72,7 +73,7 @@ bool WritePngFile(const char* path, int width, int height, const uint8_t* rgb) {
   std::vector<uint8_t> ihdr;
   Put32(ihdr, static_cast<uint32_t>(width));
   Put32(ihdr, static_cast<uint32_t>(height));
-  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+  ihdr.insert(ihdr.end(), {8, static_cast<uint8_t>(channels == 4 ? 6 : 2), 0, 0, 0});  // colour type RGB or RGBA
   Chunk(out, "IHDR", ihdr);
   Chunk(out, "IDAT", z);
   Chunk(out, "IEND", {});
