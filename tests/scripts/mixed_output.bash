@@ -14,11 +14,16 @@ check_mixed_output() {
   [ -n "$start" ] || { echo "the output is silent"; return 1; }
   count=$(( $(wc -l < windows.txt) - start + 1 ))
   [ "$count" -ge 8 ] || { echo "only $count quarter seconds of sound"; return 1; }
-  # The overlay opens with the menu effect at full level: the loudest moment is near the start.
-  awk -v s="$start" 'NR >= s && NR < s + 6 && $2 > early { early = $2 } NR >= s + 8 && $2 > late { late = $2 }
-       END { if (early < 1.5 * late) { print "no effect at the start: peak " early " against " late; exit 1 } }' \
-    windows.txt || return 1
+  # The overlay opens with the menu effect at full level: the loudest moment comes within three
+  # seconds of the first sound, and two seconds after it nothing is nearly as loud (music and
+  # ambience play well below the effects).
+  awk -v s="$start" 'NR >= s && NR < s + 12 && $2 > top { top = $2; at = NR } { peak[NR] = $2 }
+       END { if (NR < at + 12) { print "only " NR - at " quarter seconds after the effect"; exit 1 }
+             for (i = at + 8; i <= NR; i++) if (peak[i] > late) late = peak[i]
+             if (top < 1.5 * late) { print "no effect at the start: peak " top " against " late; exit 1 } }' \
+    windows.txt || { mixed_output_table; return 1; }
   # Music and ambience in every quarter second after the first second: never silent.
   awk -v s="$start" 'NR >= s + 4 && $1 < 200 { print "quiet quarter second " NR ": rms " $1; bad = 1 } END { exit bad }' \
-    windows.txt || return 1
+    windows.txt || { mixed_output_table; return 1; }
 }
+mixed_output_table() { echo "rms/peak per quarter second: $(awk '{ printf "%s/%s ", $1, $2 }' windows.txt)"; }

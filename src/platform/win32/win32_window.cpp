@@ -21,7 +21,7 @@ void Push(MessageKind k, int x = 0, int y = 0, int flags = 0) {
 // The procedure turns the messages the program reacts to into program messages, keeps the
 // system pointer off the client area while the program draws its own, and hands everything
 // else, keyboard messages included (keys are polled), to the default handling.
-LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_DESTROY:
       Push(MessageKind::Destroy);
@@ -79,7 +79,7 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
   HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSA wc{};
   wc.style = 0;  // no double-click messages
-  wc.lpfnWndProc = MainWindowProc;
+  wc.lpfnWndProc = WindowProcedure;
   wc.hInstance = instance;
   wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
