@@ -3,6 +3,7 @@
 #   bash scripts/setup.sh play      build the game and the data builder, make data/, start the game
 #   bash scripts/setup.sh test      build everything and run the whole test suite
 #   bash scripts/setup.sh package   build the programs and the Debian package into dist/
+#   bash scripts/setup.sh windows   cross-build tavro.exe and write dist/tavro-windows-x64.zip
 # JOBS sets the build and test parallelism (default: the number of cores).
 set -euo pipefail
 
@@ -14,14 +15,16 @@ PACKAGES="$PACKAGES libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-dejavu
 PACKAGES="$PACKAGES libfluidsynth-dev fluid-soundfont-gm"
 # Robustness checks in the test run: sanitizers and fuzzers (clang), the real-window test (Xvfb, xdotool, ImageMagick).
 PACKAGES="$PACKAGES clang libclang-rt-dev xdotool imagemagick x11-apps"
-# The Windows build and its tests: mingw-w64 cross compilers (the -posix ones, for C++ threads),
-# Wine to run the test binaries (GoogleTest is built from the googletest package's sources).
+# The Windows program and its tests: mingw-w64 cross compilers (the -posix ones, for C++ threads),
+# Wine to run the test binaries and tavro.exe (GoogleTest is built from the googletest package's sources).
 PACKAGES="$PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine wine64"
 # The Debian package (CPack, dpkg-shlibdeps) and the check of its desktop entry.
 PACKAGES="$PACKAGES dpkg-dev desktop-file-utils"
+# The Windows zip (setup.sh windows); X pointer images for the Windows window test.
+PACKAGES="$PACKAGES zip libxfixes-dev"
 
 MODE="${1:-play}"
-case "$MODE" in play|test|package) ;; *) echo "usage: bash scripts/setup.sh play|test|package" >&2; exit 2 ;; esac
+case "$MODE" in play|test|package|windows) ;; *) echo "usage: bash scripts/setup.sh play|test|package|windows" >&2; exit 2 ;; esac
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 
@@ -51,6 +54,8 @@ if [ "$MODE" = play ]; then
   ninja -C build -j "$JOBS" tavro tavro-mkdata  # only what playing needs: no tests, no benchmarks
 elif [ "$MODE" = package ]; then
   ninja -C build -j "$JOBS" tavro tavro-pack tavro-mkdata  # what the package holds and makes its content
+elif [ "$MODE" = windows ]; then
+  ninja -C build -j "$JOBS" tavro-mkdata  # the zip's data/ is made by the Linux data builder
 else
   ninja -C build -j "$JOBS"
 fi
@@ -72,11 +77,23 @@ if [ "$MODE" = play ]; then
   exec build/tavro "${@:2}"
 fi
 
+# The Windows build: cross-built with mingw-w64 into build-win/ (the test run uses it too).
+configure_windows() {
+  cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+    -DTAVRO_LINUX_BUILD="$ROOT/build"
+}
+if [ "$MODE" = windows ]; then
+  configure_windows
+  ninja -C build-win -j "$JOBS" tavro
+  exec bash scripts/package_windows.sh build-win build dist/tavro-windows-x64.zip
+fi
+
 ctest --test-dir build -j "$JOBS" --output-on-failure
 
-# The Windows build (mingw-w64, build-win/) and its suite under Wine, in a prefix of its own
-# inside build-win/ (scripts/wine_test.sh runs each test binary whole).
-cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The Windows build and its tests under Wine, in a prefix of its own inside build-win/: the suite
+# (scripts/wine_test.sh runs each test binary whole), tavro.exe played in a real window on Xvfb
+# and its sound captured through ALSA (tests/wine).
+configure_windows
 ninja -C build-win -j "$JOBS"
 win_status=0
 ctest --test-dir build-win -j "$JOBS" --output-on-failure || win_status=$?

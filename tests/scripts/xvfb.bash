@@ -2,8 +2,8 @@
 # developer's machine and fails it under CI, where the set-up installs them all. `start_xvfb`
 # starts Xvfb on a free display, exports DISPLAY and sets xpid. The rest drives the program's
 # window as a person would: `start ARGS` runs $TAVRO and waits for its window (pid, win and its
-# geometry WX WY WW WH), `shot` takes the screen into cur.png and the region helpers take
-# window coordinates. Each script defines `fail MESSAGE`.
+# geometry WX WY WW WH), `shot` takes the screen into cur.png and the region helpers read the
+# window at screen position ($WX, $WY). Each script defines `fail MESSAGE`.
 need() {
   for t in "$@"; do
     command -v "$t" >/dev/null && continue
@@ -12,9 +12,10 @@ need() {
     exit 77
   done
 }
-start_xvfb() {
+start_xvfb() {  # start_xvfb [WIDTHxHEIGHT], 1024x768 by default
   exec 3> display.txt
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  # -noreset: the server keeps its state (the pointer position) between short-lived clients
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
   xpid=$!
   for _ in $(seq 200); do [ -s display.txt ] && break; sleep 0.1; done
   exec 3>&-
@@ -33,6 +34,7 @@ window_fail() {  # window_fail TEST MESSAGE...: reports, keeps the last shot, fa
   cp -f cur.png "${TAVRO_SHOTS:-/tmp}/${name}_fail.png" 2>/dev/null
   exit 1
 }
+# Width and height of a TGA file.
 tga_size() { od -An -tu2 -j12 -N4 "$1" | awk '{print $1, $2}'; }
 
 WX=0; WY=0; WW=0; WH=0; win=""

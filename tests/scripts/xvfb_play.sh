@@ -6,6 +6,7 @@ set -u
 BUILD="$1"
 [ -x "$BUILD/tavro" ] && [ -x "$BUILD/tavro-mkdata" ] || { echo "tavro not built"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/play_steps.bash"
 need Xvfb xdotool import convert
 dir="$(mktemp -d)"
 xpid=""
@@ -25,65 +26,15 @@ TAVRO="$BUILD/tavro"
 start -G1
 G1X=$WX; G1Y=$WY
 [ "$WW" = 800 ] && [ "$WH" = 600 ] || fail "client area ${WW}x${WH}, expected 800x600"
-ok=0
-for _ in $(seq 100); do
-  shot
-  awk -v s="$(spread $((OX + 20)) $((OY + 100)) $((PW - 40)) 200)" 'BEGIN { exit !(s > 0.05) }' && { ok=1; break; }
-  sleep 0.1
-done
-[ $ok = 1 ] || fail "the options panel is not over the first frame"
-panel="$(hash "$OX" "$OY" "$PW" "$PH")"
-STRIP="$((OX + 10)) $((OY + 10)) $((PW - 20)) 60"
-strip="$(hash $STRIP)"
-panel_open() { wait_same $STRIP "$strip"; }
+wait_first_panel
 cp cur.png first.png
 
-# Escape closes it; the grid is dealt behind it.
-key Escape
-wait_change "$OX" "$OY" "$PW" "$PH" "$panel" || fail "Escape did not close the panel"
-# 25 frames of dealing, then the status prompt uncovers itself (86 frames)
-wait_stable 0 581 200 18 || fail "the status prompt never settles"
-wait_stable 15 8 90 104 || fail "the first card never settles"
-shot
-prompt="$(hash 0 581 200 18)"
-card="$(hash 15 8 90 104)"
-
-# DEAL does nothing while no card is selected.
-click 245 563
-sleep 1
-shot
-[ "$(hash 0 581 200 18)" = "$prompt" ] || fail "DEAL reacted with no card selected"
-
-# Select two cards and DEAL: they turn over and the prompt changes to the hand phase.
-click 60 60
-click 153 170
-shot
-[ "$(hash 15 8 90 104)" != "$card" ] || fail "selecting a card does not mark it"
-# DEAL, pick five cards and DEAL: the hand is scored and the result text rises over the table.
-play_selected_hand "$prompt"
-shot
-result="$(hash 100 150 300 330)"
-sleep 1
-wait_change 100 150 300 330 "$result" || fail "the result text does not rise"
-alive
+close_first_panel
+play_tavro_hand
 
 # ---- switch to Solitaire through the panel --------------------------------------------------------
-key Escape
-panel_open || fail "Escape did not open the panel"
-sleep 0.5
-shot
-tavrorows="$(hash $((OX + 20)) $((OY + 100)) 240 40)"
-click $((OX + 7 + 40)) $((OY + 353 + 20))
-sleep 1
-panel_open || fail "the panel did not reopen after the switch"
-[ "$(hash $((OX + 20)) $((OY + 100)) 240 40)" != "$tavrorows" ] || fail "the Solitaire panel did not open"
-sleep 0.5
-shot
-solpanel="$(hash "$OX" "$OY" "$PW" "$PH")"
-key Escape
-wait_change "$OX" "$OY" "$PW" "$PH" "$solpanel" || fail "Escape did not close the Solitaire panel"
-# the deal starts after one second, then seven passes
-wait_stable 55 205 690 230 || fail "the Solitaire deal never settles"
+switch_game Solitaire
+close_solitaire_panel
 
 # A drag from the stock onto the waste turns the drawn cards over.
 xdotool mousemove --window "$win" 424 520 sleep 0.3

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Packs the Windows game into one zip: tavro.exe, the data folder made by the Linux tavro-mkdata, README.txt.
+#   bash scripts/package_windows.sh WIN_BUILD LINUX_BUILD OUT.zip
+# tavro.exe (stripped) and README.txt sit at the top of the zip, data/ beside them; entries are
+# in a fixed order and dated to the last commit, so the same sources give the same zip.
+set -euo pipefail
+if [ $# -ne 3 ]; then echo "usage: bash scripts/package_windows.sh WIN_BUILD LINUX_BUILD OUT.zip" >&2; exit 2; fi
+win="$1"; linux="$2"; out="$3"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+[ -f "$win/tavro.exe" ] || { echo "package_windows: no $win/tavro.exe (build it first)" >&2; exit 1; }
+[ -x "$linux/tavro-mkdata" ] || { echo "package_windows: no $linux/tavro-mkdata (build it first)" >&2; exit 1; }
+mkdir -p "$(dirname "$out")"
+out="$(cd "$(dirname "$out")" && pwd)/$(basename "$out")"
+stage="$(mktemp -d)"
+trap 'rm -rf "$stage"' EXIT
+mkdir "$stage/files"
+# Dated to the last commit (the strip's PE time stamp, the zip's entries), else to now.
+epoch="$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)"
+SOURCE_DATE_EPOCH="$epoch" x86_64-w64-mingw32-strip -o "$stage/files/tavro.exe" "$win/tavro.exe"
+# A fresh folder: never the working copies or high scores of a data/ someone has played with.
+"$linux/tavro-mkdata" --out "$stage/files/data" >/dev/null
+sed 's/$/\r/' "$root/scripts/windows/README.txt" > "$stage/files/README.txt"
+rm -f "$out"
+(
+  cd "$stage/files"
+  find . -exec touch -h -d "@$epoch" {} +
+  { echo tavro.exe; echo README.txt; find data -type f | LC_ALL=C sort; } |
+    TZ=UTC zip -q -X -D -9 "$out" -@
+)
+echo "wrote $out"

@@ -1,0 +1,25 @@
+// What the Win32 backend's files share: the one window, where the frame lands in it, the timer resolution.
+#pragma once
+#include <windows.h>
+
+#include "platform/letterbox.h"
+#include "platform/platform.h"
+
+struct Win32WindowState {
+  HWND handle = nullptr;  // null before creation and once the window is destroyed
+  WindowKind kind = WindowKind::Bordered;
+  // Set while the full-screen path shows the frame scaled into the client area; pointer
+  // positions are then mapped back through `view`. Otherwise client pixels are frame pixels.
+  bool scaled = false;
+  FrameView view = {0, 0, 800, 600, 800, 600};
+};
+extern Win32WindowState Win32Window;
+
+// Recomputes Win32Window.view from the window's client area for a frameWidth x frameHeight
+// frame; returns true when the view changed.
+bool Win32UpdateView(int frameWidth, int frameHeight);
+
+// Raises the system timer resolution to its finest (1 ms) so that sleeps end on time, and
+// puts it back. Each is harmless when called twice.
+void Win32RaiseTimerResolution();
+void Win32RestoreTimerResolution();
