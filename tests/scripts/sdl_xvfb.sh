@@ -15,24 +15,17 @@ cd "$dir"
 if [ -x "$BUILD/tavro-mkdata" ]; then "$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || true; fi
 mkdir -p data
 start_xvfb
-SDL_AUDIODRIVER=dummy "$BUILD/tavro" -G1 2> err.txt &
-pid=$!
-win=""
-for _ in $(seq 200); do
-  win="$(xdotool search --name '^Tavro:$' 2>/dev/null | head -1)"
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "no window titled Tavro:"; cat err.txt; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$win")"
-[ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || { echo "client area ${WIDTH}x${HEIGHT}, expected 800x600"; exit 1; }
+fail() { echo "$*"; cat err.txt 2>/dev/null; exit 1; }
+TAVRO="$BUILD/tavro"
+start -G1
+[ "$WW" = 800 ] && [ "$WH" = 600 ] || fail "client area ${WW}x${WH}, expected 800x600"
 # The first frames need the data loaded; on a busy machine that can take a while.
 lit=0
 for _ in $(seq 30); do
   sleep 0.5
-  kill -0 "$pid" 2>/dev/null || { echo "tavro ended early"; cat err.txt; exit 1; }
+  alive
   import -window root shot.png
-  lit="$(convert shot.png -crop "800x600+$X+$Y" -format '%[fx:mean]' info:)"
+  lit="$(convert shot.png -crop "800x600+$WX+$WY" -format '%[fx:mean]' info:)"
   awk -v m="$lit" 'BEGIN { exit !(m > 0.01) }' && break
 done
 awk -v m="$lit" 'BEGIN { exit !(m > 0.01) }' || { echo "window shows nothing (mean $lit)"; exit 1; }
