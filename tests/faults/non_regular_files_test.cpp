@@ -24,9 +24,9 @@ namespace {
 // A child that waits on a FIFO is ended by this alarm instead of holding up the run.
 constexpr unsigned kSecondsAllowed = 10;
 
-class SpecialFiles : public TempDataTest {
+class NonRegularFiles : public TempDataTest {
  protected:
-  // Makes the special entries under data/ and returns their program names.
+  // Makes a FIFO, a socket, a device and a folder under data/ and returns their program names.
   std::vector<std::string> MakeEntries() {
     std::vector<std::string> names{"data\\hscore.zbx", "data\\sock.bin", "data\\folder.tga"};
     EXPECT_EQ(mkfifo("data/hscore.zbx", 0644), 0);
@@ -47,7 +47,7 @@ class SpecialFiles : public TempDataTest {
   int socket_ = -1;
 };
 
-TEST_F(SpecialFiles, AreMissingForEveryReadAndAreNeverReplaced) {
+TEST_F(NonRegularFiles, AreMissingForEveryReadAndAreNeverReplaced) {
   const std::vector<std::string> names = MakeEntries();
   WriteFile("data/real.bin", "contents");
   for (const std::string& name : names) {
@@ -78,7 +78,7 @@ TEST_F(SpecialFiles, AreMissingForEveryReadAndAreNeverReplaced) {
   EXPECT_EQ(CountTemporaries("data"), 0);
 }
 
-TEST_F(SpecialFiles, AFifoForTheHighScoreFileDoesNotHoldUpStartUp) {
+TEST_F(NonRegularFiles, AFifoForTheHighScoreFileDoesNotHoldUpStartUp) {
   MakeEntries();
   const int code = RunChild([] {
     alarm(kSecondsAllowed);
