@@ -18,16 +18,14 @@
 
 namespace {
 
-constexpr int kWideRow = kPanelWideRow;
-
 void LabelColour() { SetFont(1, 250, 250, 250); }
 void HoverColour() { SetFont(4, 240, 200, 180); }
 void ClickColour() { SetFont(4, 250, 250, 250); }
 
 // A full-width row button: hover and click colours, then its text; 1 when clicked.
 int WideRowButton(const char* text, int row, int x) {
-  const int hover = RowButtonHover(row, x, kWideRow);
-  const int clicked = RowButtonClicked(row, x, kWideRow);
+  const int hover = RowButtonHover(row, x, kPanelWideRow);
+  const int clicked = RowButtonClicked(row, x, kPanelWideRow);
   LabelColour();
   if (hover) HoverColour();
   if (clicked) ClickColour();
@@ -178,13 +176,13 @@ int SolitairePanel() {
   const char* undo = "        Undo Last Play";
   if (!UndoAvailable) {
     SetFont(1, 170, 120, 0);
-    RowLabel(undo, 0, kWideRow);
+    RowLabel(undo, 0, kPanelWideRow);
   } else {
-    const int hover = RowButtonHover(0, kWideRow, kWideRow);
-    const int clicked = RowButtonClicked(0, kWideRow, kWideRow);
+    const int hover = RowButtonHover(0, kPanelWideRow, kPanelWideRow);
+    const int clicked = RowButtonClicked(0, kPanelWideRow, kPanelWideRow);
     ClickColour();
     if (hover) HoverColour();
-    RowLabel(undo, 0, kWideRow);
+    RowLabel(undo, 0, kPanelWideRow);
     if (clicked) {
       RestoreUndo();
       SolitaireState = SolPlay;

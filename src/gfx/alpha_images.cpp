@@ -20,7 +20,6 @@ bool AlphaTableReady = false;
 
 inline void Store16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 
-
 // A 16-bit value at any byte address.
 typedef uint16_t UnalignedU16 __attribute__((aligned(1)));
 

@@ -11,7 +11,6 @@
 #pragma GCC optimize("O3")
 #endif
 
-
 ClipRectangle ClipRect = {0, 0, 0, 0};
 
 namespace {

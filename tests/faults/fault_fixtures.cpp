@@ -103,6 +103,13 @@ TrackFiles WriteTracks() {
   return t;
 }
 
+const char kHighScoresNotSaved[] = "High Scores Not Saved To data\\hscore.zbx..";
+
+bool OnlyTheFailedSaveWasReported() {
+  const auto& boxes = HeadlessMessageBoxes();
+  return boxes.size() == 1 && boxes[0] == kHighScoresNotSaved;
+}
+
 bool ScheduleEnter() {
   std::string error;
   return HeadlessParseScript("@time 100 key 13 down\n@time 140 key 13 up\n@frame 2000000000 move 0 0\n", &error);

@@ -45,6 +45,10 @@ bool ScheduleEnter();
 // pays a hand that takes the points from 4990 past the 5000 mark to 5010, which offers the
 // score, runs the name entry and saves the tables. False when the script cannot be set.
 bool PayMilestoneWithEnter();
+// The message a failed high score save shows.
+extern const char kHighScoresNotSaved[];
+// True when the program has shown exactly one message box, and it is kHighScoresNotSaved.
+bool OnlyTheFailedSaveWasReported();
 // Headless window and sound at 22050 Hz, the way start-up opens them; false when sound fails.
 bool StartHeadlessSound();
 

@@ -39,9 +39,7 @@ TEST_F(FullDisk, AHighScoreSaveKeepsTheOldFileAndIsReported) {
       LimitFileSize(room);
       CHILD_CHECK(SaveHighScores() == 0);
       OfferHighScore(3, 99999);  // qualifies: the name entry runs, then the save fails
-      const auto& boxes = HeadlessMessageBoxes();
-      CHILD_CHECK(boxes.size() == 1);
-      CHILD_CHECK(boxes[0] == "High Scores Not Saved To data\\hscore.zbx..");
+      CHILD_CHECK(OnlyTheFailedSaveWasReported());
       CHILD_CHECK(HighScoreTable[3][9].score == 99999);  // kept in memory
       return 0;
     });

@@ -112,9 +112,7 @@ TEST_F(ReadOnlyData, TheGamePlaysAndAFailedSaveShowsAMessage) {
     // A milestone offers the score; Enter stores the name and the save fails.
     CHILD_CHECK(PayMilestoneWithEnter());
     CHILD_CHECK(HighScoreTable[1][9].score == 5010);
-    const auto& boxes = HeadlessMessageBoxes();
-    CHILD_CHECK(boxes.size() == 1);
-    CHILD_CHECK(boxes[0] == "High Scores Not Saved To data\\hscore.zbx..");
+    CHILD_CHECK(OnlyTheFailedSaveWasReported());
     // The game goes on after the message.
     RunTableFrame();
     return 0;
@@ -139,9 +137,7 @@ TEST_F(ReadOnlyFile, AHighScoreFileIsNotReplacedAndTheSaveIsReported) {
     CHILD_CHECK(ScheduleEnter());
     FillHighScoreTable(2);
     OfferHighScore(3, 99999);  // qualifies: the name entry runs, then the save
-    const auto& boxes = HeadlessMessageBoxes();
-    CHILD_CHECK(boxes.size() == 1);
-    CHILD_CHECK(boxes[0] == "High Scores Not Saved To data\\hscore.zbx..");
+    CHILD_CHECK(OnlyTheFailedSaveWasReported());
     CHILD_CHECK(HighScoreTable[3][9].score == 99999);  // kept in memory
     return 0;
   });

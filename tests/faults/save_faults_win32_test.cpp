@@ -18,8 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kSaveFailed[] = "High Scores Not Saved To data\\hscore.zbx..";
-
 // Holds a file open the way a virus scanner or an indexer does: reading, and sharing neither
 // writes nor deletes, so that it cannot be replaced while held. Windows applies share modes to
 // every open handle alike, whichever process holds it.
@@ -65,7 +63,7 @@ class WindowsSaves : public TempDataTest {
 
 TEST_F(WindowsSaves, AReadOnlyHighScoreFileIsNotReplacedAndTheSaveIsReported) {
   ASSERT_TRUE(SetFileAttributesA("data\\hscore.zbx", FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(OfferAndSave(), std::vector<std::string>{kSaveFailed});
+  EXPECT_EQ(OfferAndSave(), std::vector<std::string>{kHighScoresNotSaved});
   EXPECT_EQ(HighScoreTable[3][9].score, 99999);  // kept in memory
   EXPECT_EQ(ReadFile("data/hscore.zbx"), old_);
   EXPECT_EQ(GetFileAttributesA("data\\hscore.zbx") & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY});
@@ -90,7 +88,7 @@ TEST_F(WindowsSaves, AFileHeldOpenForAMomentIsReplacedOnceItIsFree) {
 TEST_F(WindowsSaves, AFileHeldOpenThroughTheSaveStaysWholeAndTheSaveIsReported) {
   Holder scanner("data\\hscore.zbx");
   ASSERT_TRUE(scanner.Holding());
-  EXPECT_EQ(OfferAndSave(), std::vector<std::string>{kSaveFailed});
+  EXPECT_EQ(OfferAndSave(), std::vector<std::string>{kHighScoresNotSaved});
   EXPECT_EQ(HighScoreTable[3][9].score, 99999);
   scanner.Release();
   EXPECT_EQ(ReadFile("data/hscore.zbx"), old_);

@@ -84,9 +84,7 @@ TEST_F(ReadOnlyUserFolder, TheGamePlaysAndAFailedSaveShowsAMessage) {
     // A milestone offers the score; Enter stores the name and the save fails.
     CHILD_CHECK(PayMilestoneWithEnter());
     CHILD_CHECK(HighScoreTable[1][9].score == 5010);  // kept in memory
-    const auto& boxes = HeadlessMessageBoxes();
-    CHILD_CHECK(boxes.size() == 1);
-    CHILD_CHECK(boxes[0] == "High Scores Not Saved To data\\hscore.zbx..");
+    CHILD_CHECK(OnlyTheFailedSaveWasReported());
     RunTableFrame();  // the game goes on
     return 0;
   });

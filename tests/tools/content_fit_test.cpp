@@ -63,6 +63,13 @@ Placed Centred(std::string what, std::string text, int font, int cx, int y, Room
   return {std::move(what), std::move(text), font, x, y, std::move(room)};
 }
 
+// The result text the game shows for a hand of `type` paid with `reveal` cards turned at `risk`.
+std::string ResultText(int type, int reveal, int risk) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.31s = %d", HandNames[type], PayoutUnits(type, reveal) * risk);
+  return b;
+}
+
 // Left, top, right and bottom of the drawn boxes (the gap MeasureText counts after the last
 // glyph is not drawn).
 struct Extent { int left, top, right, bottom; };
@@ -117,7 +124,7 @@ class ContentFit : public GameTest {
  protected:
   void SetUp() override {
     TempDataTest::SetUp();
-    ASSERT_EQ(std::system((MkdataPath() + " --out data > /dev/null").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(MakeDefaultData());
     StartTable(2);
   }
 };
@@ -137,9 +144,8 @@ std::vector<Placed> TavroTexts() {
       std::string widest;
       for (int risk : RiskLevels)
         for (int reveal = 1; reveal <= 13; ++reveal) {
-          char b[64];
-          std::snprintf(b, sizeof b, "%.31s = %d", HandNames[type], PayoutUnits(type, reveal) * risk);
-          if (widest.empty() || Measure(b, font) > Measure(widest, font)) widest = b;
+          const std::string text = ResultText(type, reveal, risk);
+          if (widest.empty() || Measure(text, font) > Measure(widest, font)) widest = text;
         }
       out.push_back(Centred("result text", widest, font, kResultCentreX, 500, risingFelt));
     }
@@ -374,15 +380,12 @@ TEST_F(ContentFit, TheWidestResultTextAtTheHighestRiskIsDrawnOnTheFelt) {
 
   // The widest result text font 2 can show at risk 1000.
   RiskLevel = 1000;
-  SetFont(2, 255, 255, 255);
-  int widestType = 0, widestPay = 0;
+  int widestType = 0, widestReveal = 1;
   for (int type = 0; type < kHandTypes; ++type)
-    for (int reveal = 1; reveal <= 13; ++reveal) {
-      char a[64], b[64];
-      std::snprintf(a, sizeof a, "%.31s = %d", HandNames[type], PayoutUnits(type, reveal) * 1000);
-      std::snprintf(b, sizeof b, "%.31s = %d", HandNames[widestType], widestPay);
-      if (MeasureText(a) > MeasureText(b)) widestType = type, widestPay = PayoutUnits(type, reveal) * 1000;
-    }
+    for (int reveal = 1; reveal <= 13; ++reveal)
+      if (Measure(ResultText(type, reveal, 1000), 2) > Measure(ResultText(widestType, widestReveal, 1000), 2))
+        widestType = type, widestReveal = reveal;
+  const int widestPay = PayoutUnits(widestType, widestReveal) * 1000;
   // In font 2 from the sixth frame on; at frame 40 the text has risen clear of the hand row.
   constexpr int kFrames = 40, kBaseline = 4 * (125 - kFrames);
   auto frameWith = [](int type, int pay) {

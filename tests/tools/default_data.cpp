@@ -9,9 +9,11 @@ namespace fs = std::filesystem;
 
 std::string MkdataPath() { return std::string(TAVRO_BINARY_DIR) + "/tavro-mkdata"; }
 
+void MakeDefaultData() { ASSERT_EQ(std::system((MkdataPath() + " --out data > /dev/null").c_str()), 0); }
+
 void DefaultData::SetUp() {
   TempDataTest::SetUp();
-  ASSERT_EQ(std::system((MkdataPath() + " --out data > /dev/null").c_str()), 0);
+  MakeDefaultData();
 }
 
 std::vector<fs::path> DefaultData::Files(const std::string& ext) {

@@ -9,6 +9,9 @@
 // The path of the built tavro-mkdata.
 std::string MkdataPath();
 
+// Runs tavro-mkdata into data/ of the working directory; a failure fails the current test.
+void MakeDefaultData();
+
 // A TempDataTest whose data/ holds the whole default content, made by running tavro-mkdata.
 class DefaultData : public TempDataTest {
  protected:
