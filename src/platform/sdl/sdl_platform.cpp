@@ -21,6 +21,7 @@ struct SdlState {
   bool video = false;
   SDL_Window* window = nullptr;
   WindowKind kind = WindowKind::Bordered;
+  int askedW = 0, askedH = 0;  // the client size the program asked for
   MessageQueue queue;
   bool keys[256] = {};
   // display
@@ -143,7 +144,13 @@ bool PrepareScaler(SDL_Surface* surface) {
   }
   const SDL_PixelFormat* t = into->format;
   const TargetFormat target{t->BytesPerPixel, t->Rshift, t->Gshift, t->Bshift, t->Rloss, t->Gloss, t->Bloss};
-  g.view = LetterboxView(surface->w, surface->h, g.frameW, g.frameH);
+  // A window of the size asked for shows the frame unscaled from its top-left (a smaller
+  // window a part of it); full screen, a high-DPI start and a window the player resized
+  // show it scaled and letterboxed.
+  if (g.kind != WindowKind::FullScreen && surface->w == g.askedW && surface->h == g.askedH)
+    g.view = FrameView{0, 0, g.frameW, g.frameH, g.frameW, g.frameH};
+  else
+    g.view = LetterboxView(surface->w, surface->h, g.frameW, g.frameH);
   g.scaler.Configure(FrameScaler::Source::Rgb555, target, g.view);
   // The bars stay black: cleared once per size.
   SDL_FillRect(surface, nullptr, 0);
@@ -168,6 +175,8 @@ void Present(const uint16_t* frame) {
   if (SDL_MUSTLOCK(into) && SDL_LockSurface(into) != 0) return;
   for (int i = 0; i < n; ++i) {
     ChangedRect t = g.scaler.TargetRect(changed[i]);
+    if (t.x + t.width > into->w) t.width = into->w - t.x;  // an unscaled frame wider than the window
+    if (t.y + t.height > into->h) t.height = into->h - t.y;
     if (t.width <= 0 || t.height <= 0) continue;
     g.scaler.Draw(frame, g.frameW, t, static_cast<uint8_t*>(into->pixels), into->pitch);
     rects[sent++] = SDL_Rect{t.x, t.y, t.width, t.height};
@@ -236,8 +245,9 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
   g.window = SDL_CreateWindow(title, x, y, w, h, flags);
   if (!g.window) return false;
   g.kind = kind;
-  // Every kind shows the frame scaled into the client area, aspect kept, letterboxed; mouse
-  // positions come back in frame pixels.
+  g.askedW = width;
+  g.askedH = height;
+  // Mouse positions come back in frame pixels (see PrepareScaler for the view).
   SDL_Surface* surface = SDL_GetWindowSurface(g.window);
   if (!surface) {
     SDL_DestroyWindow(g.window);
