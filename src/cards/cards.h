@@ -42,6 +42,9 @@ void ReleaseDeck();
 // more shades W x (H + shadow) at (left - 1, top - 2) when lifted, (left - 3, top) when not, and
 // then draws no card. lift < 0 draws flat through the translucency mask (the outline mask when the
 // deck has none); lift >= 0 draws through the outline mask at (left + 2 lift, top - 2 lift).
+// Finds the runs of the four card masks (outline and translucency, both mirrors) for DrawCard;
+// LoadDeck calls it once the masks are loaded.
+void FindCardMaskRuns();
 void DrawCard(Card card, int x, int y, int lift, int shadow);
 // Shuffles DeckOrder[0 .. count-1] in place with NextRandom; a count other than the previous
 // call's first resets those entries to 0, 1, .. count-1. Counts outside 1..54 do nothing.

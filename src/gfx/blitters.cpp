@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gfx/mask_runs.h"
 #include "gfx/row_clones.h"
 #include "gfx/screen.h"
 
@@ -188,6 +189,36 @@ void DrawImageBlended(Image* image, const Image* mask, int x, int y) {
   const uint16_t* msk = mask->pixels + size_t(s.sy) * mask->width + s.sx;
   for (int r = 0; r < s.rows; r++, src += image->width, msk += mask->width, dst += Screen.width)
     BlendRowMask(dst, src, msk, s.cols);
+}
+
+void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs, int x, int y) {
+  if (!MaskRunsFit(runs, mask)) {
+    DrawImageBlended(image, mask, x, y);
+    return;
+  }
+  if (!image) return;
+  image->lastX = x;
+  image->lastY = y;
+  int w, h;
+  Span s;
+  if (!Drawable(image) || !MaskOverlap(image, mask, &w, &h) || !ClipToScreen(x, y, w, h, &s)) return;
+  const int c0 = s.sx, c1 = s.sx + s.cols;
+  for (int r = 0; r < s.rows; r++) {
+    const int sy = s.sy + r;
+    const uint16_t* src = image->pixels + size_t(sy) * image->width;
+    const uint16_t* msk = mask->pixels + size_t(sy) * mask->width;
+    uint16_t* dst = Screen.blitTarget + size_t(s.dy + r) * Screen.width + (s.dx - s.sx);
+    int at = 0;
+    for (uint32_t k = runs.rowStart[size_t(sy)], end = runs.rowStart[size_t(sy) + 1]; k < end && at < c1; ++k) {
+      const int n = runs.runs[k] >> 2;
+      const auto kind = MaskRunKind(runs.runs[k] & 3);
+      const int a = at < c0 ? c0 : at, b = at + n > c1 ? c1 : at + n;
+      at += n;
+      if (a >= b || kind == MaskRunKind::Skip) continue;
+      if (kind == MaskRunKind::Copy) std::memcpy(dst + a, src + a, size_t(b - a) * 2);
+      else BlendRowMask(dst + a, src + a, msk + a, b - a);
+    }
+  }
 }
 
 void ShadeThroughImage(const Image* image, int x, int y, int delta) {

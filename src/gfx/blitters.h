@@ -23,6 +23,11 @@ void DrawImageKeyed(Image* image, int x, int y);
 // source); without a mask a 50 % average where black and key pixels stay transparent. A mask of
 // another size limits the drawing to the overlap of both.
 void DrawImageBlended(Image* image, const Image* mask, int x, int y);
+struct MaskRuns;
+// DrawImageBlended through the runs found for `mask` (BuildMaskRuns): transparent runs skipped,
+// opaque runs copied, only edge pixels blended; the same pixels. Runs that do not fit the mask
+// (MaskRunsFit) fall back to DrawImageBlended.
+void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs, int x, int y);
 // Adds delta to each channel (limited to 0..31) of the Screen pixels under the image's non-key pixels.
 void ShadeThroughImage(const Image* image, int x, int y, int delta);
 // The same with the image stretched to the target size; at the image's own size exactly the unscaled form.

@@ -71,28 +71,22 @@ void InkRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_
   }
 }
 
-// One pass over a glyph box at (px, py): the shadow pass (darkening at the shadow offset) or the ink
-// pass. Box pixels outside the pen's bounds are not written.
-void DrawGlyph(const Pen& pen, const GlyphEntry& box, int px, int py, bool shadow) {
-  const Image& img = pen.font->image;
-  if (!img.pixels || box.width <= 0 || box.height <= 0 || !Screen.textTarget) return;
-  int cols = box.width, rows = box.height;
-  if (box.x + cols > img.width) cols = img.width - box.x;
-  if (box.y + rows > img.height) rows = img.height - box.y;
-  if (cols <= 0 || rows <= 0 || box.x < 0 || box.y < 0) return;
+// One pass over a box of glyph pixels (rows `pitch` apart) at (px, py): the shadow pass
+// (darkening at the shadow offset) or the ink pass. Pixels outside the pen's bounds are not written.
+void DrawBox(const Pen& pen, const uint16_t* pixels, int pitch, int cols, int rows, int px, int py, bool shadow) {
   long long x0 = px, y0 = py;
   if (shadow) {
     x0 += TextState.shadowDx;
     y0 += TextState.shadowDy;
   }
-  // The part of the box inside the bounds, resolved once per glyph.
+  // The part of the box inside the bounds, resolved once per box.
   long long c0 = x0 < pen.left ? pen.left - x0 : 0, r0 = y0 < pen.top ? pen.top - y0 : 0;
   long long c1 = x0 + cols > pen.right ? pen.right - x0 : cols, r1 = y0 + rows > pen.bottom ? pen.bottom - y0 : rows;
   if (c0 >= c1 || r0 >= r1) return;
   const int n = int(c1 - c0);
   const bool plain = TextState.red == 256 && TextState.green == 256 && TextState.blue == 256;
   for (long long r = r0; r < r1; r++) {
-    const uint16_t* src = img.pixels + size_t(box.y + r) * img.width + box.x + c0;
+    const uint16_t* src = pixels + size_t(r) * pitch + c0;
     uint16_t* dst = Screen.textTarget + size_t(y0 + r) * Screen.width + size_t(x0 + c0);
     if (shadow)
       ShadowRow(dst, src, n, pen.transparent);
@@ -100,6 +94,75 @@ void DrawGlyph(const Pen& pen, const GlyphEntry& box, int px, int py, bool shado
       InkRow(dst, src, n, pen.transparent, TextState.red, TextState.green, TextState.blue, TextState.blend != 0,
              plain);
   }
+}
+
+// The part of glyph `box` inside the font image: its first pixel and size; false when none.
+bool GlyphPixels(const Pen& pen, const GlyphEntry& box, const uint16_t** pixels, int* cols, int* rows) {
+  const Image& img = pen.font->image;
+  if (!img.pixels || box.width <= 0 || box.height <= 0 || !Screen.textTarget) return false;
+  int c = box.width, r = box.height;
+  if (box.x + c > img.width) c = img.width - box.x;
+  if (box.y + r > img.height) r = img.height - box.y;
+  if (c <= 0 || r <= 0 || box.x < 0 || box.y < 0) return false;
+  *pixels = img.pixels + size_t(box.y) * img.width + box.x;
+  *cols = c;
+  *rows = r;
+  return true;
+}
+
+// The glyphs of one line drawn with one pen, gathered side by side (gaps and short glyphs filled
+// with the transparent colour) so each row takes one shadow pass and one ink pass. Glyph boxes
+// never overlap and a shadow at dx >= -1 never reaches an earlier glyph's ink, so the pixels
+// are those of drawing glyph by glyph.
+struct LineRun {
+  static constexpr int kWidth = 1024, kRows = 64;
+  uint16_t pixels[kRows][kWidth];
+  bool open = false;
+  int x = 0, y = 0, width = 0, rows = 0;
+};
+LineRun Run;
+
+void FlushRun(const Pen& pen, bool shadow) {
+  if (!Run.open) return;
+  Run.open = false;
+  if (Run.width <= 0 || Run.rows <= 0) return;
+  if (shadow) DrawBox(pen, &Run.pixels[0][0], LineRun::kWidth, Run.width, Run.rows, Run.x, Run.y, true);
+  DrawBox(pen, &Run.pixels[0][0], LineRun::kWidth, Run.width, Run.rows, Run.x, Run.y, false);
+}
+
+// Draws glyph `box` at (px, py): gathered into the line's run where it fits, else at once.
+void DrawGlyph(const Pen& pen, const GlyphEntry& box, int px, int py, bool shadow) {
+  const uint16_t* src;
+  int cols, rows;
+  if (!GlyphPixels(pen, box, &src, &cols, &rows)) return;
+  const int pitch = pen.font->image.width;
+  const long long col = (long long)px - Run.x;
+  if (Run.open && (py != Run.y || col < Run.width || col + cols > LineRun::kWidth)) FlushRun(pen, shadow);
+  if ((shadow && TextState.shadowDx < -1) || rows > LineRun::kRows || cols > LineRun::kWidth) {
+    if (shadow) DrawBox(pen, src, pitch, cols, rows, px, py, true);
+    DrawBox(pen, src, pitch, cols, rows, px, py, false);
+    return;
+  }
+  if (!Run.open) {
+    Run.open = true;
+    Run.x = px;
+    Run.y = py;
+    Run.width = 0;
+    Run.rows = 0;
+  }
+  const int at = px - Run.x;
+  const uint16_t T = pen.transparent;
+  for (int r = Run.rows; r < rows; ++r)  // new rows: transparent under the glyphs so far
+    for (int c = 0; c < Run.width; ++c) Run.pixels[r][c] = T;
+  if (rows > Run.rows) Run.rows = rows;
+  for (int r = 0; r < Run.rows; ++r) {
+    uint16_t* d = Run.pixels[r];
+    for (int c = Run.width; c < at; ++c) d[c] = T;  // the gap before the glyph
+    if (r < rows) std::memcpy(d + at, src + size_t(r) * pitch, size_t(cols) * 2);
+    else
+      for (int c = 0; c < cols; ++c) d[at + c] = T;
+  }
+  Run.width = at + cols;
 }
 
 int BaselineOf(const FontRecord& f) { return f.glyphs ? f.glyphs[0].width : 0; }
@@ -126,12 +189,14 @@ int RunText(const char* text, int x, int y, Pass pass) {
   const bool drawing = pass != Pass::Measure;
   int px = x, py = y - BaselineOf(*pen.font);
   int line = 0, widest = 0;
+  // Whether the run's shadow pass is drawn: read when the run is flushed, before any change.
+  auto shadowed = [&] { return pass == Pass::Draw && TextState.shadow != 0; };
+  auto flush = [&] {
+    if (drawing) FlushRun(pen, shadowed());
+  };
   auto glyph = [&](int code) {
     const GlyphEntry& box = GlyphFor(*pen.font, code);
-    if (drawing) {
-      if (pass == Pass::Draw && TextState.shadow) DrawGlyph(pen, box, px, py, true);
-      DrawGlyph(pen, box, px, py, false);
-    }
+    if (drawing) DrawGlyph(pen, box, px, py, shadowed());
     px += box.width + 1;
     line += box.width + 1;
     if (line > widest) widest = line;
@@ -140,6 +205,7 @@ int RunText(const char* text, int x, int y, Pass pass) {
     uint8_t b = *t++;
     if (b == 0) break;
     if (b == 10 || b == 127) {
+      flush();
       px = x;
       py += LineHeightOf(*pen.font);
       line = 0;
@@ -173,6 +239,7 @@ int RunText(const char* text, int x, int y, Pass pass) {
     if (b < 160) {  // font switch: slot, then red, green, blue (any byte value)
       int red = t[0], green = t[1], blue = t[2];
       t += 3;
+      flush();
       int oldBaseline = BaselineOf(*pen.font);
       SetFont(b - 128, red, green, blue);
       UseFont(pen);
@@ -192,11 +259,14 @@ int RunText(const char* text, int x, int y, Pass pass) {
     if (b < 180) {
       int dx = t[0], dy = t[1];
       t += 2;
+      flush();
       SetTextShadow(b - 170, dx, dy);
       continue;
     }
+    flush();
     SetTextBlend(b - 180);
   }
+  flush();
   return pass == Pass::Measure ? widest : line;
 }
 
