@@ -205,18 +205,25 @@ void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs,
   const int c0 = s.sx, c1 = s.sx + s.cols;
   for (int r = 0; r < s.rows; r++) {
     const int sy = s.sy + r;
+    const MaskRowRuns& runs_ = runs.rows[size_t(sy)];
     const uint16_t* src = image->pixels + size_t(sy) * image->width;
     const uint16_t* msk = mask->pixels + size_t(sy) * mask->width;
     uint16_t* dst = Screen.blitTarget + size_t(s.dy + r) * Screen.width + (s.dx - s.sx);
-    int at = 0;
-    for (uint32_t k = runs.rowStart[size_t(sy)], end = runs.rowStart[size_t(sy) + 1]; k < end && at < c1; ++k) {
-      const int n = runs.runs[k] >> 2;
-      const auto kind = MaskRunKind(runs.runs[k] & 3);
-      const int a = at < c0 ? c0 : at, b = at + n > c1 ? c1 : at + n;
-      at += n;
-      if (a >= b || kind == MaskRunKind::Skip) continue;
-      if (kind == MaskRunKind::Copy) std::memcpy(dst + a, src + a, size_t(b - a) * 2);
-      else BlendRowMask(dst + a, src + a, msk + a, b - a);
+    // [left, copyLeft) blended, [copyLeft, copyRight) copied, [copyRight, right) blended, each
+    // cut to the clipped columns; BlendRowMask leaves pixels under a 0 mask alone.
+    const int cuts[4] = {runs_.left, runs_.copyLeft, runs_.copyRight, runs_.right};
+    for (int part = 0; part < 3; part++) {
+      const int a = cuts[part] < c0 ? c0 : cuts[part];
+      const int b = cuts[part + 1] > c1 ? c1 : cuts[part + 1];
+      if (a >= b) continue;
+      if (part == 1) {
+        std::memcpy(dst + a, src + a, size_t(b - a) * 2);
+      } else if (b - a <= 4) {  // a card's edge: a few pixels, no call
+        for (int i = a; i < b; i++)
+          if (msk[i]) dst[i] = msk[i] >= 0x7FFE ? src[i] : MaskBlend(dst[i], src[i], msk[i]);
+      } else {
+        BlendRowMask(dst + a, src + a, msk + a, b - a);
+      }
     }
   }
 }

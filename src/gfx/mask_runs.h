@@ -1,21 +1,25 @@
-// Runs of a blend mask's rows: transparent, opaque and edge stretches found once, so a masked draw skips and copies whole runs.
+// Runs of a blend mask's rows: the transparent ends skipped, the longest opaque run copied, found once so a masked draw blends only the rest.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "gfx/image.h"
 
-enum class MaskRunKind : uint8_t { Skip, Copy, Blend };
+// One mask row: columns [left, right) hold every pixel the mask lets through; [copyLeft,
+// copyRight) inside them is the row's longest run of opaque pixels (empty when the row has
+// none). Outside [left, right) the mask is 0.
+struct MaskRowRuns {
+  uint16_t left, copyLeft, copyRight, right;
+};
 
 struct MaskRuns {
   const uint16_t* pixels = nullptr;  // the mask these runs were found for
   int width = 0, height = 0;
-  std::vector<uint32_t> rowStart;    // height + 1 offsets into runs
-  std::vector<uint16_t> runs;        // length << 2 | kind, lengths 1..16383
+  std::vector<MaskRowRuns> rows;
 };
 
-// Finds the runs of every row of `mask`: Skip where the mask is 0 (the screen stays), Copy where
-// it is at least 0x7FFE (the image's pixel), Blend elsewhere. An empty mask empties `out`.
+// Finds the runs of every row of `mask` (0 transparent, 0x7FFE and above opaque). A mask without
+// pixels, or wider than 65535, empties `out`.
 void BuildMaskRuns(const Image& mask, MaskRuns* out);
 
 // True when `runs` were found for `mask` as it is now (same pixel block and size).

@@ -2,8 +2,13 @@
 #include <cstring>
 
 #include "gfx/blitters.h"
+#include "gfx/row_clones.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
 
 namespace {
 
@@ -38,7 +43,7 @@ void UseFont(Pen& pen) {
 }
 
 // Darkens the destination under every non-transparent glyph pixel of a row to a quarter.
-void ShadowRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t T) {
+TAVRO_ROW_CLONES void ShadowRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t T) {
   for (int i = 0; i < n; i++) {
     uint16_t dv = d[i];
     uint16_t dark = uint16_t((dv >> 2) & 0x1CE7);
@@ -46,12 +51,48 @@ void ShadowRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint
   }
 }
 
+inline uint16_t Min31(uint16_t v) { return v > 31 ? 31 : v; }
 inline uint16_t Limit31u(int v) { return uint16_t(v < 0 ? 0 : (v > 31 ? 31 : v)); }
 
+// Inks one row of glyph pixels tinted by the multipliers (0..256, so every product fits 16 bits);
+// a white destination keeps `whiteKeeps` of the ink (0 under plain multipliers: black).
+TAVRO_ROW_CLONES void InkRowTinted(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t T, uint16_t mr,
+                                   uint16_t mg, uint16_t mb, uint16_t whiteKeeps) {
+  for (int i = 0; i < n; i++) {
+    uint16_t sv = s[i], dv = d[i];
+    uint16_t red = uint16_t((((sv >> 10) & 31) * mr) >> 8), green = uint16_t((((sv >> 5) & 31) * mg) >> 8),
+             blue = uint16_t(((sv & 31) * mb) >> 8);
+    uint16_t out = uint16_t((Min31(red) << 10) | (Min31(green) << 5) | Min31(blue));
+    out = dv == 0x7FFF ? uint16_t(out & whiteKeeps) : out;
+    d[i] = sv == T ? dv : out;
+  }
+}
+
+// The same blended by glyph brightness: the destination kept by 31 - glyph, the tint added by glyph + 1.
+TAVRO_ROW_CLONES void InkRowBlended(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t T,
+                                    uint16_t mr, uint16_t mg, uint16_t mb, uint16_t whiteKeeps) {
+  for (int i = 0; i < n; i++) {
+    uint16_t sv = s[i], dv = d[i];
+    uint16_t gr = (sv >> 10) & 31, gg = (sv >> 5) & 31, gb = sv & 31;
+    uint16_t red = uint16_t(((((dv >> 10) & 31) * (31 - gr)) >> 5) + (((gr + 1) * mr) >> 8));
+    uint16_t green = uint16_t(((((dv >> 5) & 31) * (31 - gg)) >> 5) + (((gg + 1) * mg) >> 8));
+    uint16_t blue = uint16_t((((dv & 31) * (31 - gb)) >> 5) + (((gb + 1) * mb) >> 8));
+    uint16_t out = uint16_t((Min31(red) << 10) | (Min31(green) << 5) | Min31(blue));
+    out = dv == 0x7FFF ? uint16_t(out & whiteKeeps) : out;
+    d[i] = sv == T ? dv : out;
+  }
+}
+
 // Inks one row of glyph pixels: tinted by the multipliers, blended by glyph brightness when blend is
-// on; white under plain multipliers turns black.
+// on; white under plain multipliers turns black. Multipliers outside 0..256 take the general form.
 void InkRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t T, int mr, int mg, int mb,
             bool blend, bool plain) {
+  const uint16_t whiteKeeps = plain ? 0 : 0xFFFF;
+  if (mr >= 0 && mr <= 256 && mg >= 0 && mg <= 256 && mb >= 0 && mb <= 256) {
+    if (blend) InkRowBlended(d, s, n, T, uint16_t(mr), uint16_t(mg), uint16_t(mb), whiteKeeps);
+    else InkRowTinted(d, s, n, T, uint16_t(mr), uint16_t(mg), uint16_t(mb), whiteKeeps);
+    return;
+  }
   for (int i = 0; i < n; i++) {
     uint16_t sv = s[i], dv = d[i];
     int gr = (sv >> 10) & 31, gg = (sv >> 5) & 31, gb = sv & 31;
