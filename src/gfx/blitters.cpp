@@ -191,7 +191,8 @@ void DrawImageBlended(Image* image, const Image* mask, int x, int y) {
     BlendRowMask(dst, src, msk, s.cols);
 }
 
-void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs, int x, int y) {
+void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs, int x, int y, const MaskRuns* cover,
+                          int coverDx, int coverDy) {
   if (!MaskRunsFit(runs, mask)) {
     DrawImageBlended(image, mask, x, y);
     return;
@@ -212,9 +213,24 @@ void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs,
     // [left, copyLeft) blended, [copyLeft, copyRight) copied, [copyRight, right) blended, each
     // cut to the clipped columns; BlendRowMask leaves pixels under a 0 mask alone.
     const int cuts[4] = {runs_.left, runs_.copyLeft, runs_.copyRight, runs_.right};
-    for (int part = 0; part < 3; part++) {
-      const int a = cuts[part] < c0 ? c0 : cuts[part];
-      const int b = cuts[part + 1] > c1 ? c1 : cuts[part + 1];
+    // The columns a later opaque copy through `cover` overwrites: left out.
+    int hole0 = 0, hole1 = 0;
+    const int coverRow = sy - coverDy;
+    if (cover && coverRow >= 0 && coverRow < cover->height) {
+      const MaskRowRuns& c = cover->rows[size_t(coverRow)];
+      hole0 = c.copyLeft + coverDx;
+      hole1 = c.copyRight + coverDx;
+    }
+    for (int piece = 0; piece < 6; piece++) {
+      const int part = piece >> 1;
+      int a = cuts[part] < c0 ? c0 : cuts[part];
+      int b = cuts[part + 1] > c1 ? c1 : cuts[part + 1];
+      if (hole0 < hole1) {  // the piece before the hole, then the piece after it
+        if (piece & 1) a = a > hole1 ? a : hole1;
+        else b = b < hole0 ? b : hole0;
+      } else if (piece & 1) {
+        continue;
+      }
       if (a >= b) continue;
       if (part == 1) {
         std::memcpy(dst + a, src + a, size_t(b - a) * 2);
@@ -251,6 +267,17 @@ TAVRO_ROW_CLONES void GatherRow(uint16_t* __restrict out, const uint16_t* __rest
 // calls row(dst, gathered, gatheredMask, count).
 template <class RowFn>
 void ForScaledRows(const ScaledSpan& s, const Image* image, const Image* mask, RowFn row) {
+  if (s.stepX == 256) {  // stretched in height only: the sampled columns are the source's own
+    const uint32_t sx = s.fx0 >> 8;
+    uint32_t fy = s.fy0;
+    uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+    for (int r = 0; r < s.rows; r++, fy += s.stepY, dst += Screen.width) {
+      const size_t sourceRow = fy >> 8;
+      row(dst, image->pixels + sourceRow * image->width + sx,
+          mask ? mask->pixels + sourceRow * mask->width + sx : nullptr, s.cols);
+    }
+    return;
+  }
   uint32_t columns[kRowChunk];
   uint16_t gathered[kRowChunk], gatheredMask[kRowChunk];
   for (int c0 = 0; c0 < s.cols; c0 += kRowChunk) {
