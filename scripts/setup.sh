@@ -22,6 +22,8 @@ PACKAGES="$PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine wine64"
 PACKAGES="$PACKAGES dpkg-dev desktop-file-utils"
 # The Windows zip (setup.sh windows); X pointer images for the Windows window test.
 PACKAGES="$PACKAGES zip libxfixes-dev"
+# The CPU-in-play measurement (scripts/cpu_in_play.sh) plays a Debian patience game beside Tavro.
+PACKAGES="$PACKAGES aisleriot"
 
 MODE="${1:-play}"
 case "$MODE" in play|test|package|windows) ;; *) echo "usage: bash scripts/setup.sh play|test|package|windows" >&2; exit 2 ;; esac

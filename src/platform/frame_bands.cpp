@@ -14,16 +14,27 @@ void FrameBands::Reset(int width, int height) {
 namespace {
 
 // Columns [*left, *right) of rows [y0, y1) where frame and copy differ; the span widens only.
+// Compared four pixels at a time, then pixel by pixel inside the first differing group.
 void WidenColumns(const uint16_t* frame, int pitch, const uint16_t* shown, int width, int y0, int y1, int* left,
                   int* right) {
   for (int y = y0; y < y1; ++y) {
     const uint16_t* f = frame + static_cast<size_t>(y) * pitch;
     const uint16_t* s = shown + static_cast<size_t>(y) * width;
     int l = 0;
+    for (uint64_t a, b; l + 4 <= *left; l += 4) {
+      std::memcpy(&a, f + l, 8);
+      std::memcpy(&b, s + l, 8);
+      if (a != b) break;
+    }
     while (l < *left && f[l] == s[l]) ++l;
     if (l == width) continue;  // row unchanged
     if (l < *left) *left = l;
     int r = width;
+    for (uint64_t a, b; r - 4 >= *right; r -= 4) {
+      std::memcpy(&a, f + r - 4, 8);
+      std::memcpy(&b, s + r - 4, 8);
+      if (a != b) break;
+    }
     while (r > *right && f[r - 1] == s[r - 1]) --r;
     if (r > *right) *right = r;
   }

@@ -122,16 +122,16 @@ void FrameScaler::Draw(const uint16_t* frame, int framePitch, const ChangedRect&
       if (cx.w == 0 && wy == 0) {
         out = packed_[r0[cx.i0]];
       } else {
-        const uint32_t a = rgb_[r0[cx.i0]], b = rgb_[r0[cx.i1]], c = rgb_[r1[cx.i0]], d = rgb_[r1[cx.i1]];
+        // Red and blue blended together in one word, green in another (weights of 8 bits).
         const uint32_t wx = cx.w;
-        uint32_t rgb = 0;
-        for (int s = 0; s <= 16; s += 8) {
-          const uint32_t top = ((a >> s) & 255) * (256 - wx) + ((b >> s) & 255) * wx;
-          const uint32_t bottom = ((c >> s) & 255) * (256 - wx) + ((d >> s) & 255) * wx;
-          const uint32_t v = (top * (256 - wy) + bottom * wy + 32768) >> 16;
-          rgb |= v << s;
-        }
-        out = Pack(rgb);
+        auto mix = [](uint32_t a, uint32_t b, uint32_t w) {
+          const uint32_t rb = (((a & 0xFF00FF) * (256 - w) + (b & 0xFF00FF) * w + 0x800080) >> 8) & 0xFF00FF;
+          const uint32_t g = (((a & 0x00FF00) * (256 - w) + (b & 0x00FF00) * w + 0x008000) >> 8) & 0x00FF00;
+          return rb | g;
+        };
+        uint32_t top = mix(rgb_[r0[cx.i0]], rgb_[r0[cx.i1]], wx);
+        if (wy) top = mix(top, mix(rgb_[r1[cx.i0]], rgb_[r1[cx.i1]], wx), wy);
+        out = Pack(top);
       }
       const size_t at = static_cast<size_t>(tx - t.x) * bpp;
       if (bpp == 4) std::memcpy(row + at, &out, 4);
