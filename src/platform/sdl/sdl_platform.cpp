@@ -242,6 +242,9 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
     w = desktop.w;
     h = desktop.h;
   }
+  // The window surface is the system's own (X shared memory), never a texture that a GL
+  // renderer, often rasterised in software, draws again.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   g.window = SDL_CreateWindow(title, x, y, w, h, flags);
   if (!g.window) return false;
   g.kind = kind;
