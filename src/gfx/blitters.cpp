@@ -206,13 +206,10 @@ void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs,
   const int c0 = s.sx, c1 = s.sx + s.cols;
   for (int r = 0; r < s.rows; r++) {
     const int sy = s.sy + r;
-    const MaskRowRuns& runs_ = runs.rows[size_t(sy)];
+    const MaskRowRuns& row = runs.rows[size_t(sy)];
     const uint16_t* src = image->pixels + size_t(sy) * image->width;
     const uint16_t* msk = mask->pixels + size_t(sy) * mask->width;
     uint16_t* dst = Screen.blitTarget + size_t(s.dy + r) * Screen.width + (s.dx - s.sx);
-    // [left, copyLeft) blended, [copyLeft, copyRight) copied, [copyRight, right) blended, each
-    // cut to the clipped columns; BlendRowMask leaves pixels under a 0 mask alone.
-    const int cuts[4] = {runs_.left, runs_.copyLeft, runs_.copyRight, runs_.right};
     // The columns a later opaque copy through `cover` overwrites: left out.
     int hole0 = 0, hole1 = 0;
     const int coverRow = sy - coverDy;
@@ -221,18 +218,9 @@ void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs,
       hole0 = c.copyLeft + coverDx;
       hole1 = c.copyRight + coverDx;
     }
-    for (int piece = 0; piece < 6; piece++) {
-      const int part = piece >> 1;
-      int a = cuts[part] < c0 ? c0 : cuts[part];
-      int b = cuts[part + 1] > c1 ? c1 : cuts[part + 1];
-      if (hole0 < hole1) {  // the piece before the hole, then the piece after it
-        if (piece & 1) a = a > hole1 ? a : hole1;
-        else b = b < hole0 ? b : hole0;
-      } else if (piece & 1) {
-        continue;
-      }
-      if (a >= b) continue;
-      if (part == 1) {
+    auto span = [&](int a, int b, bool copy) {
+      if (a >= b) return;
+      if (copy) {
         std::memcpy(dst + a, src + a, size_t(b - a) * 2);
       } else if (b - a <= 4) {  // a card's edge: a few pixels, no call
         for (int i = a; i < b; i++)
@@ -240,7 +228,23 @@ void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs,
       } else {
         BlendRowMask(dst + a, src + a, msk + a, b - a);
       }
-    }
+    };
+    // One part of the row cut to the clipped columns and around the hole.
+    auto part = [&](int a, int b, bool copy) {
+      a = a < c0 ? c0 : a;
+      b = b > c1 ? c1 : b;
+      if (hole0 < hole1 && a < hole1 && b > hole0) {
+        span(a, hole0 < b ? hole0 : b, copy);
+        span(hole1 > a ? hole1 : a, b, copy);
+      } else {
+        span(a, b, copy);
+      }
+    };
+    // [left, copyLeft) blended, [copyLeft, copyRight) copied, [copyRight, right) blended;
+    // BlendRowMask leaves pixels under a 0 mask alone.
+    part(row.left, row.copyLeft, false);
+    part(row.copyLeft, row.copyRight, true);
+    part(row.copyRight, row.right, false);
   }
 }
 
