@@ -12,6 +12,7 @@
 #include "shell/frame_timers.h"
 #include "shell/input.h"
 #include "shell/ticks.h"
+#include "shell/usage.h"
 
 int WindowMode = 0;
 int TimerDisplay = 0;
@@ -240,6 +241,10 @@ int IsWindowActive() {
 }
 
 int TavroMain(int argc, char** argv) {
+  if (const char* info = InfoRequest(argc, argv)) {
+    std::fputs(info, stdout);
+    return 0;
+  }
   if (!PlatformInit(argc, argv)) return 0;
   ParseCommandLine();
   if (!StartUp()) return 0;

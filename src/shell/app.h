@@ -93,5 +93,6 @@ struct AppHooks {
 extern AppHooks Hooks;
 
 // Entry point behind main(): platform start, command line, start-up, main loop, exit. Returns 0
-// only when no window could be created.
+// only after answering --help or --version (on stdout, before any platform start) or when no
+// window could be created.
 int TavroMain(int argc, char** argv);

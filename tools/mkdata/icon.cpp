@@ -1,4 +1,8 @@
-// Generator "icon": the program's desktop icon (a fan of cards on a felt tile) as 64 and 256 px PNGs.
+// Generator "icon": the program's desktop icon as PNGs at every hicolor size and as an SVG.
+#include "icon.h"
+
+#include <cairo-svg.h>
+
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -43,10 +47,10 @@ void Card(cairo_t* cr, int suit, bool top, bool corners) {
   cairo_fill(cr);
 }
 
-// Draws the icon at `size` pixels square: every length is given in a 256 box and scaled.
-void DrawIcon(const std::string& path, int size) {
-  Canvas c(size, size);
-  cairo_t* cr = c.cr;
+}  // namespace
+
+void DrawIconArt(cairo_t* cr, int size) {
+  cairo_save(cr);
   cairo_scale(cr, size / 256.0, size / 256.0);
   // felt tile with a gold rim
   RoundedRect(cr, 8, 8, 240, 240, 46);
@@ -69,14 +73,32 @@ void DrawIcon(const std::string& path, int size) {
     Card(cr, suits[k], k == 2, size >= 128);
     cairo_restore(cr);
   }
+  cairo_restore(cr);
+}
+
+namespace {
+
+void WritePng(const std::string& path, int size) {
+  Canvas c(size, size);
+  DrawIconArt(c.cr, size);
   cairo_surface_flush(c.surface);
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   cairo_surface_write_to_png(c.surface, path.c_str());
 }
 
+// The scalable icon: the 256 px art as vector paths (the corner letter becomes glyph outlines).
+void WriteSvg(const std::string& path) {
+  cairo_surface_t* s = cairo_svg_surface_create(path.c_str(), 256, 256);
+  cairo_t* cr = cairo_create(s);
+  DrawIconArt(cr, 256);
+  cairo_destroy(cr);
+  cairo_surface_finish(s);
+  cairo_surface_destroy(s);
+}
+
 void Icon(const std::string& root) {
-  DrawIcon(root + "/icons/tavro64.png", 64);
-  DrawIcon(root + "/icons/tavro256.png", 256);
+  std::filesystem::create_directories(root + "/icons");
+  for (int size : kIconSizes) WritePng(root + "/icons/tavro" + std::to_string(size) + ".png", size);
+  WriteSvg(root + "/icons/tavro.svg");
 }
 
 GeneratorRegistrar reg("icon", 0, Icon);
