@@ -47,13 +47,12 @@ install(TARGETS tavro RUNTIME DESTINATION ${TAVRO_INSTALL_GAMES_DIR} COMPONENT g
 # installed content, a folder that holds no "data" entry, so the user's folder is used even
 # when the launcher's folder (often HOME) has a data/.
 install(CODE "
-  get_filename_component(_prefix \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)
   set(TAVRO_APP_ID \"${TAVRO_APP_ID}\")
-  set(TAVRO_EXEC \"\${_prefix}/${TAVRO_INSTALL_GAMES_DIR}/tavro\")
-  set(TAVRO_CONTENT_DIR \"\${_prefix}/${TAVRO_INSTALL_DATA_DIR}\")
-  configure_file(\"${_pk}/tavro.desktop.in\" \"${_gen}/desktop/${TAVRO_APP_ID}.desktop\" @ONLY)
-  file(INSTALL DESTINATION \"\${_prefix}/${CMAKE_INSTALL_DATADIR}/applications\" TYPE FILE
-       FILES \"${_gen}/desktop/${TAVRO_APP_ID}.desktop\")
+  set(TAVRO_GAMES_DIR \"${TAVRO_INSTALL_GAMES_DIR}\")
+  set(TAVRO_DATA_DIR \"${TAVRO_INSTALL_DATA_DIR}\")
+  set(TAVRO_TEMPLATE \"${_pk}/tavro.desktop.in\")
+  set(TAVRO_OUT_DIR \"${_gen}/desktop\")
+  include(\"${_pk}/desktop_entry.cmake\")
 " COMPONENT game)
 install(FILES ${_gen}/${TAVRO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
 install(FILES ${_gen}/tavro.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
