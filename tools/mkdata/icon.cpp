@@ -3,8 +3,11 @@
 
 #include <cairo-svg.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "draw.h"
@@ -85,14 +88,41 @@ void WritePng(const std::string& path, int size) {
   cairo_surface_write_to_png(c.surface, path.c_str());
 }
 
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
 // The scalable icon: the 256 px art as vector paths (the corner letter becomes glyph outlines).
+// cairo names surfaces by a process-wide counter; they are renumbered in order of appearance so
+// the file is the same bytes however many surfaces the process made before.
 void WriteSvg(const std::string& path) {
-  cairo_surface_t* s = cairo_svg_surface_create(path.c_str(), 256, 256);
+  std::string svg;
+  cairo_surface_t* s = cairo_svg_surface_create_for_stream(AppendBytes, &svg, 256, 256);
   cairo_t* cr = cairo_create(s);
   DrawIconArt(cr, 256);
   cairo_destroy(cr);
   cairo_surface_finish(s);
   cairo_surface_destroy(s);
+  std::map<std::string, std::string> names;
+  std::string out;
+  const std::string key = "surface";
+  size_t at = 0;
+  for (size_t hit; (hit = svg.find(key, at)) != std::string::npos;) {
+    size_t end = hit + key.size();
+    while (end < svg.size() && std::isdigit(static_cast<unsigned char>(svg[end]))) ++end;
+    out.append(svg, at, hit - at);
+    const std::string name = svg.substr(hit, end - hit);
+    if (end == hit + key.size()) {
+      out += name;
+    } else {
+      auto it = names.try_emplace(name, key + std::to_string(names.size() + 1)).first;
+      out += it->second;
+    }
+    at = end;
+  }
+  out.append(svg, at, std::string::npos);
+  std::ofstream(path, std::ios::binary) << out;
 }
 
 void Icon(const std::string& root) {
