@@ -84,6 +84,13 @@ for m in man6/tavro.6.gz man1/tavro-pack.1.gz; do
   out="$(man --warnings -l "$share/man/$m" 2>&1 > /dev/null)"
   [ -z "$out" ] || fail "man reports on $m: $out"
 done
+# An install to another prefix (one with a blank) gets a menu entry that leads there.
+other="$dir/other prefix"
+cmake --install "$BUILD" --prefix "$other" --component game > install.log 2>&1 || { tail install.log; fail "cmake --install failed"; }
+oentry="$other/share/applications/$id.desktop"
+desktop-file-validate "$oentry" || fail "desktop-file-validate rejects the entry installed to $other"
+grep -qxF "Exec=\"$other/games/tavro\"" "$oentry" && grep -qxF "Exec=\"$other/games/tavro\" -G1" "$oentry" &&
+  grep -qxF "Path=$other/share/games/tavro/data" "$oentry" || { cat "$oentry"; fail "the entry installed to $other does not lead there"; }
 "$prefix/games/tavro-pack" --help > /dev/null || fail "the installed tavro-pack does not run"
 # --help and --version answer without a display and exit 0; the version is the package's.
 DISPLAY= WAYLAND_DISPLAY= "$prefix/games/tavro" --help > help.txt 2>&1 || fail "tavro --help did not exit 0"
