@@ -17,10 +17,10 @@ PACKAGE_PACKAGES="$PLAY_PACKAGES dpkg-dev file desktop-file-utils lintian appstr
 # windows: the mingw-w64 cross compilers (the -posix ones, for C++ threads) and zip.
 WINDOWS_PACKAGES="$PLAY_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix zip"
 # test: all of the above, GoogleTest, Google Benchmark and libsndfile (the sound benchmark), the
-# real-window tests (Xvfb, xdotool, ImageMagick, x11-apps), sanitizers and fuzzers (clang), Wine
+# real-window tests (Xvfb, xdotool, ImageMagick, x11-apps, xwininfo from x11-utils), sanitizers and fuzzers (clang), Wine
 # to run the Windows test binaries and tavro.exe (GoogleTest is built from the googletest
 # package's sources), X pointer images for the Windows window test.
-TEST_PACKAGES="$PACKAGE_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix zip libgtest-dev googletest libbenchmark-dev libpng-dev libsndfile1-dev xvfb xauth xdotool imagemagick x11-apps clang libclang-rt-dev wine wine64 libxfixes-dev"
+TEST_PACKAGES="$PACKAGE_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix zip libgtest-dev googletest libbenchmark-dev libpng-dev libsndfile1-dev xvfb xauth xdotool imagemagick x11-apps x11-utils clang libclang-rt-dev wine wine64 libxfixes-dev"
 
 MODE="${1:-play}"
 case "$MODE" in play|test|package|windows) ;; *) echo "usage: bash scripts/setup.sh play|test|package|windows" >&2; exit 2 ;; esac

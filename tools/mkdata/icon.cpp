@@ -11,6 +11,7 @@
 #include <string>
 
 #include "draw.h"
+#include "icon_art.h"
 #include "generators.h"
 #include "textures.h"
 
@@ -134,3 +135,8 @@ void Icon(const std::string& root) {
 GeneratorRegistrar reg("icon", 0, Icon);
 
 }  // namespace
+
+void DrawIconPng(const std::string& path, int size) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  WritePng(path, size);
+}
