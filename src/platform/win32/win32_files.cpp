@@ -98,7 +98,6 @@ bool QueryHandle(HANDLE h, HandleInfo* out) {
   return true;
 }
 
-bool HeldByAnother(DWORD error);
 constexpr int kHeldAttempts = 7;  // waits of 10, 20, 40, 80, 160 and 320 ms between them: 0.63 s
 
 // Opens the regular file at `path` for reading: device names, folders and anything that is
@@ -116,7 +115,9 @@ HANDLE OpenRegular(const char* path, uint64_t* size, bool waitWhileHeld = false)
     if (attempt > 0) Sleep(10u << (attempt - 1));
     h = CreateFileW(w, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h != INVALID_HANDLE_VALUE || !HeldByAnother(GetLastError())) break;
+    // Only a file held without sharing is waited for; a denied read is final.
+    const DWORD error = h == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) break;
   }
   if (h == INVALID_HANDLE_VALUE) return h;
   HandleInfo info;
