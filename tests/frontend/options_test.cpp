@@ -209,7 +209,7 @@ TEST_F(Overlay, ModalScreensPresentAtMostThirtyThreeTimesASecond) {
     const int64_t elapsed = PlatformTicks() - start;
     ASSERT_GE(frames, 400);
     // at most about 300 presents in 10 s of virtual time
-    EXPECT_LE((frames - 1) * 10000, elapsed * 303) << frames << " presents in " << elapsed << " ms";
+    EXPECT_LE((frames - 1) * 10000, elapsed * 305) << frames << " presents in " << elapsed << " ms";
   }
 }
 

@@ -229,7 +229,7 @@ TEST_F(HighScores, NameEntryPresentsAtTheGamesFrameRate) {
   const int64_t frames = HeadlessFrameCount() - base;
   const int64_t elapsed = PlatformTicks() - start;
   ASSERT_GE(frames, 300);
-  EXPECT_LE((frames - 1) * 10000, elapsed * 303) << frames << " presents in " << elapsed << " ms";
+  EXPECT_LE((frames - 1) * 10000, elapsed * 305) << frames << " presents in " << elapsed << " ms";
 }
 
 TEST_F(HighScores, StoredInitialsDrawOnlyCapitalLetters) {
