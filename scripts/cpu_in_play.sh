@@ -2,13 +2,16 @@
 # Measures what Tavro's SDL window costs under Xvfb beside a Debian patience game (aisleriot):
 # % of one core idle in play, dragging a card, with the options panel open, full screen (-G0)
 # against the window (-G1), and the game's peak memory; prints the ratios the goals ask for.
-#   bash scripts/cpu_in_play.sh [BUILD_DIR] [SECONDS_PER_PHASE]
-# Needs Xvfb, xdotool and aisleriot (scripts/setup.sh installs them). The figures are measured,
-# never asserted: a loaded machine moves them.
+#   bash scripts/cpu_in_play.sh [BUILD_DIR] [SECONDS_PER_PHASE] [WINDOWS_BUILD_DIR]
+# With a Windows build folder, tavro.exe runs the same phases under Wine (its process plus
+# wineserver). Needs Xvfb, xdotool and aisleriot (scripts/setup.sh installs them). The figures
+# are measured, never asserted: a loaded machine moves them.
 set -u
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$(cd "${1:-$ROOT/build}" && pwd)"
 SECS="${2:-10}"
+WINBUILD="${3:-}"
+[ -n "$WINBUILD" ] && WINBUILD="$(cd "$WINBUILD" && pwd)"
 for t in Xvfb xdotool; do command -v "$t" >/dev/null || { echo "$t missing"; exit 77; }; done
 [ -x "$BUILD/tavro" ] && [ -x "$BUILD/tavro-mkdata" ] || { echo "tavro not built in $BUILD"; exit 77; }
 SOL="$(command -v sol || true)"
@@ -36,13 +39,21 @@ start_x() {  # start_x WIDTHxHEIGHT: a fresh Xvfb, DISPLAY exported, its pid in 
   export DISPLAY=":$(tr -d '\n' < display.txt)"
 }
 stop_x() { kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null; }
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# ticks PID...: CPU ticks (user + system) of the processes together
+ticks() {
+  local t=0 p v
+  for p in "$@"; do
+    v="$(awk '{print $14 + $15}' "/proc/$p/stat" 2>/dev/null)"
+    t=$((t + ${v:-0}))
+  done
+  echo "$t"
+}
 # measure PID [ACTION]: % of one core PID (and Xvfb) used over SECS seconds while ACTION runs
 measure() {
   local pid="$1" action="${2:-}" a x b y
-  a="$(ticks "$pid")"; x="$(ticks "$xpid")"
+  a="$(ticks $pid)"; x="$(ticks "$xpid")"
   if [ -n "$action" ]; then "$action" "$SECS"; else sleep "$SECS"; fi
-  b="$(ticks "$pid")"; y="$(ticks "$xpid")"
+  b="$(ticks $pid)"; y="$(ticks "$xpid")"
   awk -v d="$((b - a))" -v e="$((y - x))" -v hz="$HZ" -v s="$SECS" \
     'BEGIN { printf "%.1f %.1f\n", 100 * d / hz / s, 100 * e / hz / s }'
 }
@@ -75,14 +86,27 @@ drag() {
 peak_kb() { awk '/VmHWM/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
 
 # Tavro in a window (-G1, 800 x 600 on a 1024 x 768 screen), or full screen (-G0) on SCREEN.
-play_tavro() {  # play_tavro MODE SCREEN: starts and reaches Solitaire; tpid, WX WY set
+play_tavro() {  # play_tavro MODE SCREEN: starts the game (and the first panel); tpid, WX WY set
   start_x "$2"
-  SDL_AUDIODRIVER=dummy "$BUILD/tavro" "$1" 2>/dev/null &
-  tpid=$!
-  pids+=("$tpid")
+  if [ -n "${EXE:-}" ]; then
+    wine "$EXE" "$1" 2>/dev/null &
+  else
+    SDL_AUDIODRIVER=dummy "$BUILD/tavro" "$1" 2>/dev/null &
+  fi
+  lpid=$!
+  pids+=("$lpid")
   window_of '^Tavro:$' || { echo "no Tavro window"; exit 1; }
+  # The process that owns the window (under Wine: tavro.exe, not the launcher) and Wine's server.
+  tpid="$(xdotool getwindowpid "$win" 2>/dev/null || echo "$lpid")"
+  [ -n "${EXE:-}" ] && tpid="$tpid $(pgrep -n -x wineserver || true)"
   xdotool windowfocus "$win" 2>/dev/null
   sleep 3
+}
+stop_tavro() {
+  kill "$lpid" 2>/dev/null
+  for p in $tpid; do [ "$p" != "$lpid" ] && [ -z "${EXE:-}" ] && kill "$p" 2>/dev/null; done
+  [ -n "${EXE:-}" ] && wineserver -k 2>/dev/null
+  wait "$lpid" 2>/dev/null
 }
 to_solitaire() {  # from the first panel: close it, open the game's panel, choose Solitaire
   local sx=$((WW * 1000 / 800)) sy=$((WH * 1000 / 600)) s
@@ -101,7 +125,7 @@ to_solitaire() {  # from the first panel: close it, open the game's panel, choos
   PX="$(fx 400)"; PY="$(fy 300)"
 }
 
-echo "Measuring $SECS s per phase (% of one core: game, Xvfb)"
+echo "Measuring $SECS s per phase (% of one core: game (under Wine with wineserver), Xvfb)"
 play_tavro -G1 1024x768
 shot g1_panel
 read -r panel panelX <<< "$(measure "$tpid")"
@@ -115,15 +139,42 @@ sleep 1
 shot g1_solitaire_panel
 read -r spanel spanelX <<< "$(measure "$tpid")"
 mem="$(peak_kb "$tpid")"
-kill "$tpid"; wait "$tpid" 2>/dev/null
+stop_tavro
 stop_x
 
 play_tavro -G0 1440x1080
 to_solitaire
 shot g0_solitaire
 read -r full fullX <<< "$(measure "$tpid")"
-kill "$tpid"; wait "$tpid" 2>/dev/null
+stop_tavro
 stop_x
+
+# The same phases for tavro.exe under Wine, when a Windows build was given.
+widle=""
+if [ -n "$WINBUILD" ] && [ -f "$WINBUILD/tavro.exe" ] && command -v wine >/dev/null; then
+  export WINEPREFIX="$dir/wine-prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winepulse.drv=d"
+  timeout 300 wineboot -i >/dev/null 2>&1
+  timeout 120 wineserver -w
+  EXE="$WINBUILD/tavro.exe"
+  play_tavro -G1 1024x768
+  to_solitaire
+  shot wine_g1_solitaire
+  read -r widle widleX <<< "$(measure "$tpid")"
+  read -r wdrag wdragX <<< "$(measure "$tpid" drag)"
+  sleep 1
+  click "$PX" "$PY" 3
+  sleep 1
+  read -r wpanel wpanelX <<< "$(measure "$tpid")"
+  stop_tavro
+  stop_x
+  play_tavro -G0 1440x1080
+  to_solitaire
+  shot wine_g0_solitaire
+  read -r wfull wfullX <<< "$(measure "$tpid")"
+  stop_tavro
+  stop_x
+  EXE=""
+fi
 
 sidle=""; sdrag=""
 if [ -n "$SOL" ]; then
@@ -146,9 +197,13 @@ printf '%-34s %8s %8s\n' "phase" "game %" "Xvfb %"
 printf '%-34s %8s %8s\n' "Tavro -G1 first panel" "$panel" "$panelX" "Tavro -G1 Solitaire idle" "$idle" "$idleX" \
   "Tavro -G1 Solitaire drag" "$dragc" "$dragX" "Tavro -G1 Solitaire panel open" "$spanel" "$spanelX" \
   "Tavro -G0 1440x1080 Solitaire idle" "$full" "$fullX"
+[ -n "$widle" ] && printf '%-34s %8s %8s\n' "tavro.exe -G1 Solitaire idle" "$widle" "$widleX" \
+  "tavro.exe -G1 Solitaire drag" "$wdrag" "$wdragX" "tavro.exe -G1 panel open" "$wpanel" "$wpanelX" \
+  "tavro.exe -G0 1440x1080 idle" "$wfull" "$wfullX"
 [ -n "$sidle" ] && printf '%-34s %8s %8s\n' "aisleriot idle" "$sidle" "$sidleX" "aisleriot drag" "$sdrag" "$sdragX"
 echo
-awk -v i="$idle" -v d="$dragc" -v p="$spanel" -v f="$full" -v m="$mem" -v sd="${sdrag:-}" 'BEGIN {
+awk -v i="$idle" -v d="$dragc" -v p="$spanel" -v f="$full" -v m="$mem" -v sd="${sdrag:-}" \
+  -v wi="$widle" -v wd="${wdrag:-}" -v wp="${wpanel:-}" -v wf="${wfull:-}" 'BEGIN {
   verdict[0] = "MISSED"; verdict[1] = "met"
   printf "idle in play          %5.1f %%   goal < 3 %%      %s\n", i, verdict[(i < 3) ? 1 : 0]
   if (sd != "") {
@@ -161,4 +216,13 @@ awk -v i="$idle" -v d="$dragc" -v p="$spanel" -v f="$full" -v m="$mem" -v sd="${
   q = 0; if (i > 0) q = f / i
   printf "-G0 / -G1 idle        %5.2f x   goal <= 2 x      %s\n", q, verdict[(f <= 2 * i) ? 1 : 0]
   printf "peak memory           %5.1f MB  goal < 40 MB     %s\n", m / 1024, verdict[(m < 40 * 1024) ? 1 : 0]
+  if (wi != "") {
+    printf "tavro.exe: idle %.1f %% (goal < 3 %%) %s", wi, verdict[(wi < 3) ? 1 : 0]
+    r = 0; if (sd > 0) r = wd / sd
+    printf "; drag %.2f x aisleriot drag %s", r, verdict[(sd > 0 && r <= 1.5) ? 1 : 0]
+    q = 0; if (wi > 0) q = wp / wi
+    printf "; panel %.2f x idle %s", q, verdict[(wp <= wi) ? 1 : 0]
+    q = 0; if (wi > 0) q = wf / wi
+    printf "; -G0 %.2f x -G1 %s\n", q, verdict[(wf <= 2 * wi) ? 1 : 0]
+  }
 }'
