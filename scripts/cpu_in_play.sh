@@ -153,6 +153,10 @@ stop_x
 widle=""
 if [ -n "$WINBUILD" ] && [ -f "$WINBUILD/tavro.exe" ] && command -v wine >/dev/null; then
   export WINEPREFIX="$dir/wine-prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winepulse.drv=d"
+  # A private HOME whose ALSA default device writes to nothing, so the game has a sound device.
+  mkdir -p "$dir/home"
+  export HOME="$dir/home"
+  printf 'pcm.!default { type file; slave.pcm "null"; file "/dev/null"; format "raw" }\n' > "$HOME/.asoundrc"
   timeout 300 wineboot -i >/dev/null 2>&1
   timeout 120 wineserver -w
   EXE="$WINBUILD/tavro.exe"
