@@ -98,9 +98,16 @@ play_tavro() {  # play_tavro MODE SCREEN: starts the game (and the first panel);
   window_of '^Tavro:$' || { echo "no Tavro window"; exit 1; }
   # The process that owns the window (under Wine: tavro.exe, not the launcher) and Wine's server.
   tpid="$(xdotool getwindowpid "$win" 2>/dev/null || echo "$lpid")"
-  [ -n "${EXE:-}" ] && tpid="$tpid $(pgrep -n -x wineserver || true)"
+  [ -n "${EXE:-}" ] && tpid="$tpid $(our_wineserver)"
   xdotool windowfocus "$win" 2>/dev/null
   sleep 3
+}
+# The wineserver of this script's Wine prefix (found by its environment), none when not running.
+our_wineserver() {
+  local p
+  for p in $(pgrep wineserver); do
+    { tr '\0' '\n' < "/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return; }
+  done
 }
 stop_tavro() {
   kill "$lpid" 2>/dev/null
