@@ -18,6 +18,7 @@ var TavroWebLibrary = {
     persistQueued: false,
     persisting: false,
     ended: false,
+    focused: true,       // the page had the focus when it opened, or regained it since
 
     // The user's folder lives in IndexedDB: loaded before the program starts, written back
     // after each rename into it (every save ends with one).
@@ -104,7 +105,8 @@ var TavroWebLibrary = {
         var k = W.keyCode(e);
         if (k) { W.push(W.KEYUP, 0, 0, 0, k); e.preventDefault(); }
       });
-      window.addEventListener('blur', function() { W.push(0, 0, 0, 0, 0); });
+      window.addEventListener('blur', function() { W.focused = false; W.push(0, 0, 0, 0, 0); });
+      window.addEventListener('focus', function() { W.focused = true; });
 
       // Touch: a tap is a left click, a drag a left drag; a long press or a two-finger tap is a
       // right click (the options panel).
@@ -180,6 +182,12 @@ var TavroWebLibrary = {
     W.frameCtx = W.frame.getContext('2d');
     W.canvas.style.display = '';
     W.listen();
+    // What the page and its tests read: the frame as shown, and the present timings.
+    Module['tavroFrameCanvas'] = W.frame;
+    Module['tavroStats'] = function() {
+      var p = Module['_WebFrameStats']() >> 3;
+      return {frames: HEAPF64[p], drawMs: HEAPF64[p + 1], convertMs: HEAPF64[p + 2], putMs: HEAPF64[p + 3]};
+    };
     if (Module['tavroOpened']) Module['tavroOpened']();
   },
 
@@ -241,8 +249,9 @@ var TavroWebLibrary = {
     window.alert(UTF8ToString(caption) + '\n\n' + UTF8ToString(text));
   },
 
+  tavro_web_active__deps: ['$TavroWeb'],
   tavro_web_active: function() {
-    return (!document.hidden && document.hasFocus()) ? 1 : 0;
+    return (!document.hidden && TavroWeb.focused) ? 1 : 0;
   },
 
   tavro_web_ended__deps: ['$TavroWeb'],

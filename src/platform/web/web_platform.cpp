@@ -49,7 +49,15 @@ struct WebStats {
   double frames, drawMs, convertMs, putMs;
 };
 WebStats gStats{};
-double gFrameStart = 0;
+double gFrameStart = 0;  // when the frame being drawn began
+double gSleptMs = 0;     // waits since then
+
+// Hands the thread to the page for `ms` (Asyncify unwinds to the browser and back).
+void Yield(unsigned ms) {
+  const double t = emscripten_get_now();
+  emscripten_sleep(ms);
+  gSleptMs += emscripten_get_now() - t;
+}
 
 void Push(MessageKind k, int x = 0, int y = 0, int flags = 0, int key = 0) {
   g.queue.push_back(PlatformMessage{k, x, y, flags, key});
@@ -103,7 +111,6 @@ void Poll() {
 void Present() {
   if (g.back.empty()) return;
   const double t0 = emscripten_get_now();
-  gStats.drawMs += t0 - gFrameStart;
   Layout();
   const int w = g.frameW, h = g.frameH;
   int top = h, bottom = -1, left = w, right = -1;
@@ -155,7 +162,6 @@ void Present() {
   gStats.convertMs += t1 - t0;
   gStats.putMs += t2 - t1;
   g.fullPresent = false;
-  gFrameStart = t2;
 }
 
 void OpenFrame(int width, int height, bool is565) {
@@ -171,7 +177,14 @@ void OpenFrame(int width, int height, bool is565) {
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE const WebStats* WebFrameStats() { return &gStats; }
+// The timings for the page: frames, then drawing, converting and putting in ms (drawing
+// without the other two).
+extern "C" EMSCRIPTEN_KEEPALIVE const WebStats* WebFrameStats() {
+  static WebStats out;
+  out = gStats;
+  out.drawMs -= gStats.convertMs + gStats.putMs;
+  return &out;
+}
 
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
@@ -228,7 +241,7 @@ void PlatformWaitUntil(uint32_t since, uint32_t ms) {
   for (;;) {
     const uint32_t elapsed = PlatformTicks() - since;
     if (elapsed >= ms) return;
-    emscripten_sleep(ms - elapsed);
+    Yield(ms - elapsed);
   }
 }
 
@@ -284,12 +297,13 @@ void PlatformCloseWindowedFrame() {
 
 void PlatformFinishPresent() {
   ++gStats.frames;
-  // Presents at least 8 ms apart; the wait yields to the page even when the frame was late.
   const double now = emscripten_get_now();
+  gStats.drawMs += now - gFrameStart - gSleptMs;  // converts and puts are taken out when read
+  // Presents at least 8 ms apart; the wait yields to the page even when the frame was late.
   const double gap = g.anyPresent ? now - g.lastPresent : 8;
-  const double t0 = emscripten_get_now();
   emscripten_sleep(gap < 8 ? static_cast<unsigned>(8 - gap) : 0);
   g.anyPresent = true;
   g.lastPresent = emscripten_get_now();
-  gFrameStart += g.lastPresent - t0;  // the wait is no drawing time
+  gFrameStart = g.lastPresent;
+  gSleptMs = 0;
 }

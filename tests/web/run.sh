@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs the browser play test: the page in dist/tavro-web played in Debian's chromium through puppeteer-core.
+#   bash tests/web/run.sh [DIST] [LINUX_BUILD] [DATA]
+# Skips (77) when chromium, node or the test's npm packages are missing.
+set -u
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+DIST="${1:-$ROOT/dist/tavro-web}"
+BUILD="${2:-$ROOT/build}"
+DATA="${3:-$ROOT/data}"
+HERE="$ROOT/tests/web"
+command -v node >/dev/null && [ -x "${CHROMIUM:-/usr/bin/chromium}" ] || { echo "node or chromium missing"; exit 77; }
+[ -d "$HERE/node_modules/puppeteer-core" ] || { echo "run: (cd tests/web && npm ci)"; exit 77; }
+[ -f "$DIST/tavro.wasm" ] && [ -x "$BUILD/tavro-headless" ] && [ -d "$DATA" ] || { echo "page, tavro-headless or data missing"; exit 77; }
+# Its own process group and a watchdog beside the test's own: nothing of it outlives the run.
+exec setsid timeout -k 10 360 node "$HERE/play_test.mjs" "$DIST" "$BUILD/tavro-headless" "$DATA"
