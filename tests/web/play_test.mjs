@@ -56,16 +56,24 @@ const OX = 400 - (PW >> 1), OY = 300 - (PH >> 1);
 const ref = path.join(tmp, 'native');
 fs.mkdirSync(ref);
 fs.symlinkSync(path.resolve(data), path.join(ref, 'data'));
-// The native frame of the same scene (the idle first panel): two runs, 100 and 700 frames, so
-// that the start-up cancels out.
-const runNative = (frames) => {
-  fs.writeFileSync(path.join(ref, 's.txt'), `@frame 5 shot panel.png\n@frame ${frames} close\n`);
+// The native program's time per frame of a scene: runs of SCRIPT closing at frame `to` and at
+// frame `from`, so that the start-up cancels out.
+const runNative = (script, frames) => {
+  fs.writeFileSync(path.join(ref, 's.txt'), script + `@frame ${frames} close\n`);
   const t = process.hrtime.bigint();
   const r = spawnSync(headless, ['--max-frames', String(frames + 10), 's.txt'], {cwd: ref, timeout: 120000});
-  if (r.status !== 1 || !fs.existsSync(path.join(ref, 'panel.png'))) fail(`tavro-headless made no reference frame (${r.status})`);
+  if (r.status !== 1) fail(`tavro-headless failed (${r.status})`);
   return Number(process.hrtime.bigint() - t) / 1e6;
 };
-const nativeMsPerFrame = (runNative(700) - runNative(100)) / 600;
+const nativeFrameMs = (script, from, to) => (runNative(script, to) - runNative(script, from)) / (to - from);
+fs.writeFileSync(path.join(ref, 'p.txt'), '@frame 5 shot panel.png\n');
+spawnSync(headless, ['p.txt'], {cwd: ref, timeout: 120000});
+if (!fs.existsSync(path.join(ref, 'panel.png'))) fail('tavro-headless made no reference frame');
+// The table once the panel is closed, drawn on the canvas by presents of what changed.
+fs.writeFileSync(path.join(ref, 't.txt'), '@frame 10 key 27 down\n@frame 12 key 27 up\n@frame 200 shot table.png\n');
+spawnSync(headless, ['t.txt'], {cwd: ref, timeout: 120000});
+if (!fs.existsSync(path.join(ref, 'table.png'))) fail('tavro-headless made no table frame');
+const tableRef = readPng(path.join(ref, 'table.png'));
 const panelRef = readPng(path.join(ref, 'panel.png'));
 
 // ---- the page from a local server -------------------------------------------------------
@@ -162,11 +170,20 @@ const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
 // ---- the first panel, pixel for pixel the native frame ----------------------------------
 const PANEL = [OX, OY, PW, PH];
 await waitStable('the first panel settles', PANEL);
+// Channel values of the canvas region that differ from the native frame's.
+const differences = async (png, [x0, y0, w, h]) => {
+  const got = Buffer.from(await pixels(x0, y0, w, h), 'base64');
+  let n = 0, box = [w, h, -1, -1];
+  for (let y = 0; y < h; ++y)
+    for (let x = 0; x < w * 3; ++x)
+      if (got[y * w * 3 + x] !== png.rgb[(y0 + y) * png.w * 3 + x0 * 3 + x]) {
+        ++n;
+        box = [Math.min(box[0], x / 3 | 0), Math.min(box[1], y), Math.max(box[2], x / 3 | 0), Math.max(box[3], y)];
+      }
+  return n ? `${n} (in ${x0 + box[0]},${y0 + box[1]} to ${x0 + box[2]},${y0 + box[3]})` : 0;
+};
 const shown = Buffer.from(await pixels(...PANEL), 'base64');
-let differ = 0;
-for (let y = 0; y < PH; ++y)
-  for (let x = 0; x < PW * 3; ++x)
-    if (shown[y * PW * 3 + x] !== panelRef.rgb[((OY + y) * panelRef.w) * 3 + OX * 3 + x]) ++differ;
+let differ = await differences(panelRef, PANEL);
 if (differ) fail(`the first panel: ${differ} channel values differ from tavro-headless's frame`);
 const layout = await page.evaluate(() => {
   const c = Module.canvas;
@@ -182,22 +199,24 @@ await until('the music is heard', () => page.evaluate(() => (Module.tavroHeardBl
                                                              Module.tavroAudioLevel > 0.003));
 const latencyMs = await page.evaluate(() => Module.tavroAudioLatencyMs);
 
-// Frame time of the idle panel, against the native program's frame.
-const s0 = await page.evaluate(() => Module.tavroStats());
-await sleep(3000);
-const s1 = await page.evaluate(() => Module.tavroStats());
-const frames = s1.frames - s0.frames;
-const part = (k) => (s1[k] - s0[k]) / frames;
-const webMs = part('drawMs') + part('convertMs') + part('putMs');
-
 // ---- Tavro: Escape closes the panel, then a hand is played with clicks ---------------------
 const STATUS = [0, 581, 200, 18];
 const CARD = [15, 8, 90, 104];
 const panel = await hash(...PANEL);
+// Frame time of the deal that follows, against the native program's frames of it.
+const s0 = await page.evaluate(() => Module.tavroStats());
 await key('Escape');
 await waitChange('Escape closes the panel', PANEL, panel);
 const prompt = await waitStable('the status prompt settles', STATUS);
 await waitStable('the first card settles', CARD);
+const s1 = await page.evaluate(() => Module.tavroStats());
+const frames = s1.frames - s0.frames;
+const part = (k) => (s1[k] - s0[k]) / frames;
+const webMs = part('drawMs') + part('convertMs') + part('putMs');
+for (const [what, region] of [['pay table', [493, 390, 307, 172]], ['bank and stake', [250, 572, 550, 28]]]) {
+  differ = await differences(tableRef, region);
+  if (differ) fail(`the ${what}: ${differ} channel values differ from tavro-headless's frame`);
+}
 const card = await hash(...CARD);
 await click(60, 60);
 await click(153, 170);
@@ -279,12 +298,13 @@ if (ended.code !== 1 || !/The game has ended/.test(ended.text) || ended.canvas !
   fail(`after Exit: ${JSON.stringify(ended)}`);
 if (errors.length) fail(errors.join('; '));
 
+const nativeMsPerFrame = nativeFrameMs('@frame 10 key 27 down\n@frame 12 key 27 up\n', 10, 10 + frames);
 const size = (f) => fs.statSync(path.join(dist, f)).size;
 const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(dist, f)), {level: 9}).length;
 const mb = (n) => (n / 1048576).toFixed(2) + ' MiB';
-console.log(`browser frame ${webMs.toFixed(3)} ms (${frames} frames: draw, convert, put) / native headless frame ` +
+console.log(`browser frame ${webMs.toFixed(3)} ms (the deal, ${frames} frames: draw, compare and convert, put) / native headless frame ` +
             `${nativeMsPerFrame.toFixed(3)} ms = ${(webMs / nativeMsPerFrame).toFixed(2)} (draw ${part('drawMs').toFixed(3)}, ` +
-            `convert ${part('convertMs').toFixed(3)}, put ${part('putMs').toFixed(3)} ms)`);
+            `compare and convert ${part('convertMs').toFixed(3)}, put ${part('putMs').toFixed(3)} ms)`);
 console.log(`sizes: tavro.wasm ${mb(size('tavro.wasm'))} (gzip ${mb(gz('tavro.wasm'))}), tavro.js ` +
             `${mb(size('tavro.js'))} (gzip ${mb(gz('tavro.js'))}), tavro.data ${mb(size('tavro.data'))} ` +
             `(gzip ${mb(gz('tavro.data'))})`);

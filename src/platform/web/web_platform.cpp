@@ -43,8 +43,8 @@ struct WebState {
 
 WebState g;
 
-// Timings the play test reads: frames presented and milliseconds spent drawing, converting,
-// putting on the canvas.
+// Timings the play test reads: frames presented and milliseconds spent drawing, comparing with
+// the shown frame and converting, putting on the canvas.
 struct WebStats {
   double frames, drawMs, convertMs, putMs;
 };
@@ -135,7 +135,10 @@ void Present() {
       }
     }
   }
-  if (bottom < 0) return;
+  if (bottom < 0) {
+    gStats.convertMs += emscripten_get_now() - t0;
+    return;
+  }
   for (int y = top; y <= bottom; ++y) {
     const size_t row = static_cast<size_t>(y) * w;
     for (int x = left; x <= right; ++x) {
