@@ -4,6 +4,7 @@
 #   bash scripts/setup.sh test      build everything and run the whole test suite
 #   bash scripts/setup.sh package   build the programs and the Debian package into dist/
 #   bash scripts/setup.sh windows   cross-build tavro.exe and write dist/tavro-windows-x64.zip
+#   bash scripts/setup.sh web       build the browser page with Emscripten into build-web/ and write dist/tavro-web/
 # JOBS sets the build and test parallelism (default: the number of cores).
 set -euo pipefail
 
@@ -22,9 +23,12 @@ PACKAGES="$PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine wine64"
 PACKAGES="$PACKAGES dpkg-dev desktop-file-utils"
 # The Windows zip (setup.sh windows); X pointer images for the Windows window test.
 PACKAGES="$PACKAGES zip libxfixes-dev"
+# The browser build (setup.sh web) and its tests: Emscripten, node to run the suites and drive
+# Chromium (puppeteer-core from npm, tests/web/package-lock.json).
+PACKAGES="$PACKAGES emscripten nodejs npm chromium"
 
 MODE="${1:-play}"
-case "$MODE" in play|test|package|windows) ;; *) echo "usage: bash scripts/setup.sh play|test|package|windows" >&2; exit 2 ;; esac
+case "$MODE" in play|test|package|windows|web) ;; *) echo "usage: bash scripts/setup.sh play|test|package|windows|web" >&2; exit 2 ;; esac
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 
@@ -56,6 +60,8 @@ elif [ "$MODE" = package ]; then
   ninja -C build -j "$JOBS" tavro tavro-pack tavro-mkdata  # what the package holds and makes its content
 elif [ "$MODE" = windows ]; then
   ninja -C build -j "$JOBS" tavro-mkdata  # the zip's data/ is made by the Linux data builder
+elif [ "$MODE" = web ]; then
+  ninja -C build -j "$JOBS" tavro-mkdata  # the page's content is made by the Linux data builder
 else
   ninja -C build -j "$JOBS"
 fi
@@ -75,6 +81,22 @@ fi
 
 if [ "$MODE" = play ]; then
   exec build/tavro "${@:2}"
+fi
+
+# The browser build: Emscripten into build-web/ (-O2, no sanitizers), the page written to
+# dist/tavro-web/ with the content of data/ packed beside it. Debian's emscripten needs acorn
+# from /usr/share/nodejs.
+build_web() {
+  export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DTAVRO_WEB_DATA="$ROOT/data" -DTAVRO_WEB_DIST="$ROOT/dist/tavro-web"
+  ninja -C build-web -j "$JOBS" "$@"
+}
+if [ "$MODE" = web ]; then
+  build_web tavro web-dist
+  echo "The page is in dist/tavro-web. Serve it and open http://localhost:8000/ in a browser:"
+  echo "  python3 -m http.server -d dist/tavro-web"
+  exit 0
 fi
 
 # The Windows build: cross-built with mingw-w64 into build-win/ (the test run uses it too).
@@ -99,6 +121,12 @@ win_status=0
 ctest --test-dir build-win -j "$JOBS" --output-on-failure || win_status=$?
 WINEPREFIX="$ROOT/build-win/wine-prefix" wineserver -k 2>/dev/null || true
 [ "$win_status" = 0 ] || exit "$win_status"
+
+# The browser build: the platform-free suites under node, then the page played in Chromium.
+build_web
+ctest --test-dir build-web -j "$JOBS" --output-on-failure
+(cd tests/web && npm ci --no-audit --no-fund)
+bash tests/web/run.sh "$ROOT/dist/tavro-web" "$ROOT/build" "$ROOT/data"
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRO_SANITIZE=ON -DTAVRO_BENCH=OFF
