@@ -1,4 +1,4 @@
-// Plays the page in headless Chromium: the first panel against tavro-headless, a Tavro hand with clicks,
+// Plays the page in headless Chromium: the first panel and table against tavro-headless, a picker, a Tavro hand with clicks,
 // Solitaire with a mouse drag and with touch, the panel by long press, sound, a save kept over a
 // reload, and Exit. Prints the frame-time ratio, the sizes and the time to the first frame.
 //   node play_test.mjs DIST HEADLESS DATA
@@ -55,7 +55,8 @@ const OX = 400 - (PW >> 1), OY = 300 - (PH >> 1);
 
 const ref = path.join(tmp, 'native');
 fs.mkdirSync(ref);
-fs.symlinkSync(path.resolve(data), path.join(ref, 'data'));
+// A copy: the native runs write their working copies into their data folder.
+fs.cpSync(data, path.join(ref, 'data'), {recursive: true});
 // The native program's time per frame of a scene: runs of SCRIPT closing at frame `to` and at
 // frame `from`, so that the start-up cancels out.
 const runNative = (script, frames) => {
@@ -199,6 +200,29 @@ await until('the music is heard', () => page.evaluate(() => (Module.tavroHeardBl
                                                              Module.tavroAudioLevel > 0.003));
 const latencyMs = await page.evaluate(() => Module.tavroAudioLatencyMs);
 
+// ---- a music track chosen in the picker (a modal screen of its own) -------------------------
+const TRACK = '/user/data/sounds/themes/theme.zbx';
+const blues = fs.readFileSync(path.join(data, 'sounds/themes/blues.vag'));
+const fileHash = (p) => page.evaluate((p) => {
+  try {
+    const d = Module.FS.readFile(p);
+    let v = 2166136261;
+    for (let i = 0; i < d.length; ++i) v = Math.imul(v ^ d[i], 16777619);
+    return `${d.length}:${v >>> 0}`;
+  } catch (e) { return null; }
+}, p);
+let bluesHash = 2166136261;
+for (const b of blues) bluesHash = Math.imul(bluesHash ^ b, 16777619);
+bluesHash = `${blues.length}:${bluesHash >>> 0}`;
+const panelRows = await hash(...PANEL);
+await click(250, 368);
+await waitChange('Select Music Track opens the picker', PANEL, panelRows);
+await sleep(300);
+await click(430, 192);
+await until('the chosen track is the working copy', async () => (await fileHash(TRACK)) === bluesHash);
+await page.mouse.move(...px(0, 0));  // the game's pointer off the panel, where it was
+await until('the panel is back', async () => (await hash(...PANEL)) === panelRows);
+
 // ---- Tavro: Escape closes the panel, then a hand is played with clicks ---------------------
 const STATUS = [0, 581, 200, 18];
 const CARD = [15, 8, 90, 104];
@@ -269,24 +293,25 @@ await touch('touchEnd', []);
 await waitChange('a touch drag from the stock moves cards to the waste', WASTE, waste, 5000);
 
 // ---- a save kept over a reload --------------------------------------------------------------
-// The first run wrote its ambience working copy into the user's folder; after a reload it is read
-// back from IndexedDB (unchanged, so the program has no need to write it again) and the
-// table is shown again.
-const COPY = '/user/data/sounds/envir/envir.zbx';
+// The chosen track's working copy was written to IndexedDB; after a reload it is read back
+// from there, and the first panel is shown again.
 await until('the working copy is saved', () => page.evaluate(() => (Module.tavroSaves || 0) > 0));
-const saved = await page.evaluate((p) => {
-  const st = Module.FS.stat(p);
-  return {size: st.size, mtime: st.mtime.getTime()};
-}, COPY);
 await open();
-const reloaded = await page.evaluate((p) => {
-  try { const st = Module.FS.stat(p); return {size: st.size, mtime: st.mtime.getTime()}; } catch (e) { return null; }
-}, COPY);
-if (!reloaded || reloaded.size !== saved.size || reloaded.mtime !== saved.mtime)
-  fail(`the saved working copy did not survive the reload: ${JSON.stringify(saved)} then ${JSON.stringify(reloaded)}`);
+const reloaded = await fileHash(TRACK);
+if (reloaded !== bluesHash) fail(`the chosen track did not survive the reload (${reloaded}, expected ${bluesHash})`);
 await waitStable('the panel after the reload', PANEL);
 if (Buffer.from(await pixels(...PANEL), 'base64').compare(shown) !== 0) fail('the table after the reload differs');
 const firstFrameMs = await page.evaluate(() => Module.tavroFirstFrameMs);
+
+// The menu button beside the picture opens the panel as a right click does.
+const reopened = await hash(...PANEL);
+await key('Escape');
+await waitChange('Escape closes the panel after the reload', PANEL, reopened);
+await sleep(500);
+const closedStrip = await hash(...STRIP);
+await page.click('#tavro-menu');
+await waitChange('the menu button opens the panel', STRIP, closedStrip);
+await sleep(500);
 
 // ---- Exit in the panel ends the game: a plain ended page -----------------------------------
 await click(OX + 353 + (EW >> 1), OY + 353 + (EH >> 1));
