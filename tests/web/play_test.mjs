@@ -324,6 +324,21 @@ if (ended.code !== 1 || !/The game has ended/.test(ended.text) || ended.canvas !
 if (errors.length) fail(errors.join('; '));
 
 const nativeMsPerFrame = nativeFrameMs('@frame 10 key 27 down\n@frame 12 key 27 up\n', 10, 10 + frames);
+// ---- a browser without what the game needs gets a plain message, not a blank page -------------
+for (const [what, hide] of [['WebAssembly', 'delete window.WebAssembly;'],
+                            ['IndexedDB', "Object.defineProperty(window, 'indexedDB', {get: () => undefined});"]]) {
+  const lacking = await browser.newPage();
+  await lacking.evaluateOnNewDocument(hide);
+  await lacking.goto(url);
+  await sleep(500);
+  const text = await lacking.evaluate(() => {
+    const m = document.getElementById('tavro-message');
+    return m.style.display === 'none' ? '' : m.textContent;
+  });
+  if (!text.includes(`no ${what}`)) fail(`a browser without ${what} shows "${text}"`);
+  await lacking.close();
+}
+
 const size = (f) => fs.statSync(path.join(dist, f)).size;
 const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(dist, f)), {level: 9}).length;
 const mb = (n) => (n / 1048576).toFixed(2) + ' MiB';

@@ -24,5 +24,6 @@ int tavro_web_active();
 void tavro_web_ended(int code);
 // Opens Web Audio output (started at the first tap or click); its rate in Hz, 0 when the page has no sound.
 int tavro_web_audio_open();
+// Stops and closes the Web Audio output.
 void tavro_web_audio_close();
 }
