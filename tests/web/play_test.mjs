@@ -291,6 +291,17 @@ for (const x of [280, 330, 380, 424]) { await sleep(40); await touch('touchMove'
 await sleep(150);
 await touch('touchEnd', []);
 await waitChange('a touch drag from the stock moves cards to the waste', WASTE, waste, 5000);
+await sleep(300);
+// A two-finger tap opens the panel; Escape closes it again.
+const solStrip = await hash(...STRIP);
+await touch('touchStart', [[300, 300], [400, 300]]);
+await sleep(80);
+await touch('touchEnd', []);
+await waitChange('a two-finger tap opens the panel', STRIP, solStrip);
+await sleep(500);
+const solOpen = await hash(...PANEL);
+await key('Escape');
+await waitChange('Escape closes the panel', PANEL, solOpen);
 
 // ---- a save kept over a reload --------------------------------------------------------------
 // The chosen track's working copy was written to IndexedDB; after a reload it is read back
@@ -312,6 +323,25 @@ const closedStrip = await hash(...STRIP);
 await page.click('#tavro-menu');
 await waitChange('the menu button opens the panel', STRIP, closedStrip);
 await sleep(500);
+
+// A page twice the frame: the canvas is redrawn whole at twice the size, pixel for pixel.
+await page.setViewport({width: 1600, height: 1200, hasTouch: true});
+await until('the canvas follows the page', () => page.evaluate(() => Module.canvas.width === 1600));
+await sleep(300);
+const sharp = await page.evaluate(() => {
+  const f = Module.tavroFrameCanvas.getContext('2d').getImageData(0, 0, 800, 600).data;
+  const c = Module.canvas.getContext('2d').getImageData(0, 0, 1600, 1200).data;
+  let off = 0;
+  for (let y = 0; y < 1200; ++y)
+    for (let x = 0; x < 1600; ++x)
+      for (let k = 0; k < 3; ++k)
+        if (c[(y * 1600 + x) * 4 + k] !== f[((y >> 1) * 800 + (x >> 1)) * 4 + k]) ++off;
+  return {off, rendering: Module.canvas.style.imageRendering};
+});
+if (sharp.off || sharp.rendering !== 'pixelated')
+  fail(`at twice the size: ${sharp.off} channel values off the frame, image-rendering ${sharp.rendering}`);
+await page.setViewport({width: VW, height: VH, hasTouch: true});
+await sleep(300);
 
 // ---- Exit in the panel ends the game: a plain ended page -----------------------------------
 await click(OX + 353 + (EW >> 1), OY + 353 + (EH >> 1));

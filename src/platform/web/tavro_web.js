@@ -277,7 +277,7 @@ var TavroWebLibrary = {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) { Module['tavroNoSound'] = true; return 0; }
     try { W.audio = new Context(); } catch (e) { Module['tavroNoSound'] = true; return 0; }
-    var block = 1024;
+    var block = 512;  // about the desktop builds' latency; the game yields at least once a frame
     W.processor = W.audio.createScriptProcessor(block, 0, 2);
     W.processor.onaudioprocess = function(ev) {
       var out = ev.outputBuffer, n = out.length;
