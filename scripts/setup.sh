@@ -24,8 +24,10 @@ PACKAGES="$PACKAGES dpkg-dev desktop-file-utils"
 # The Windows zip (setup.sh windows); X pointer images for the Windows window test.
 PACKAGES="$PACKAGES zip libxfixes-dev"
 # The browser build (setup.sh web) and its tests: Emscripten, node to run the suites and drive
-# Chromium (puppeteer-core from npm, tests/web/package-lock.json).
-PACKAGES="$PACKAGES emscripten nodejs npm chromium"
+# Chromium (puppeteer-core from npm, tests/web/package-lock.json). A node that brings its own
+# npm (NodeSource's) needs no Debian npm.
+PACKAGES="$PACKAGES emscripten nodejs chromium"
+command -v npm >/dev/null || PACKAGES="$PACKAGES npm"
 
 MODE="${1:-play}"
 case "$MODE" in play|test|package|windows|web) ;; *) echo "usage: bash scripts/setup.sh play|test|package|windows|web" >&2; exit 2 ;; esac
