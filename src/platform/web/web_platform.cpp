@@ -1,6 +1,7 @@
 // Web backend: the page as the window, input from the page's events, the browser clock, the frame put on a canvas.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
