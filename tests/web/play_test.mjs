@@ -232,6 +232,7 @@ const s0 = await page.evaluate(() => Module.tavroStats());
 await key('Escape');
 await waitChange('Escape closes the panel', PANEL, panel);
 const prompt = await waitStable('the status prompt settles', STATUS);
+await page.mouse.move(...px(700, 300));  // the game's pointer off the first card
 await waitStable('the first card settles', CARD);
 const s1 = await page.evaluate(() => Module.tavroStats());
 const frames = s1.frames - s0.frames;
@@ -262,8 +263,11 @@ await waitChange('a long press opens the panel', STRIP, tableStrip);
 await sleep(500);
 const ROWS = [OX + 20, OY + 100, 240, 40];
 const tavroRows = await hash(...ROWS);
-await click(OX + 47, OY + 373);
-await until('the Solitaire panel opens', async () => (await hash(...ROWS)) !== tavroRows);
+// The panel's Solitaire button by a tap.
+await touch('touchStart', [[OX + 47, OY + 373]]);
+await sleep(80);
+await touch('touchEnd', []);
+await until('a tap on Solitaire opens its panel', async () => (await hash(...ROWS)) !== tavroRows);
 await sleep(500);
 const solPanel = await hash(...PANEL);
 await key('Escape');
