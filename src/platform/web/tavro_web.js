@@ -70,6 +70,11 @@ var TavroWebLibrary = {
       var byKey = {Enter: 13, Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40};
       return byKey[e.key] || 0;
     },
+    // Keys the page would act on itself (scrolling, focus moves); function keys stay the
+    // browser's too (reload, full screen).
+    pageKey: function(k) {
+      return k === 8 || k === 9 || k === 13 || k === 27 || k === 32 || (k >= 37 && k <= 40);
+    },
     startAudio: function() {
       if (TavroWeb.audio && TavroWeb.audio.state !== 'running') TavroWeb.audio.resume();
     },
@@ -99,11 +104,13 @@ var TavroWebLibrary = {
         var k = W.keyCode(e);
         if (!k) return;
         W.push(W.KEYDOWN, 0, 0, 0, k);
-        e.preventDefault();
+        if (W.pageKey(k)) e.preventDefault();
       });
       window.addEventListener('keyup', function(e) {
         var k = W.keyCode(e);
-        if (k) { W.push(W.KEYUP, 0, 0, 0, k); e.preventDefault(); }
+        if (!k) return;
+        W.push(W.KEYUP, 0, 0, 0, k);
+        if (W.pageKey(k)) e.preventDefault();
       });
       window.addEventListener('blur', function() { W.focused = false; W.push(0, 0, 0, 0, 0); });
       window.addEventListener('focus', function() { W.focused = true; });
