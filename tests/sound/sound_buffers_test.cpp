@@ -139,7 +139,7 @@ TEST(MixerGains, FollowDecibelsOfVolumeAndPan) {
 
 TEST(Mixer, ResamplesLinearlyAndClipsTheSum) {
   const int16_t ramp[4] = {0, 1000, 2000, 3000};
-  MixVoice v{ramp, 4, 0, 11025, kUnityGain, kUnityGain / 2, 1, 0};
+  MixVoice v{ramp, 4, 0, 11025, kUnityGain, kUnityGain / 2, 1, 0, 0, kUnityGain, kUnityGain / 2, 0, nullptr};
   int32_t accum[2 * 8] = {};
   MixVoiceInto(&v, accum, 8, 22050);
   const int32_t expectedLeft[8] = {0, 500, 1000, 1500, 2000, 2500, 3000, 1500};  // then toward 0 at the end
@@ -150,8 +150,8 @@ TEST(Mixer, ResamplesLinearlyAndClipsTheSum) {
   EXPECT_EQ(v.playing, 0);  // played once to its end
 
   const int16_t loud[1] = {30000};
-  MixVoice a{loud, 1, 0, 22050, kUnityGain, kUnityGain, 1, 1};
-  MixVoice b{loud, 1, 0, 22050, kUnityGain, kUnityGain, 1, 1};
+  MixVoice a{loud, 1, 0, 22050, kUnityGain, kUnityGain, 1, 1, 0, kUnityGain, kUnityGain, 0, nullptr};
+  MixVoice b{loud, 1, 0, 22050, kUnityGain, kUnityGain, 1, 1, 0, kUnityGain, kUnityGain, 0, nullptr};
   int32_t sum[2] = {};
   MixVoiceInto(&a, sum, 1, 22050);
   MixVoiceInto(&b, sum, 1, 22050);
