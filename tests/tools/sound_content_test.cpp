@@ -214,7 +214,7 @@ TEST_F(SoundContentTest, EverySoundIsCleanEvenAndLoopsWithoutAClick) {
 }
 
 // The generated streams played through the game's own stream rows, keepers and mixer (headless):
-// where a pass ends and the keeper starts the next one, the output must not jump.
+// where a pass ends and the next goes on from the start, there is no gap and the output must not jump.
 class StreamLoopTest : public TempDataTest {
  protected:
   void SetUp() override {
@@ -231,7 +231,7 @@ class StreamLoopTest : public TempDataTest {
   }
 };
 
-TEST_F(StreamLoopTest, MusicAndAmbienceRestartWithoutAClick) {
+TEST_F(StreamLoopTest, MusicAndAmbienceLoopWithoutAGapOrAClick) {
   ASSERT_EQ(SoundInitialised, 1);
   ASSERT_TRUE(BuildSounds(Root() + "/data", {"music-jazz", "sound-ambience-a"}));
   struct Case { const char* file; const char* working; int row; };
@@ -271,7 +271,7 @@ TEST_F(StreamLoopTest, MusicAndAmbienceRestartWithoutAClick) {
       return m;
     };
     const size_t join = start + frames;
-    // Silence between the passes (the stream stops at the end of its data, the keeper restarts it).
+    // Silence between the passes: the row goes on from the start of its data at once.
     size_t restart = join;
     while (restart < n && out[2 * restart] == 0 && out[2 * restart + 1] == 0) ++restart;
     double gapMs = double(restart - join) * 1000.0 / 22050;
@@ -280,7 +280,7 @@ TEST_F(StreamLoopTest, MusicAndAmbienceRestartWithoutAClick) {
     int body = maxStep(start + 22050, join - 22050);
     std::printf("%s: pass %.2f s, gap %.1f ms, largest step at the join %d, in the body %d\n", c.file,
                 double(frames) / 22050, gapMs, atJoin, body);
-    EXPECT_LT(gapMs, 80.0);
+    EXPECT_LE(gapMs, 2.0);
     EXPECT_LT(atJoin, 1200);
     EXPECT_LT(atJoin, body / 4);
   }
