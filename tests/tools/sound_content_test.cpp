@@ -286,6 +286,51 @@ TEST_F(StreamLoopTest, MusicAndAmbienceLoopWithoutAGapOrAClick) {
   }
 }
 
+TEST_F(StreamLoopTest, ADealOfThirteenCardsOverMusicAndRainNeverClips) {
+  ASSERT_EQ(SoundInitialised, 1);
+  ASSERT_TRUE(BuildSounds(Root() + "/data", {"sound-effects", "music-jazz", "sound-ambience-a"}));
+  ASSERT_EQ(CopyDataFile("data\\sounds\\themes\\jazz.vag", kThemeWorkingCopy), 1);
+  ASSERT_EQ(CopyDataFile("data\\sounds\\envir\\rain.vag", kAmbienceWorkingCopy), 1);
+  LoadEffects();
+  ASSERT_NE(EffectTable[3].sound, nullptr);
+  auto frame = [] {
+    HeadlessAdvance(33);
+    KeepThemePlaying(kThemeWorkingCopy, 0);
+    KeepAmbiencePlaying(kAmbienceWorkingCopy, 1);
+    SoundUpdate();
+  };
+  for (int i = 0; i < 30; ++i) frame();
+  // The click and one deal sound per turned card, all in one frame, at the default levels.
+  HeadlessAudioStartCapture();
+  PlayEffect(1, EffectsLevel, EffectsLevel);
+  for (int i = 0; i < 13; ++i) PlayEffect(3, EffectsLevel, EffectsLevel);
+  for (int i = 0; i < 30; ++i) frame();
+  std::vector<int16_t> out = HeadlessAudioCaptured();
+  HeadlessAudioStopCapture();
+  int peak = 0;
+  for (int16_t v : out) peak = std::max(peak, std::abs(int(v)));
+  std::printf("13 deals over music and rain: peak %d\n", peak);
+  EXPECT_LT(peak, 32767);
+
+  // One deal sound alone is heard as it is decoded, no quieter.
+  StopAllStreams();
+  for (int i = 0; i < 30; ++i) SoundUpdate(), HeadlessAdvance(33);
+  uint32_t bytes = 0;
+  const PcmSound deal = LoadAsGame("data\\sounds\\deal.vag", false, &bytes);
+  ASSERT_GT(bytes, 0u);
+  HeadlessAudioStartCapture();
+  PlayEffect(3, EffectsLevel, EffectsLevel);
+  HeadlessAdvance(int(deal.ch[0].size() * 1000 / 11025) + 50);
+  out = HeadlessAudioCaptured();
+  HeadlessAudioStopCapture();
+  const std::vector<int16_t>& pcm = deal.ch[0];
+  ASSERT_EQ(deal.rate, 22050);
+  ASSERT_GE(out.size(), 2 * pcm.size());
+  size_t exact = 0;
+  for (size_t k = 0; k < pcm.size(); ++k) exact += out[2 * k] == pcm[k] && out[2 * k + 1] == pcm[k];
+  EXPECT_EQ(exact, pcm.size());
+}
+
 class PackSoundTest : public TempDataTest {};
 
 TEST_F(PackSoundTest, ConvertsBothWaysAndRefusesWhatTheGameCannotPlay) {
