@@ -12,16 +12,19 @@
 
 #include "default_data.h"
 #include "display/display.h"
+#include "display/timer_display.h"
 #include "frontend/options.h"
 #include "games/menu_images.h"
 #include "games/poker_hands.h"
 #include "games/screen_layout.h"
 #include "games/tavro.h"
+#include "gfx/screen.h"
 #include "gfx/text.h"
 #include "platform/headless/headless.h"
 #include "scene/location.h"
 #include "shell/app.h"
 #include "shell/data_files.h"
+#include "shell/frame_timers.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -410,6 +413,38 @@ TEST_F(ContentFit, TheWidestResultTextAtTheHighestRiskIsDrawnOnTheFelt) {
   ResultFrames = kFrames;
   RunFrame();
   Shot("result_text_risk_1000.png");
+}
+
+// Non-black pixels of the Screen in rows [top, bottom), and the first row holding one.
+int ScreenInk(int top, int bottom, int* firstRow) {
+  int ink = 0;
+  *firstRow = -1;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (Screen.textTarget[static_cast<size_t>(y) * kW + x] != 0) {
+        if (*firstRow < 0) *firstRow = y;
+        ++ink;
+      }
+  return ink;
+}
+
+TEST_F(ContentFit, TimerLinesAreWholeBelowTheTopEdge) {
+  auto clear = [] { std::fill(Screen.textTarget, Screen.textTarget + kW * kH, uint16_t(0)); };
+  ClearTimers();
+  BlitsPerSecond = 0;
+  Display.blitMilliseconds = 0;
+  clear();
+  DrawTimerDisplay();  // the blit rate line alone
+  int first;
+  const int shown = ScreenInk(0, 100, &first);
+  ASSERT_GT(shown, 0);
+  EXPECT_GE(first, 1) << "the first timer line touches the top edge";
+  // Drawn far from any edge, the same line has the same ink: nothing of it was cut off.
+  clear();
+  SetFont(0, 255, 255, 255);
+  DrawText("Blit Tick Counts = 1000 Blits Per Second", 0, 300);
+  int lowFirst;
+  EXPECT_EQ(ScreenInk(200, 400, &lowFirst), shown);
 }
 
 }  // namespace
