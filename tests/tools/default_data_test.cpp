@@ -156,11 +156,11 @@ TEST_F(DefaultDataLoaded, EveryDeckLoadsWithAllItsPieces) {
     LoadDeck(n);
     EXPECT_EQ(CurrentDeck, n);
     EXPECT_EQ(CardBack.width, 86);
-    EXPECT_EQ(CardBack.height, 106);
+    EXPECT_EQ(CardBack.height, 104);
     // faces differ from one another (the pieces were drawn), and the masks are opaque in the middle
     for (int c = 1; c < 54; ++c)
-      EXPECT_NE(0, std::memcmp(CardFaces[c].pixels, CardFaces[c - 1].pixels, 86 * 106 * 2)) << c;
-    EXPECT_GE(CardAlpha.pixels[53 * 86 + 43], 0x7FFE);
+      EXPECT_NE(0, std::memcmp(CardFaces[c].pixels, CardFaces[c - 1].pixels, 86 * 104 * 2)) << c;
+    EXPECT_GE(CardAlpha.pixels[52 * 86 + 43], 0x7FFE);
     EXPECT_EQ(CardAlpha.pixels[0], 0);
   }
 }
@@ -178,7 +178,7 @@ TEST_F(DefaultDataLoaded, AFannedColumnShowsEveryCoveredCardsWholeIndex) {
   // lie wholly in them, for every deck and every card.
   constexpr int kX = 200, kY = 200, kStep = 16;
   char name[320];
-  const int w = 86, h = 106;
+  const int w = 86, h = 104;
   for (int n = 1; n <= 4; ++n) {
     LoadDeck(n);
     std::snprintf(name, sizeof name, "data\\decks\\deck%02d\\cardbase.tga", n);
@@ -216,6 +216,27 @@ TEST_F(DefaultDataLoaded, AFannedColumnShowsEveryCoveredCardsWholeIndex) {
     }
     FreeBlock(&base.pixels);
   }
+}
+
+TEST_F(DefaultDataLoaded, TheThirdCardOfAThreeCardWasteFanLiesOnTheFrame) {
+  // The waste fans its last three cards 14 pixels right and down from (424, H - 80); drawn with
+  // the game's own code into a taller screen, the third card must not reach row 600.
+  std::vector<uint16_t> tall(800 * 700, 0);
+  const ScreenRecord saved = Screen;
+  Screen = ScreenRecord{tall.data(), tall.data(), 800, 700};
+  for (int n = 1; n <= 4; ++n) {
+    LoadDeck(n);
+    Screen = ScreenRecord{tall.data(), tall.data(), 800, 700};
+    std::fill(tall.begin(), tall.end(), uint16_t(0));
+    DrawCard(0, 424 + 28, 600 - 80 + 28, 0, 0);
+    int lowest = -1;
+    for (int y = 0; y < 700; ++y)
+      for (int x = 0; x < 800; ++x)
+        if (tall[size_t(y) * 800 + x] != 0) lowest = y;
+    EXPECT_GE(lowest, 540) << n;
+    EXPECT_LE(lowest, 599) << "deck " << n;
+  }
+  Screen = saved;
 }
 
 TEST_F(DefaultDataLoaded, EveryLocationLoadsWithTheTemplatesItsGameStarts) {

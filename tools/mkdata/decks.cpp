@@ -15,7 +15,9 @@
 
 namespace {
 
-constexpr int kW = 86, kH = 106;  // card size (grid pitch 93 x 110)
+// Card size (grid pitch 93 x 110): 104 rows keep the third card of a three-card waste fan, whose
+// centre lies 52 rows above the frame's bottom, wholly on the frame.
+constexpr int kW = 86, kH = 104;
 constexpr uint16_t kKey = Rgb555(255, 0, 255);
 
 const char* kSuitWord[4] = {"spade", "heart", "club", "diam"};
