@@ -428,9 +428,12 @@ double Luminance(uint16_t v) {
 
 TEST_F(ContentFit, GameOverReadsOverTheWhiteHandRowCards) {
   // A hand played to its result, so that the hand row shows five white cards; then the game ends.
-  RunFrames(30);
+  TavroState = NewGame;  // the game state outlives the table of an earlier test
+  for (int i = 0; i < 300 && TavroState != RevealSelect; ++i) RunFrame();
+  ASSERT_EQ(TavroState, RevealSelect);
   ClickAt(60, 60);
   ClickAt(kDealButtonX + 50, kDealButtonY + 16);
+  ASSERT_EQ(TavroState, HandSelect);
   for (int c = 0; c < 5; ++c) ClickAt(60 + 93 * c, 60);
   ClickAt(kDealButtonX + 50, kDealButtonY + 16);
   ASSERT_EQ(TavroState, ShowResult);
