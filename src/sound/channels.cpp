@@ -166,11 +166,19 @@ void WriteStreamHalf(int row, int half) {
   if (SoundStreams[row].stereo && ch.pairBuffer) WriteBufferRange(ch.pairBuffer, StagingPair[row], offset, kStreamHalfBytes);
 }
 
-// Rewinds a looping row to the start of its sound when its file still holds the same bytes;
-// false (nothing changed) for a row that plays once or whose file has changed or gone.
-bool RewindStreamSource(int row) {
+// Rewinds a looping row to the start of its sound when its file still holds the same bytes
+// (checked on disk only when `check` is set); false (nothing changed) for a row that plays once
+// or whose file has changed or gone.
+bool RewindStreamSource(int row, bool check) {
   SoundStream& s = SoundStreams[row];
-  if (!s.loopsAtEnd || !s.source || s.total == 0 || FileSize(s.path) != s.sourceBytes) return false;
+  if (!s.loopsAtEnd || !s.source || s.total == 0) return false;
+  if (!check) {
+    s.read = s.source + kKvagHeaderSize;
+    s.decoder[0] = s.decoder[1] = AdpcmState{0, 0};
+    s.consumed = 0;
+    return true;
+  }
+  if (FileSize(s.path) != s.sourceBytes) return false;
   SoundBlock* fresh = LoadSoundFile(s.path);
   if (!fresh) return false;
   const bool same = ReadKvagHeader(fresh).dataLength == s.total &&
@@ -187,13 +195,20 @@ bool RewindStreamSource(int row) {
 uint32_t SourceBytesFor(const SoundStream& s, uint32_t samples) { return s.stereo ? samples : samples / 2; }
 
 // Fills a whole half of a looping row from its read pointer, going on from the start of the
-// sound at each end of its data. Returns the samples filled: fewer than a half only when the
-// row could not rewind (its data then ends there, and consumed equals total).
+// sound at each end of its data; the file is checked on disk once per half, so a tiny sound
+// that goes round many times costs one read. Returns the samples filled: fewer than a half only
+// when the row could not rewind (its data then ends there, and consumed equals total).
 uint32_t DecodeLoopingHalf(int row, int16_t* main, int16_t* pair) {
   SoundStream& s = SoundStreams[row];
   uint32_t filled = 0;
+  bool checked = false;
+  auto rewind = [&] {
+    const bool ok = RewindStreamSource(row, !checked);
+    checked = true;
+    return ok;
+  };
   while (filled < static_cast<uint32_t>(kHalfSamples)) {
-    if (s.consumed >= s.total && !RewindStreamSource(row)) break;
+    if (s.consumed >= s.total && !rewind()) break;
     uint32_t bytes = SourceBytesFor(s, kHalfSamples - filled);
     if (bytes > s.total - s.consumed) bytes = s.total - s.consumed;
     if (bytes == 0) break;
@@ -203,7 +218,7 @@ uint32_t DecodeLoopingHalf(int row, int16_t* main, int16_t* pair) {
     filled += s.stereo ? got : got * 2;
   }
   // Data that ends with the half rewinds now, so that consumed = total keeps meaning "ended".
-  if (s.consumed >= s.total && filled == static_cast<uint32_t>(kHalfSamples)) RewindStreamSource(row);
+  if (s.consumed >= s.total && filled == static_cast<uint32_t>(kHalfSamples)) rewind();
   return filled;
 }
 

@@ -79,7 +79,8 @@ TEST_F(Effects, KeepersLoopTheirRowsWithoutAGap) {
     int bytes;  // one or more halves, or less than one (a short sound goes round within a half)
   } cases[] = {{"data/sounds/envir/envir.zbx", 1, 8192 * 3 + 1000},
                {"data/sounds/themes/theme.zbx", 0, 8200},
-               {"data/sounds/themes/theme.zbx", 0, 3000}};
+               {"data/sounds/themes/theme.zbx", 0, 3000},
+               {"data/sounds/themes/theme.zbx", 0, 20}};
   for (const Case& c : cases) {
     // A 200 Hz tone cut anywhere: loud up to its last sample, as rain and fire are.
     const std::vector<int16_t> pcm = WriteMonoSound(c.path, c.bytes, 200.0);
