@@ -164,8 +164,8 @@ void Pip(cairo_t* cr, const DeckStyle& d, int suit, double x, double y, double s
 // rows, 26 pixels apart, and their middle pips sit halfway between two rows, so every pip keeps
 // at least 17 pixels (centre to centre) from its neighbours.
 std::vector<std::pair<double, double>> PipLayout(int n) {
-  const double M = kPipW / 2.0, L = M - 12, R = M + 12;
-  const double top = 7, bottom = kPipH - 7;
+  const double M = kPipW / 2.0, L = M - 11, R = M + 11;
+  const double top = 9, bottom = kPipH - 9;
   auto at = [&](double f) { return top + f * (bottom - top); };
   std::vector<std::pair<double, double>> p;
   auto both = [&](double f) { p.push_back({L, at(f)}); p.push_back({R, at(f)}); };
