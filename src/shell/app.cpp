@@ -118,6 +118,7 @@ void RunGame() {
     if (GameMode == 255) last = true;
     if (Hooks.updateScene) Hooks.updateScene(1);
     if (Hooks.drawLogo) Hooks.drawLogo();
+    if (Hooks.frameDrawn) Hooks.frameDrawn();
     if (OptionsOpen && Hooks.optionsOverlay) Hooks.optionsOverlay();
     else if (Hooks.presentFrame) Hooks.presentFrame();
     PumpMessages();
