@@ -14,7 +14,9 @@ if(TAVRO_WEB_ASYNCIFY)
   list(APPEND _link -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144)
 endif()
 target_link_options(tavro PRIVATE ${_link})
-set_target_properties(tavro PROPERTIES SUFFIX ".js" LINK_DEPENDS ${CMAKE_SOURCE_DIR}/${_web}/tavro_web.js)
+# Packed at the link: the program is linked again when the glue or any content file changes.
+file(GLOB_RECURSE _web_content CONFIGURE_DEPENDS ${TAVRO_WEB_DATA}/*)
+set_target_properties(tavro PROPERTIES SUFFIX ".js" LINK_DEPENDS "${CMAKE_SOURCE_DIR}/${_web}/tavro_web.js;${_web_content}")
 add_custom_target(web-dist ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVRO_WEB_DIST}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/${_web}/index.html $<TARGET_FILE_DIR:tavro>/tavro.js

@@ -66,7 +66,9 @@ const runNative = (script, frames) => {
   if (r.status !== 1) fail(`tavro-headless failed (${r.status})`);
   return Number(process.hrtime.bigint() - t) / 1e6;
 };
-const nativeFrameMs = (script, from, to) => (runNative(script, to) - runNative(script, from)) / (to - from);
+const best = (f) => Math.min(f(), f(), f());
+const nativeFrameMs = (script, from, to) =>
+  (best(() => runNative(script, to)) - best(() => runNative(script, from))) / (to - from);
 fs.writeFileSync(path.join(ref, 'p.txt'), '@frame 5 shot panel.png\n');
 spawnSync(headless, ['p.txt'], {cwd: ref, timeout: 120000});
 if (!fs.existsSync(path.join(ref, 'panel.png'))) fail('tavro-headless made no reference frame');
@@ -234,6 +236,10 @@ await waitChange('Escape closes the panel', PANEL, panel);
 const prompt = await waitStable('the status prompt settles', STATUS);
 await page.mouse.move(...px(700, 300));  // the game's pointer off the first card
 await waitStable('the first card settles', CARD);
+// The same 300 frames from the Escape on as the native runs measure: the deal, then the table.
+const MEASURED = 300;
+await until('300 frames since the Escape', () => page.evaluate((n) => Module.tavroStats().frames >= n,
+                                                               s0.frames + MEASURED), 60000);
 const s1 = await page.evaluate(() => Module.tavroStats());
 const frames = s1.frames - s0.frames;
 const part = (k) => (s1[k] - s0[k]) / frames;
@@ -357,7 +363,7 @@ if (ended.code !== 1 || !/The game has ended/.test(ended.text) || ended.canvas !
   fail(`after Exit: ${JSON.stringify(ended)}`);
 if (errors.length) fail(errors.join('; '));
 
-const nativeMsPerFrame = nativeFrameMs('@frame 10 key 27 down\n@frame 12 key 27 up\n', 10, 10 + frames);
+const nativeMsPerFrame = nativeFrameMs('@frame 10 key 27 down\n@frame 12 key 27 up\n', 12, 12 + frames);
 // ---- a browser without what the game needs gets a plain message, not a blank page -------------
 for (const [what, hide] of [['WebAssembly', 'delete window.WebAssembly;'],
                             ['IndexedDB', "Object.defineProperty(window, 'indexedDB', {get: () => undefined});"]]) {
@@ -376,7 +382,7 @@ for (const [what, hide] of [['WebAssembly', 'delete window.WebAssembly;'],
 const size = (f) => fs.statSync(path.join(dist, f)).size;
 const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(dist, f)), {level: 9}).length;
 const mb = (n) => (n / 1048576).toFixed(2) + ' MiB';
-console.log(`browser frame ${webMs.toFixed(3)} ms (the deal, ${frames} frames: draw, compare and convert, put) / native headless frame ` +
+console.log(`browser frame ${webMs.toFixed(3)} ms (${frames} frames of the deal and the table: draw, compare and convert, put) / native headless frame ` +
             `${nativeMsPerFrame.toFixed(3)} ms = ${(webMs / nativeMsPerFrame).toFixed(2)} (draw ${part('drawMs').toFixed(3)}, ` +
             `compare and convert ${part('convertMs').toFixed(3)}, put ${part('putMs').toFixed(3)} ms)`);
 console.log(`sizes: tavro.wasm ${mb(size('tavro.wasm'))} (gzip ${mb(gz('tavro.wasm'))}), tavro.js ` +
