@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t textLength = data[0];
   const uint8_t* table = data + 1 + textLength;
   const size_t tableSize = size - 1 - textLength;
-  if (tableSize > 4 * size_t(kMaxLookupEntries)) return 0;
+  // One entry leaves a font's glyph table no room for a glyph: every font load is fatal then.
+  if (tableSize > 4 * size_t(kMaxLookupEntries) || (tableSize >= 4 && tableSize < 8)) return 0;
   if (tableSize) WriteFile("data/fonts/fontlook.bin", table, tableSize);
   else RemoveFile("data/fonts/fontlook.bin");
   LoadFontLookup();
