@@ -113,7 +113,7 @@ size_t HeaderBytes(int isTgc) { return isTgc ? 4 : kTgaHeaderSize; }
 uint64_t DescribedBytes(const uint8_t* head, int isTgc) {
   if (isTgc) {
     const uint64_t pixels = uint64_t(Load16(head)) * Load16(head + 2);
-    return 4 + 2 * (2 * pixels + 1);
+    return pixels > kMaxImagePixels ? 4 : 4 + 2 * (2 * pixels + 1);
   }
   const uint64_t pixels = uint64_t(Load16(head + 12)) * Load16(head + 14);
   if (pixels > kMaxImagePixels) return kTgaHeaderSize;  // refused on its header
