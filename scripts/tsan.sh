@@ -13,6 +13,7 @@ fi
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRO_TSAN=ON -DTAVRO_BENCH=OFF \
   "${launcher[@]}" >/dev/null
 ninja -C build-tsan -j "$JOBS"
-# halt_on_error ends the process at the first report, so a race cannot pass as a warning.
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
+# halt_on_error ends the process at the first report, so a race cannot pass as a warning; the
+# suppressions name only uninstrumented libraries (scripts/tsan.supp).
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$ROOT/scripts/tsan.supp ${TSAN_OPTIONS:-}" \
   ctest --test-dir build-tsan -j "$JOBS" --output-on-failure "$@"
