@@ -21,10 +21,11 @@ int TrackLabel(const char* name, char* out, size_t capacity, int room) {
   int width = 0;
   for (size_t k = 0; k < size_t(kNameLength) && name[k] && name[k] != '.'; ++k) {
     const unsigned char c = static_cast<unsigned char>(name[k]);
-    // A byte that would be an inline code draws as a blank; '~' draws its own glyph through its code.
+    // A byte that would be an inline code draws as a blank; '~' draws its own glyph through the
+    // "~" code, whose four digits are the nibbles of 0x007E, each added to '0'.
     char piece[6] = {char(c), 0};
     if (c < 32 || c >= 127) piece[0] = ' ';
-    else if (c == '~') std::memcpy(piece, "~0126", 6);
+    else if (c == '~') std::memcpy(piece, "~007>", 6);
     const size_t length = std::strlen(piece);
     const int w = MeasureText(piece);
     if (width + w > room || n + length + kTextCodePadding + 1 > capacity) break;

@@ -100,14 +100,14 @@ TEST_F(Overlay, ChoosingATrackCopiesItAndReturnsToThePanel) {
 
 TEST_F(Overlay, TrackNamesDrawControlBytesAsBlanksAndFitTheirRow) {
   SetFont(1, 250, 250, 250);
-  const int blank = MeasureText(" "), tilde = MeasureText("~0126");
+  const int blank = MeasureText(" "), tilde = MeasureText("~007>");
   const std::string wide(240, 'W');
   struct Case { std::string name; std::string label; };
   const Case cases[] = {
       {"a\nb.vag", "a b"},
       {"tab\tcr\r\x7f.wav", "tab cr  "},
       {"\x82\xff\x01\x02x.vag", "    x"},  // would switch font and colour
-      {"x~y.vag", "x~0126y"},                 // drawn as '~', not read as a code
+      {"x~y.vag", "x~007>y"},                 // drawn as '~', not read as a code
       {"plain", "plain"},
   };
   for (const Case& c : cases) {
@@ -117,7 +117,9 @@ TEST_F(Overlay, TrackNamesDrawControlBytesAsBlanksAndFitTheirRow) {
     EXPECT_EQ(width, MeasureText(label)) << c.label;
   }
   EXPECT_GT(blank, 0);
-  EXPECT_GT(tilde, 1);
+  const int tildeGlyph = FontLookup.entries['~' - 32];
+  ASSERT_GE(tildeGlyph, 0);
+  EXPECT_EQ(tilde, Fonts[1].glyphs[tildeGlyph + 1].width + 1) << "the code draws the '~' glyph";
   // A long name is cut to the last character that fits.
   char label[1400];
   const int width = TrackLabel(wide.c_str(), label, sizeof label, 220);
