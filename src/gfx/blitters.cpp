@@ -191,8 +191,54 @@ void DrawImageBlended(Image* image, const Image* mask, int x, int y) {
     BlendRowMask(dst, src, msk, s.cols);
 }
 
-void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs, int x, int y, const MaskRuns* cover,
-                          int coverDx, int coverDy) {
+namespace {
+
+// Copies n pixels: whole 32-byte moves the compiler keeps inline, the last one overlapping.
+inline void CopyPixels(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
+  if (n < 16) {
+    std::memcpy(d, s, size_t(n) * 2);
+    return;
+  }
+  int i = 0;
+  for (; i + 16 <= n; i += 16) std::memcpy(d + i, s + i, 32);
+  if (i < n) std::memcpy(d + n - 16, s + n - 16, 32);
+}
+
+// A card's edge pixels, a few per row: gathered from all rows of a draw, blended in one
+// vectorized pass, written back. They never overlap the copied runs, so the order is free.
+constexpr int kEdgeBatch = 256;
+constexpr int kEdgeRun = 8;  // blend runs up to this long go through the batch
+struct EdgeBatch {
+  uint16_t d[kEdgeBatch], s[kEdgeBatch], m[kEdgeBatch];
+  uint16_t* at[kEdgeBatch];
+  int n = 0;
+  void Flush() {
+    BlendRowMask(d, s, m, n);
+    for (int k = 0; k < n; k++) *at[k] = d[k];
+    n = 0;
+  }
+  void Add(uint16_t* dst, const uint16_t* src, const uint16_t* msk, int a, int b) {
+    if (n + (b - a) > kEdgeBatch) Flush();
+    for (int i = a; i < b; i++, n++) {
+      d[n] = dst[i];
+      s[n] = src[i];
+      m[n] = msk[i];
+      at[n] = dst + i;
+    }
+  }
+};
+
+inline void DrawRun(EdgeBatch& edges, uint16_t* d, const uint16_t* s, const uint16_t* m, int a, int b, bool copy) {
+  if (a >= b) return;
+  if (copy) CopyPixels(d + a, s + a, b - a);
+  else if (b - a <= kEdgeRun) edges.Add(d, s, m, a, b);
+  else BlendRowMask(d + a, s + a, m + a, b - a);
+}
+
+}  // namespace
+
+TAVRO_ROW_CLONES void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs, int x, int y,
+                                           const MaskRuns* cover, int coverDx, int coverDy) {
   if (!MaskRunsFit(runs, mask)) {
     DrawImageBlended(image, mask, x, y);
     return;
@@ -204,12 +250,16 @@ void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs,
   Span s;
   if (!Drawable(image) || !MaskOverlap(image, mask, &w, &h) || !ClipToScreen(x, y, w, h, &s)) return;
   const int c0 = s.sx, c1 = s.sx + s.cols;
+  const MaskRun* const allRuns = runs.runs.data();
+  EdgeBatch edges;
   for (int r = 0; r < s.rows; r++) {
     const int sy = s.sy + r;
     const MaskRowRuns& row = runs.rows[size_t(sy)];
     const uint16_t* src = image->pixels + size_t(sy) * image->width;
     const uint16_t* msk = mask->pixels + size_t(sy) * mask->width;
     uint16_t* dst = Screen.blitTarget + size_t(s.dy + r) * Screen.width + (s.dx - s.sx);
+    const MaskRun* run = allRuns + row.first;
+    const MaskRun* const end = run + row.count;
     // The columns a later opaque copy through `cover` overwrites: left out.
     int hole0 = 0, hole1 = 0;
     const int coverRow = sy - coverDy;
@@ -218,34 +268,25 @@ void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs,
       hole0 = c.copyLeft + coverDx;
       hole1 = c.copyRight + coverDx;
     }
-    auto span = [&](int a, int b, bool copy) {
-      if (a >= b) return;
-      if (copy) {
-        std::memcpy(dst + a, src + a, size_t(b - a) * 2);
-      } else if (b - a <= 4) {  // a card's edge: a few pixels, no call
-        for (int i = a; i < b; i++)
-          if (msk[i]) dst[i] = msk[i] >= 0x7FFE ? src[i] : MaskBlend(dst[i], src[i], msk[i]);
-      } else {
-        BlendRowMask(dst + a, src + a, msk + a, b - a);
+    const bool cut = row.left < c0 || row.right > c1;
+    if (hole0 >= hole1 || hole0 >= row.right || hole1 <= row.left) {
+      if (!cut) {  // the whole row, no hole: straight through the runs
+        for (; run < end; ++run) DrawRun(edges, dst, src, msk, run->start, run->end, run->copy);
+        continue;
       }
-    };
-    // One part of the row cut to the clipped columns and around the hole.
-    auto part = [&](int a, int b, bool copy) {
-      a = a < c0 ? c0 : a;
-      b = b > c1 ? c1 : b;
+      hole0 = hole1 = 0;
+    }
+    for (; run < end; ++run) {
+      const int a = run->start < c0 ? c0 : run->start, b = run->end > c1 ? c1 : run->end;
       if (hole0 < hole1 && a < hole1 && b > hole0) {
-        span(a, hole0 < b ? hole0 : b, copy);
-        span(hole1 > a ? hole1 : a, b, copy);
+        DrawRun(edges, dst, src, msk, a, hole0 < b ? hole0 : b, run->copy);
+        DrawRun(edges, dst, src, msk, hole1 > a ? hole1 : a, b, run->copy);
       } else {
-        span(a, b, copy);
+        DrawRun(edges, dst, src, msk, a, b, run->copy);
       }
-    };
-    // [left, copyLeft) blended, [copyLeft, copyRight) copied, [copyRight, right) blended;
-    // BlendRowMask leaves pixels under a 0 mask alone.
-    part(row.left, row.copyLeft, false);
-    part(row.copyLeft, row.copyRight, true);
-    part(row.copyRight, row.right, false);
+    }
   }
+  if (edges.n) edges.Flush();
 }
 
 void ShadeThroughImage(const Image* image, int x, int y, int delta) {

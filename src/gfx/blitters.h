@@ -24,9 +24,9 @@ void DrawImageKeyed(Image* image, int x, int y);
 // another size limits the drawing to the overlap of both.
 void DrawImageBlended(Image* image, const Image* mask, int x, int y);
 struct MaskRuns;
-// DrawImageBlended through the runs found for `mask` (BuildMaskRuns): transparent ends skipped,
-// the opaque run copied, only the rest blended; the same pixels. With `cover`, the pixels that
-// a later opaque copy will overwrite are left out: the copied runs of `cover` placed at
+// DrawImageBlended through the runs found for `mask` (BuildMaskRuns): opaque runs copied,
+// transparent stretches skipped, only the rest blended; the same pixels. With `cover`, the pixels that
+// a later opaque copy will overwrite are left out: the longest opaque runs of `cover` placed at
 // (coverDx, coverDy) from the image's top-left (an image drawn next through the mask of those
 // runs, unclipped but by the screen). Runs that do not fit the mask (MaskRunsFit) fall back
 // to DrawImageBlended, which draws everything.

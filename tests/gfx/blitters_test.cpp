@@ -165,6 +165,50 @@ TEST(Blitters, BlendedThroughMaskRunsMatchesThePlainMaskedDraw) {
   EXPECT_EQ(viaRuns.pixels, expected);
 }
 
+// Rows with several opaque runs, short and long gaps, lone opaque and edge pixels, a row of
+// 0 and a wide blended row: copied, skipped and blended runs, clipped and cut by a cover, give
+// the pixels of the plain masked draw (the cover's part drawn over both).
+TEST(Blitters, BlendedThroughRunsOfAPatchyMaskMatchesThePlainMaskedDraw) {
+  constexpr int kW = 40, kH = 6;
+  const char* rows[kH] = {
+      "..eOOOOOOOOOOe...OOOOOOOOOOOOe..OO.e.O..",
+      "OOOOOOOOO..OOOOOOOOOO....OOOOOOOOOOOOOOO",
+      "........................................",
+      "eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee",
+      ".e.e.e.eOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOe",
+      "OOOOOOO.OOOOOOOOe....eeeeeeeeeeeeOOOOOO.",
+  };
+  std::vector<uint16_t> m;
+  for (int y = 0; y < kH; y++)
+    for (int x = 0; x < kW; x++) {
+      const char c = rows[y][x];
+      m.push_back(c == '.' ? 0 : c == 'O' ? uint16_t(0x7FFE + (x & 1)) : RGB(x % 32, 31 - y, (3 * x) % 32));
+    }
+  TestImage mask(kW, kH, m);
+  TestImage image = TestImage::Numbered(kW, kH);
+  TestImage coverMask(kW, kH, std::vector<uint16_t>(size_t(kW) * kH, 0x7FFF));
+  for (int x = 0; x < 10; x++) coverMask.pixels[size_t(x)] = coverMask.pixels[size_t(2 * kW + 30 + x)] = 0;
+  coverMask.image.pixels = coverMask.pixels.data();
+  TestImage coverImage(kW, kH, std::vector<uint16_t>(size_t(kW) * kH, RGB(31, 0, 31)));
+  MaskRuns runs, coverRuns;
+  BuildMaskRuns(mask.image, &runs);
+  BuildMaskRuns(coverMask.image, &coverRuns);
+  const struct { int x, y; bool cover; } places[] = {{3, 2, false}, {-7, 1, false}, {13, -2, false},
+                                                     {3, 2, true},  {-7, 1, true},  {13, 3, true}};
+  for (auto p : places) {
+    SCOPED_TRACE(testing::Message() << p.x << "," << p.y << (p.cover ? " under a cover" : ""));
+    auto draw = [&](bool viaRuns) {
+      Frame f(48, 10, RGB(3, 17, 29));
+      for (size_t i = 0; i < f.pixels.size(); i++) f.pixels[i] = uint16_t(i * 977 % 0x7FFF);
+      if (viaRuns) DrawImageBlendedRuns(&image.image, &mask.image, runs, p.x, p.y, p.cover ? &coverRuns : nullptr, 5, 1);
+      else DrawImageBlended(&image.image, &mask.image, p.x, p.y);
+      if (p.cover) DrawImageBlended(&coverImage.image, &coverMask.image, p.x + 5, p.y + 1);
+      return f.pixels;
+    };
+    EXPECT_EQ(draw(true), draw(false));
+  }
+}
+
 TEST(Blitters, ShadeAddsDeltaUnderNonKeyPixels) {
   struct Case { uint16_t background; int delta; uint16_t expected; };
   const Case cases[] = {
