@@ -207,7 +207,7 @@ inline void CopyPixels(uint16_t* __restrict d, const uint16_t* __restrict s, int
 // A card's edge pixels, a few per row: gathered from all rows of a draw, blended in one
 // vectorized pass, written back. They never overlap the copied runs, so the order is free.
 constexpr int kEdgeBatch = 256;
-constexpr int kEdgeRun = 8;  // blend runs up to this long go through the batch
+constexpr int kEdgeRun = kMaskEdgeRun;  // blend runs up to this long go through the batch
 struct EdgeBatch {
   uint16_t d[kEdgeBatch], s[kEdgeBatch], m[kEdgeBatch];
   uint16_t* at[kEdgeBatch];
@@ -227,6 +227,25 @@ struct EdgeBatch {
     }
   }
 };
+
+// Blends the listed edge pixels (row << 16 | column) in batches: gathered, one vectorized pass, written back.
+__attribute__((always_inline)) inline void EdgePass(uint16_t* dst, const uint16_t* src, size_t sw, size_t iw, const uint32_t* at, const uint16_t* m,
+                     int n) {
+  uint16_t d[kEdgeBatch], s[kEdgeBatch];
+  for (int k0 = 0; k0 < n; k0 += kEdgeBatch) {
+    const int count = n - k0 < kEdgeBatch ? n - k0 : kEdgeBatch;
+    for (int k = 0; k < count; k++) {
+      const uint32_t e = at[k0 + k];
+      d[k] = dst[(e >> 16) * sw + (e & 0xFFFF)];
+      s[k] = src[(e >> 16) * iw + (e & 0xFFFF)];
+    }
+    BlendRowMask(d, s, m + k0, count);
+    for (int k = 0; k < count; k++) {
+      const uint32_t e = at[k0 + k];
+      dst[(e >> 16) * sw + (e & 0xFFFF)] = d[k];
+    }
+  }
+}
 
 inline void DrawRun(EdgeBatch& edges, uint16_t* d, const uint16_t* s, const uint16_t* m, int a, int b, bool copy) {
   if (a >= b) return;
@@ -250,6 +269,19 @@ TAVRO_ROW_CLONES void DrawImageBlendedRuns(Image* image, const Image* mask, cons
   Span s;
   if (!Drawable(image) || !MaskOverlap(image, mask, &w, &h) || !ClipToScreen(x, y, w, h, &s)) return;
   const int c0 = s.sx, c1 = s.sx + s.cols;
+  if (!cover && s.sx == 0 && s.sy == 0 && s.cols == w && s.rows == h) {
+    // The whole mask on the screen: straight through the mask's lists.
+    uint16_t* const dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+    const uint16_t* const src = image->pixels;
+    const size_t sw = size_t(Screen.width), iw = size_t(image->width), mw = size_t(mask->width);
+    for (const MaskRowRun& c : runs.copies)
+      std::memcpy(dst + c.row * sw + c.start, src + c.row * iw + c.start, size_t(c.end - c.start) * 2);
+    for (const MaskRowRun& b : runs.blends)
+      BlendRowMask(dst + b.row * sw + b.start, src + b.row * iw + b.start, mask->pixels + b.row * mw + b.start,
+                   b.end - b.start);
+    EdgePass(dst, src, sw, iw, runs.edges.data(), runs.edgeMask.data(), int(runs.edges.size()));
+    return;
+  }
   const MaskRun* const allRuns = runs.runs.data();
   EdgeBatch edges;
   for (int r = 0; r < s.rows; r++) {

@@ -13,6 +13,10 @@ inline bool Opaque(uint16_t m) { return m >= 0x7FFE; }
 void BuildMaskRuns(const Image& mask, MaskRuns* out) {
   out->rows.clear();
   out->runs.clear();
+  out->copies.clear();
+  out->blends.clear();
+  out->edges.clear();
+  out->edgeMask.clear();
   out->pixels = nullptr;
   out->width = out->height = 0;
   if (!mask.pixels || mask.width <= 0 || mask.height <= 0 || mask.width > 65535) return;
@@ -55,6 +59,19 @@ void BuildMaskRuns(const Image& mask, MaskRuns* out) {
     endBlend(right);
     rr.count = uint32_t(out->runs.size() - rr.first);
     out->rows.push_back(rr);
+    for (uint32_t k = rr.first; k < rr.first + rr.count; ++k) {
+      const MaskRun& run = out->runs[k];
+      if (run.copy) {
+        out->copies.push_back(MaskRowRun{uint16_t(y), run.start, run.end});
+      } else if (run.end - run.start > kMaskEdgeRun) {
+        out->blends.push_back(MaskRowRun{uint16_t(y), run.start, run.end});
+      } else {
+        for (int x = run.start; x < run.end; ++x) {
+          out->edges.push_back(uint32_t(y) << 16 | uint32_t(x));
+          out->edgeMask.push_back(row[x]);
+        }
+      }
+    }
   }
   out->pixels = mask.pixels;
   out->width = w;

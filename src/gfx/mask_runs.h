@@ -21,12 +21,25 @@ struct MaskRowRuns {
   uint32_t first, count;
 };
 
+// A run with its row, for the whole-mask lists below.
+struct MaskRowRun {
+  uint16_t row, start, end;
+};
+
 struct MaskRuns {
   const uint16_t* pixels = nullptr;  // the mask these runs were found for
   int width = 0, height = 0;
   std::vector<MaskRowRuns> rows;
   std::vector<MaskRun> runs;
+  // The same runs for a draw of the whole mask: copied runs, long blended runs, and the pixels
+  // of the short blended runs (row << 16 | column) with their mask values.
+  std::vector<MaskRowRun> copies, blends;
+  std::vector<uint32_t> edges;
+  std::vector<uint16_t> edgeMask;
 };
+
+// Blended runs up to this long are drawn as edge pixels.
+constexpr int kMaskEdgeRun = 8;
 
 // Finds the runs of every row of `mask` (0 transparent, 0x7FFE and above opaque): opaque
 // stretches of 8 pixels or more are copied, stretches of 4 or more 0 pixels skipped, the rest
