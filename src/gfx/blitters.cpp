@@ -321,13 +321,53 @@ TAVRO_ROW_CLONES void DrawImageBlendedRuns(Image* image, const Image* mask, cons
   if (edges.n) edges.Flush();
 }
 
-void ShadeThroughImage(const Image* image, int x, int y, int delta) {
+namespace {
+
+// ShadeRow over the n pixels at dst, leaving out the columns under the covers on dst's row.
+void ShadeRowUnder(uint16_t* dst, const uint16_t* src, int n, uint16_t key, int delta, const MaskCover* covers,
+                   int count) {
+  if (count <= 0) {
+    ShadeRow(dst, src, n, key, delta);
+    return;
+  }
+  const size_t at = size_t(dst - Screen.blitTarget);
+  const int y = int(at / size_t(Screen.width)), x0 = int(at % size_t(Screen.width));
+  constexpr int kMaxHoles = 4;
+  int h0[kMaxHoles], h1[kMaxHoles], holes = 0;
+  for (int k = 0; k < count && holes < kMaxHoles; k++) {
+    const MaskRuns& runs = *covers[k].runs;
+    const int row = y - covers[k].y;
+    if (row < 0 || row >= runs.height) continue;
+    const MaskRowRuns& rr = runs.rows[size_t(row)];
+    int a = covers[k].x + rr.copyLeft - x0, b = covers[k].x + rr.copyRight - x0;
+    a = a < 0 ? 0 : a;
+    b = b > n ? n : b;
+    if (a >= b) continue;
+    int i = holes++;  // kept in order of their left ends
+    for (; i > 0 && h0[i - 1] > a; i--) {
+      h0[i] = h0[i - 1];
+      h1[i] = h1[i - 1];
+    }
+    h0[i] = a;
+    h1[i] = b;
+  }
+  int from = 0;
+  for (int i = 0; i < holes; i++) {
+    if (h0[i] > from) ShadeRow(dst + from, src + from, h0[i] - from, key, delta);
+    if (h1[i] > from) from = h1[i];
+  }
+  if (from < n) ShadeRow(dst + from, src + from, n - from, key, delta);
+}
+
+}  // namespace
+
+void ShadeThroughImage(const Image* image, int x, int y, int delta, const MaskCover* covers, int count) {
   Span s;
   if (!Drawable(image) || !ClipToScreen(x, y, image->width, image->height, &s)) return;
   const uint16_t* src = image->pixels + size_t(s.sy) * image->width + s.sx;
   uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
   for (int r = 0; r < s.rows; r++, src += image->width, dst += Screen.width)
-    ShadeRow(dst, src, s.cols, image->keyColour, delta);
+    ShadeRowUnder(dst, src, s.cols, image->keyColour, delta, covers, count);
 }
 
 namespace {
@@ -377,10 +417,11 @@ void ForScaledRows(const ScaledSpan& s, const Image* image, const Image* mask, R
 
 }  // namespace
 
-void ShadeThroughImageScaled(const Image* image, int x, int y, int targetWidth, int targetHeight, int delta) {
+void ShadeThroughImageScaled(const Image* image, int x, int y, int targetWidth, int targetHeight, int delta,
+                             const MaskCover* covers, int count) {
   if (!Drawable(image)) return;
   if (targetWidth == image->width && targetHeight == image->height) {
-    ShadeThroughImage(image, x, y, delta);
+    ShadeThroughImage(image, x, y, delta, covers, count);
     return;
   }
   ScaledSpan s;
@@ -388,7 +429,7 @@ void ShadeThroughImageScaled(const Image* image, int x, int y, int targetWidth, 
     return;
   const uint16_t key = image->keyColour;
   ForScaledRows(s, image, nullptr, [&](uint16_t* dst, const uint16_t* src, const uint16_t*, int n) {
-    ShadeRow(dst, src, n, key, delta);
+    ShadeRowUnder(dst, src, n, key, delta, covers, count);
   });
 }
 

@@ -32,10 +32,19 @@ struct MaskRuns;
 // to DrawImageBlended, which draws everything.
 void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs, int x, int y,
                           const MaskRuns* cover = nullptr, int coverDx = 0, int coverDy = 0);
-// Adds delta to each channel (limited to 0..31) of the Screen pixels under the image's non-key pixels.
-void ShadeThroughImage(const Image* image, int x, int y, int delta);
+// An image drawn later through a mask with opaque copies: the longest opaque run of each of
+// the mask's rows (`runs`) placed with the mask's top-left at Screen (x, y).
+struct MaskCover {
+  const MaskRuns* runs;
+  int x, y;
+};
+// Adds delta to each channel (limited to 0..31) of the Screen pixels under the image's non-key
+// pixels. The pixels under the `count` covers are left out (a later copy overwrites them).
+void ShadeThroughImage(const Image* image, int x, int y, int delta, const MaskCover* covers = nullptr,
+                       int count = 0);
 // The same with the image stretched to the target size; at the image's own size exactly the unscaled form.
-void ShadeThroughImageScaled(const Image* image, int x, int y, int targetWidth, int targetHeight, int delta);
+void ShadeThroughImageScaled(const Image* image, int x, int y, int targetWidth, int targetHeight, int delta,
+                             const MaskCover* covers = nullptr, int count = 0);
 // Opaque copy stretched to the target size.
 void DrawImageScaled(Image* image, int x, int y, int targetWidth, int targetHeight);
 // DrawImageBlended stretched to the target size (the mask sampled at the same positions).

@@ -209,6 +209,41 @@ TEST(Blitters, BlendedThroughRunsOfAPatchyMaskMatchesThePlainMaskedDraw) {
   }
 }
 
+// A shade under images drawn later through masks with opaque runs leaves out what their copies
+// overwrite: unscaled and stretched, overlapping covers, covers cut by the screen's edges.
+TEST(Blitters, ShadeUnderCoversGivesTheSameFrameOnceTheCoversAreDrawn) {
+  constexpr int kW = 10, kH = 8;
+  std::vector<uint16_t> m;
+  for (int y = 0; y < kH; y++)
+    for (int x = 0; x < kW; x++) {
+      const int ex = std::min(x, kW - 1 - x), ey = std::min(y, kH - 1 - y);
+      m.push_back(ex + ey < 2 ? 0 : (ex == 0 || ey == 0) ? RGB(16, 8, 4) : 0x7FFF);
+    }
+  TestImage mask(kW, kH, m);
+  TestImage image = TestImage::Numbered(kW, kH);
+  MaskRuns runs;
+  BuildMaskRuns(mask.image, &runs);
+  const struct { int w, h; MaskCover covers[2]; int count; } cases[] = {
+      {kW, kH, {{&runs, 4, 3}}, 1},
+      {kW + 3, kH + 9, {{&runs, 2, 1}, {&runs, 3, 6}}, 2},
+      {kW + 6, kH + 2, {{&runs, -4, 2}, {&runs, 16, -3}}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    auto draw = [&](bool covered, bool drawCovers) {
+      Frame f(20, 14);
+      for (size_t i = 0; i < f.pixels.size(); i++) f.pixels[i] = uint16_t(i * 613 % 0x7FFF);
+      ShadeThroughImageScaled(&mask.image, 1, 1, c.w, c.h, -5, covered ? c.covers : nullptr, covered ? c.count : 0);
+      if (drawCovers)
+        for (int k = 0; k < c.count; k++)
+          DrawImageBlendedRuns(&image.image, &mask.image, runs, c.covers[k].x, c.covers[k].y);
+      return f.pixels;
+    };
+    EXPECT_EQ(draw(true, true), draw(false, true));
+    EXPECT_NE(draw(true, false), draw(false, false));  // something was left out
+  }
+}
+
 TEST(Blitters, ShadeAddsDeltaUnderNonKeyPixels) {
   struct Case { uint16_t background; int delta; uint16_t expected; };
   const Case cases[] = {
