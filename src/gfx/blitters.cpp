@@ -323,15 +323,13 @@ TAVRO_ROW_CLONES void DrawImageBlendedRuns(Image* image, const Image* mask, cons
 
 namespace {
 
-// ShadeRow over the n pixels at dst, leaving out the columns under the covers on dst's row.
-void ShadeRowUnder(uint16_t* dst, const uint16_t* src, int n, uint16_t key, int delta, const MaskCover* covers,
-                   int count) {
+// ShadeRow over the n pixels at dst, Screen (x0, y) onwards, leaving out the columns under the covers.
+void ShadeRowUnder(uint16_t* dst, const uint16_t* src, int n, int x0, int y, uint16_t key, int delta,
+                   const MaskCover* covers, int count) {
   if (count <= 0) {
     ShadeRow(dst, src, n, key, delta);
     return;
   }
-  const size_t at = size_t(dst - Screen.blitTarget);
-  const int y = int(at / size_t(Screen.width)), x0 = int(at % size_t(Screen.width));
   constexpr int kMaxHoles = 4;
   int h0[kMaxHoles], h1[kMaxHoles], holes = 0;
   for (int k = 0; k < count && holes < kMaxHoles; k++) {
@@ -367,7 +365,7 @@ void ShadeThroughImage(const Image* image, int x, int y, int delta, const MaskCo
   const uint16_t* src = image->pixels + size_t(s.sy) * image->width + s.sx;
   uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
   for (int r = 0; r < s.rows; r++, src += image->width, dst += Screen.width)
-    ShadeRowUnder(dst, src, s.cols, image->keyColour, delta, covers, count);
+    ShadeRowUnder(dst, src, s.cols, s.dx, s.dy + r, image->keyColour, delta, covers, count);
 }
 
 namespace {
@@ -381,7 +379,7 @@ TAVRO_ROW_CLONES void GatherRow(uint16_t* __restrict out, const uint16_t* __rest
 
 // Runs a scaled draw chunk by chunk: for each destination row and run of at most kRowChunk columns,
 // gathers the sampled image (and mask) pixels into row buffers once per distinct source row, then
-// calls row(dst, gathered, gatheredMask, count).
+// calls row(dst, gathered, gatheredMask, count, x, y) with dst's Screen position.
 template <class RowFn>
 void ForScaledRows(const ScaledSpan& s, const Image* image, const Image* mask, RowFn row) {
   if (s.stepX == 256) {  // stretched in height only: the sampled columns are the source's own
@@ -391,7 +389,7 @@ void ForScaledRows(const ScaledSpan& s, const Image* image, const Image* mask, R
     for (int r = 0; r < s.rows; r++, fy += s.stepY, dst += Screen.width) {
       const size_t sourceRow = fy >> 8;
       row(dst, image->pixels + sourceRow * image->width + sx,
-          mask ? mask->pixels + sourceRow * mask->width + sx : nullptr, s.cols);
+          mask ? mask->pixels + sourceRow * mask->width + sx : nullptr, s.cols, s.dx, s.dy + r);
     }
     return;
   }
@@ -410,7 +408,7 @@ void ForScaledRows(const ScaledSpan& s, const Image* image, const Image* mask, R
         if (mask) GatherRow(gatheredMask, mask->pixels + size_t(sourceRow) * mask->width, columns, n);
         lastRow = sourceRow;
       }
-      row(dst, gathered, gatheredMask, n);
+      row(dst, gathered, gatheredMask, n, s.dx + c0, s.dy + r);
     }
   }
 }
@@ -428,8 +426,8 @@ void ShadeThroughImageScaled(const Image* image, int x, int y, int targetWidth, 
   if (!ClipScaled(x, y, image->width, image->height, targetWidth, targetHeight, image->width, image->height, &s))
     return;
   const uint16_t key = image->keyColour;
-  ForScaledRows(s, image, nullptr, [&](uint16_t* dst, const uint16_t* src, const uint16_t*, int n) {
-    ShadeRowUnder(dst, src, n, key, delta, covers, count);
+  ForScaledRows(s, image, nullptr, [&](uint16_t* dst, const uint16_t* src, const uint16_t*, int n, int x0, int y0) {
+    ShadeRowUnder(dst, src, n, x0, y0, key, delta, covers, count);
   });
 }
 
@@ -441,7 +439,7 @@ void DrawImageScaled(Image* image, int x, int y, int targetWidth, int targetHeig
   if (!Drawable(image) ||
       !ClipScaled(x, y, image->width, image->height, targetWidth, targetHeight, image->width, image->height, &s))
     return;
-  ForScaledRows(s, image, nullptr, [](uint16_t* dst, const uint16_t* src, const uint16_t*, int n) {
+  ForScaledRows(s, image, nullptr, [](uint16_t* dst, const uint16_t* src, const uint16_t*, int n, int, int) {
     std::memcpy(dst, src, size_t(n) * 2);
   });
 }
@@ -457,11 +455,11 @@ void DrawImageBlendedScaled(Image* image, const Image* mask, int x, int y, int t
     return;
   const uint16_t key = image->keyColour;
   if (mask)
-    ForScaledRows(s, image, mask, [](uint16_t* dst, const uint16_t* src, const uint16_t* m, int n) {
+    ForScaledRows(s, image, mask, [](uint16_t* dst, const uint16_t* src, const uint16_t* m, int n, int, int) {
       BlendRowMask(dst, src, m, n);
     });
   else
-    ForScaledRows(s, image, nullptr, [key](uint16_t* dst, const uint16_t* src, const uint16_t*, int n) {
+    ForScaledRows(s, image, nullptr, [key](uint16_t* dst, const uint16_t* src, const uint16_t*, int n, int, int) {
       BlendRowNoMask(dst, src, n, key);
     });
 }
