@@ -229,23 +229,26 @@ struct EdgeBatch {
 };
 
 // Blends the listed edge pixels (row << 16 | column) in batches: gathered, one vectorized pass, written back.
-__attribute__((always_inline)) inline void EdgePass(uint16_t* dst, const uint16_t* src, size_t sw, size_t iw, const uint32_t* at, const uint16_t* m,
-                     int n) {
-  uint16_t d[kEdgeBatch], s[kEdgeBatch];
-  for (int k0 = 0; k0 < n; k0 += kEdgeBatch) {
-    const int count = n - k0 < kEdgeBatch ? n - k0 : kEdgeBatch;
-    for (int k = 0; k < count; k++) {
-      const uint32_t e = at[k0 + k];
+// Edge pixels of a whole-mask draw (row << 16 | column), read before the copies so the reads
+// wait on no store; blended in one vectorized pass and written back by Finish.
+struct EdgePass {
+  static constexpr int kMax = 1024;
+  uint16_t d[kMax], s[kMax];
+  void Gather(const uint16_t* dst, const uint16_t* src, size_t sw, size_t iw, const uint32_t* at, int n) {
+    for (int k = 0; k < n; k++) {
+      const uint32_t e = at[k];
       d[k] = dst[(e >> 16) * sw + (e & 0xFFFF)];
       s[k] = src[(e >> 16) * iw + (e & 0xFFFF)];
     }
-    BlendRowMask(d, s, m + k0, count);
-    for (int k = 0; k < count; k++) {
-      const uint32_t e = at[k0 + k];
+  }
+  void Finish(uint16_t* dst, size_t sw, const uint32_t* at, const uint16_t* m, int n) {
+    BlendRowMask(d, s, m, n);
+    for (int k = 0; k < n; k++) {
+      const uint32_t e = at[k];
       dst[(e >> 16) * sw + (e & 0xFFFF)] = d[k];
     }
   }
-}
+};
 
 inline void DrawRun(EdgeBatch& edges, uint16_t* d, const uint16_t* s, const uint16_t* m, int a, int b, bool copy) {
   if (a >= b) return;
@@ -269,17 +272,20 @@ TAVRO_ROW_CLONES void DrawImageBlendedRuns(Image* image, const Image* mask, cons
   Span s;
   if (!Drawable(image) || !MaskOverlap(image, mask, &w, &h) || !ClipToScreen(x, y, w, h, &s)) return;
   const int c0 = s.sx, c1 = s.sx + s.cols;
-  if (!cover && s.sx == 0 && s.sy == 0 && s.cols == w && s.rows == h) {
+  if (!cover && s.sx == 0 && s.sy == 0 && s.cols == w && s.rows == h && runs.edges.size() <= EdgePass::kMax) {
     // The whole mask on the screen: straight through the mask's lists.
     uint16_t* const dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
     const uint16_t* const src = image->pixels;
     const size_t sw = size_t(Screen.width), iw = size_t(image->width), mw = size_t(mask->width);
+    const int edgeCount = int(runs.edges.size());
+    EdgePass edges;
+    edges.Gather(dst, src, sw, iw, runs.edges.data(), edgeCount);
     for (const MaskRowRun& c : runs.copies)
       std::memcpy(dst + c.row * sw + c.start, src + c.row * iw + c.start, size_t(c.end - c.start) * 2);
     for (const MaskRowRun& b : runs.blends)
       BlendRowMask(dst + b.row * sw + b.start, src + b.row * iw + b.start, mask->pixels + b.row * mw + b.start,
                    b.end - b.start);
-    EdgePass(dst, src, sw, iw, runs.edges.data(), runs.edgeMask.data(), int(runs.edges.size()));
+    edges.Finish(dst, sw, runs.edges.data(), runs.edgeMask.data(), edgeCount);
     return;
   }
   const MaskRun* const allRuns = runs.runs.data();
