@@ -329,14 +329,11 @@ TAVRO_ROW_CLONES void DrawImageBlendedRuns(Image* image, const Image* mask, cons
 
 namespace {
 
-// ShadeRow over the n pixels at dst, Screen (x0, y) onwards, leaving out the columns under the covers.
-void ShadeRowUnder(uint16_t* dst, const uint16_t* src, int n, int x0, int y, uint16_t key, int delta,
-                   const MaskCover* covers, int count) {
-  if (count <= 0) {
-    ShadeRow(dst, src, n, key, delta);
-    return;
-  }
-  constexpr int kMaxHoles = 4;
+constexpr int kMaxHoles = 4;
+
+// The pieces [p0[i], p1[i]) of the n columns from Screen (x0, y) that no cover's opaque run
+// reaches, left to right; returns their count (at most kMaxHoles + 1).
+int UncoveredPieces(int x0, int y, int n, const MaskCover* covers, int count, int* p0, int* p1) {
   int h0[kMaxHoles], h1[kMaxHoles], holes = 0;
   for (int k = 0; k < count && holes < kMaxHoles; k++) {
     const MaskRuns& runs = *covers[k].runs;
@@ -355,12 +352,31 @@ void ShadeRowUnder(uint16_t* dst, const uint16_t* src, int n, int x0, int y, uin
     h0[i] = a;
     h1[i] = b;
   }
-  int from = 0;
+  int pieces = 0, from = 0;
   for (int i = 0; i < holes; i++) {
-    if (h0[i] > from) ShadeRow(dst + from, src + from, h0[i] - from, key, delta);
+    if (h0[i] > from) {
+      p0[pieces] = from;
+      p1[pieces++] = h0[i];
+    }
     if (h1[i] > from) from = h1[i];
   }
-  if (from < n) ShadeRow(dst + from, src + from, n - from, key, delta);
+  if (from < n) {
+    p0[pieces] = from;
+    p1[pieces++] = n;
+  }
+  return pieces;
+}
+
+// ShadeRow over the n pixels at dst, Screen (x0, y) onwards, leaving out the columns under the covers.
+void ShadeRowUnder(uint16_t* dst, const uint16_t* src, int n, int x0, int y, uint16_t key, int delta,
+                   const MaskCover* covers, int count) {
+  if (count <= 0) {
+    ShadeRow(dst, src, n, key, delta);
+    return;
+  }
+  int p0[kMaxHoles + 1], p1[kMaxHoles + 1];
+  const int pieces = UncoveredPieces(x0, y, n, covers, count, p0, p1);
+  for (int i = 0; i < pieces; i++) ShadeRow(dst + p0[i], src + p0[i], p1[i] - p0[i], key, delta);
 }
 
 }  // namespace
@@ -432,6 +448,26 @@ void ShadeThroughImageScaled(const Image* image, int x, int y, int targetWidth, 
   if (!ClipScaled(x, y, image->width, image->height, targetWidth, targetHeight, image->width, image->height, &s))
     return;
   const uint16_t key = image->keyColour;
+  if (count > 0 && s.stepX != 256 && s.cols <= kRowChunk) {
+    // Stretched in width under covers: only the uncovered columns are gathered and shaded.
+    uint32_t columns[kRowChunk];
+    uint16_t gathered[kRowChunk];
+    uint32_t fx = s.fx0;
+    for (int i = 0; i < s.cols; i++, fx += s.stepX) columns[i] = fx >> 8;
+    uint32_t fy = s.fy0;
+    uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+    int p0[kMaxHoles + 1], p1[kMaxHoles + 1];
+    for (int r = 0; r < s.rows; r++, fy += s.stepY, dst += Screen.width) {
+      const uint16_t* row = image->pixels + size_t(fy >> 8) * image->width;
+      const int pieces = UncoveredPieces(s.dx, s.dy + r, s.cols, covers, count, p0, p1);
+      for (int i = 0; i < pieces; i++) {
+        const int n = p1[i] - p0[i];
+        GatherRow(gathered, row, columns + p0[i], n);
+        ShadeRow(dst + p0[i], gathered, n, key, delta);
+      }
+    }
+    return;
+  }
   ForScaledRows(s, image, nullptr, [&](uint16_t* dst, const uint16_t* src, const uint16_t*, int n, int x0, int y0) {
     ShadeRowUnder(dst, src, n, x0, y0, key, delta, covers, count);
   });
