@@ -24,3 +24,8 @@ bool InstalledDataFolder(const char* programPath, const char* relative, const ch
 // Makes sure the user's folder exists: creates it and every missing folder above it. False when
 // there is no user folder or a part of its path cannot be made or is no folder.
 bool CreateUserRoot();
+
+// True when names never resolve in the working directory's "data" (an installed Windows game
+// started with the program's folder as its working folder): the two roots alone are used.
+bool WorkingDataIgnored();
+void SetWorkingDataIgnored(bool ignored);

@@ -47,6 +47,54 @@ bool ReadDecimal(const char* s, int* out) {
   return true;
 }
 
+// Messages shown this run, by a 64-bit hash of their text (0 marks a free slot). A text seen
+// before is not shown again; once the table is full, further texts go to stderr only.
+constexpr int kShownSlots = 1024;
+uint64_t shownHashes[kShownSlots];
+int shownCount = 0;
+
+// True the first time `text` is shown in this run (and while the table has room).
+bool FirstShowing(const char* text) {
+  uint64_t h = 1469598103934665603ull;
+  for (const char* c = text; *c; ++c) h = (h ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+  if (h == 0) h = 1;
+  for (int i = 0; i < kShownSlots; ++i) {
+    uint64_t& slot = shownHashes[(h + static_cast<uint64_t>(i)) % kShownSlots];
+    if (slot == h) return false;
+    if (slot == 0) {
+      if (shownCount >= kShownSlots - 1) break;
+      slot = h;
+      ++shownCount;
+      return true;
+    }
+  }
+  shownCount = kShownSlots + 1;  // full: stderr only from now on
+  return false;
+}
+
+// For every program file name in `text` ("data\..." up to the next blank), one stderr line
+// with where it lies on disk, so a user's folder and a working folder can be told apart.
+void WriteDiskPaths(const char* text) {
+  for (const char* p = text; *p; ++p) {
+    const bool start = p == text || p[-1] == ' ';
+    if (!start || (p[0] | 0x20) != 'd' || (p[1] | 0x20) != 'a' || (p[2] | 0x20) != 't' || (p[3] | 0x20) != 'a' ||
+        (p[4] != '\\' && p[4] != '/'))
+      continue;
+    char name[kMaxNameLength + 1];
+    size_t n = 0;
+    while (p[n] && p[n] != ' ' && n < sizeof name - 1) {
+      name[n] = p[n];
+      ++n;
+    }
+    name[n] = '\0';
+    // A sentence's closing dots are not part of the name.
+    while (n > 5 && name[n - 1] == '.') name[--n] = '\0';
+    char disk[1024];
+    if (PlatformDiskPath(name, disk, sizeof disk)) std::fprintf(stderr, "  %s is %s on disk\n", name, disk);
+    p += n - 1;
+  }
+}
+
 void MainWindowProc(const PlatformMessage& m) {
   switch (m.kind) {
     case MessageKind::Destroy: QuitRequest = 1; break;
@@ -180,11 +228,21 @@ int ShowMessage(const char* format, ...) {
   va_start(ap, format);
   std::vsnprintf(text, sizeof text, format, ap);
   va_end(ap);
-  std::fprintf(stderr, "%s\n", text);
-  std::fflush(stderr);
+  const bool first = FirstShowing(text);
+  if (first || shownCount > kShownSlots) {
+    std::fprintf(stderr, "%s\n", text);
+    WriteDiskPaths(text);
+    std::fflush(stderr);
+  }
+  if (!first) return 1;
   if (Hooks.beforeMessageBox) Hooks.beforeMessageBox();
   PlatformMessageBox(text, "...");
   return 1;
+}
+
+void ForgetShownMessages() {
+  std::memset(shownHashes, 0, sizeof shownHashes);
+  shownCount = 0;
 }
 
 void FatalError(const char* text) {
@@ -240,9 +298,21 @@ int IsWindowActive() {
 }
 
 int TavroMain(int argc, char** argv) {
-  if (!PlatformInit(argc, argv)) return 0;
+  if (!PlatformInit(argc, argv)) return kExitNoWindow;
   ParseCommandLine();
-  if (!StartUp()) return 0;
+  if (!StartUp()) {
+    std::fprintf(stderr, "tavro: no window could be made; ending with code %d\n", kExitNoWindow);
+    return kExitNoWindow;
+  }
+  // Before anything loads: a folder without the game's content says so in plain words.
+  char missing[2048];
+  if (PlatformMissingContent(missing, sizeof missing)) {
+    std::fprintf(stderr, "%s\n", missing);
+    std::fflush(stderr);
+    if (Hooks.beforeMessageBox) Hooks.beforeMessageBox();
+    PlatformMessageBox(missing, "...");
+    ExitProgram();
+  }
   PlatformShowPointer(false);
   if (Hooks.loadFontLookup) Hooks.loadFontLookup();
   RunGame();

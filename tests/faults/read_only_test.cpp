@@ -89,10 +89,11 @@ TEST_F(ReadOnlyData, TheGamePlaysAndAFailedSaveShowsAMessage) {
     CHILD_CHECK(StartHeadlessTable(2, 1));
     SoundInit();
     CHILD_CHECK(SoundInitialised == 1);
-    // A track change cannot write the working copy: the old one plays on, no message.
+    // A track change cannot write the working copy: the chosen track plays from its own file,
+    // with no box (one line on stderr names the folder).
     PlayMusicTrack("big.vag");
     CHILD_CHECK(SoundStreams[0].activity == StreamActivity::Playing);
-    CHILD_CHECK(SoundStreams[0].total == tracks_.small.size() - kKvagHeaderSize);
+    CHILD_CHECK(SoundStreams[0].total == tracks_.big.size() - kKvagHeaderSize);
     CHILD_CHECK(HeadlessMessageBoxes().empty());
 
     // One hand: reveal two cards, DEAL, pick five, DEAL, the result shows.

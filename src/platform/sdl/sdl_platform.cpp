@@ -103,11 +103,37 @@ void DestroyTexture() {
   g.texture = nullptr;
 }
 
+// Drivers that show nothing on a screen: taken only when SDL_VIDEODRIVER names them.
+bool ShowsNothing(const char* driver) {
+  return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0 ||
+         SDL_strcasecmp(driver, "evdev") == 0;
+}
+
+// Starts SDL's video on the first driver that shows a window: the one SDL_VIDEODRIVER names,
+// else each compiled-in driver in SDL's order, leaving out those that show nothing.
+bool StartVideo() {
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
+  const char* named = SDL_getenv("SDL_VIDEODRIVER");
+  if (named && named[0]) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  char tried[128] = "";
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (!driver || ShowsNothing(driver)) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    SDL_strlcat(tried, tried[0] ? ", " : "", sizeof tried);
+    SDL_strlcat(tried, driver, sizeof tried);
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+  SDL_SetError("no display could be opened (tried: %s)", tried[0] ? tried : "none");
+  return false;
+}
+
 }  // namespace
 
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) g.video = true;
+  if (StartVideo()) g.video = true;
   else std::fprintf(stderr, "tavro: no video: %s\n", SDL_GetError());
   return true;
 }
@@ -195,9 +221,62 @@ void PlatformShowPointer(bool show) {
   if (g.video) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
+namespace {
+
+// A message box shown on a thread of its own, so that a quit request (SIGTERM and SIGINT
+// become SDL_QUIT) is seen while the box is up.
+struct BoxJob {
+  const char* text;
+  const char* caption;
+  SDL_Window* owner;
+  SDL_atomic_t done;
+};
+
+int ShowBox(void* data) {
+  auto* job = static_cast<BoxJob*>(data);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, job->caption, job->text, job->owner);
+  SDL_AtomicSet(&job->done, 1);
+  return 0;
+}
+
+bool QuitWaiting() {
+  SDL_PumpEvents();
+  return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+}
+
+}  // namespace
+
 void PlatformMessageBox(const char* text, const char* caption) {
   if (!g.video) return;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, g.window);
+  // Once quitting, no box holds up the way out; the quit event stays queued for the next pump.
+  static bool quitting = false;
+  if (quitting || QuitWaiting()) {
+    quitting = true;
+    return;
+  }
+  // The job outlives an abandoned box: the process ends while it is still shown.
+  static BoxJob job;
+  static char textCopy[1024], captionCopy[64];
+  SDL_strlcpy(textCopy, text, sizeof textCopy);
+  SDL_strlcpy(captionCopy, caption, sizeof captionCopy);
+  job.text = textCopy;
+  job.caption = captionCopy;
+  job.owner = g.window;
+  SDL_AtomicSet(&job.done, 0);
+  SDL_Thread* box = SDL_CreateThread(ShowBox, "tavro-box", &job);
+  if (!box) {
+    ShowBox(&job);
+    return;
+  }
+  while (!SDL_AtomicGet(&job.done)) {
+    if (QuitWaiting()) {
+      quitting = true;
+      SDL_DetachThread(box);
+      return;
+    }
+    SDL_Delay(20);
+  }
+  SDL_WaitThread(box, nullptr);
 }
 
 uint32_t PlatformTicks() { return SDL_GetTicks(); }
