@@ -13,8 +13,8 @@ PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libgtest-dev googletest l
 PACKAGES="$PACKAGES libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra"
 # Music rendering (tavro-mkdata): libfluidsynth and the General MIDI soundfont.
 PACKAGES="$PACKAGES libfluidsynth-dev fluid-soundfont-gm"
-# Robustness checks in the test run: sanitizers and fuzzers (clang), the real-window test (Xvfb, xdotool, ImageMagick).
-PACKAGES="$PACKAGES clang libclang-rt-dev xdotool imagemagick x11-apps"
+# Robustness checks in the test run: sanitizers and fuzzers (clang), the real-window tests (Xvfb, xdotool, ImageMagick, xwininfo).
+PACKAGES="$PACKAGES clang libclang-rt-dev xdotool imagemagick x11-apps x11-utils"
 # The Windows program and its tests: mingw-w64 cross compilers (the -posix ones, for C++ threads),
 # Wine to run the test binaries and tavro.exe (GoogleTest is built from the googletest package's sources).
 PACKAGES="$PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine wine64"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ bool PlatformInit(int argc, char** argv) {
 void PlatformExit(int code) {
   std::fflush(stdout);
   std::fflush(stderr);
+  SdlCloseAbandonedBox();
   DestroyTexture();
   if (g.renderer) SDL_DestroyRenderer(g.renderer);
   if (g.window) SDL_DestroyWindow(g.window);
@@ -189,6 +191,9 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
   return true;
 }
 
+SDL_Window* SdlMainWindow() { return g.window; }
+bool SdlVideoReady() { return g.video; }
+
 void PlatformFocusWindow() {
   if (g.window) SDL_RaiseWindow(g.window);
 }
@@ -219,64 +224,6 @@ bool PlatformWindowActive() {
 
 void PlatformShowPointer(bool show) {
   if (g.video) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
-}
-
-namespace {
-
-// A message box shown on a thread of its own, so that a quit request (SIGTERM and SIGINT
-// become SDL_QUIT) is seen while the box is up.
-struct BoxJob {
-  const char* text;
-  const char* caption;
-  SDL_Window* owner;
-  SDL_atomic_t done;
-};
-
-int ShowBox(void* data) {
-  auto* job = static_cast<BoxJob*>(data);
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, job->caption, job->text, job->owner);
-  SDL_AtomicSet(&job->done, 1);
-  return 0;
-}
-
-bool QuitWaiting() {
-  SDL_PumpEvents();
-  return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
-}
-
-}  // namespace
-
-void PlatformMessageBox(const char* text, const char* caption) {
-  if (!g.video) return;
-  // Once quitting, no box holds up the way out; the quit event stays queued for the next pump.
-  static bool quitting = false;
-  if (quitting || QuitWaiting()) {
-    quitting = true;
-    return;
-  }
-  // The job outlives an abandoned box: the process ends while it is still shown.
-  static BoxJob job;
-  static char textCopy[1024], captionCopy[64];
-  SDL_strlcpy(textCopy, text, sizeof textCopy);
-  SDL_strlcpy(captionCopy, caption, sizeof captionCopy);
-  job.text = textCopy;
-  job.caption = captionCopy;
-  job.owner = g.window;
-  SDL_AtomicSet(&job.done, 0);
-  SDL_Thread* box = SDL_CreateThread(ShowBox, "tavro-box", &job);
-  if (!box) {
-    ShowBox(&job);
-    return;
-  }
-  while (!SDL_AtomicGet(&job.done)) {
-    if (QuitWaiting()) {
-      quitting = true;
-      SDL_DetachThread(box);
-      return;
-    }
-    SDL_Delay(20);
-  }
-  SDL_WaitThread(box, nullptr);
 }
 
 uint32_t PlatformTicks() { return SDL_GetTicks(); }
