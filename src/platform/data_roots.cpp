@@ -143,15 +143,27 @@ void Add(char* out, size_t capacity, const char* text) {
   if (n + 1 < capacity) std::snprintf(out + n, capacity - n, "%s", text);
 }
 
+// Paths shown to the player use the system's own separator.
+void NativeSeparators(char* path) {
+#ifdef _WIN32
+  for (char* c = path; *c; ++c)
+    if (*c == '/') *c = '\\';
+#else
+  (void)path;
+#endif
+}
+
 // The absolute form of a root: a relative one ("./data") from the working directory's real path.
 void AbsoluteRoot(const char* root, char* out, size_t capacity) {
   out[0] = '\0';
-  if (OsRealPath(root, out, capacity)) return;
-  char here[kOsPathCapacity];
-  if (!Absolute(root) && OsRealPath(".", here, sizeof here))
-    std::snprintf(out, capacity, "%s/%s", here, root[0] == '.' && root[1] == '/' ? root + 2 : root);
-  else
-    std::snprintf(out, capacity, "%s", root);
+  if (!OsRealPath(root, out, capacity)) {
+    char here[kOsPathCapacity];
+    if (!Absolute(root) && OsRealPath(".", here, sizeof here))
+      std::snprintf(out, capacity, "%s/%s", here, root[0] == '.' && root[1] == '/' ? root + 2 : root);
+    else
+      std::snprintf(out, capacity, "%s", root);
+  }
+  NativeSeparators(out);
 }
 
 }  // namespace
@@ -172,6 +184,7 @@ bool PlatformDiskPath(const char* name, char* out, size_t capacity) {
       char folder[kOsPathCapacity];
       AbsoluteRoot(p.disk, folder, sizeof folder);
       const int n = std::snprintf(out, capacity, "%s/%s", folder, cut + 1);
+      NativeSeparators(out);
       return n > 0 && static_cast<size_t>(n) < capacity;
     }
   }
@@ -187,6 +200,7 @@ bool PlatformDiskPath(const char* name, char* out, size_t capacity) {
     out[i] = *rest == '\\' ? '/' : *rest;
     out[i + 1] = '\0';
   }
+  NativeSeparators(out);
   return true;
 }
 
@@ -198,13 +212,15 @@ bool PlatformMissingContent(char* out, size_t capacity) {
   if (capacity == 0) return true;
   out[0] = '\0';
   Add(out, capacity, "The game's content (its data folder) was not found. Looked in: ");
-  char where[kOsPathCapacity];
+  char where[3][kOsPathCapacity];
   int listed = 0;
   auto list = [&](const char* root) {
     if (!root[0]) return;
-    AbsoluteRoot(root, where, sizeof where);
-    if (listed++) Add(out, capacity, ", ");
-    Add(out, capacity, where);
+    AbsoluteRoot(root, where[listed], sizeof where[listed]);
+    for (int i = 0; i < listed; ++i)
+      if (std::strcmp(where[i], where[listed]) == 0) return;  // the same folder by two ways
+    if (listed) Add(out, capacity, ", ");
+    Add(out, capacity, where[listed++]);
   };
   if (!WorkingDataIgnored()) list("data");
   list(UserDataRoot());
@@ -216,4 +232,46 @@ bool PlatformMissingContent(char* out, size_t capacity) {
   Add(out, capacity, ". Run the set-up (bash scripts/setup.sh) or install the package.");
 #endif
   return true;
+}
+
+namespace {
+
+// True when a file can be created in the folder `folder` (a temporary, removed at once).
+bool FolderWritable(const char* folder) {
+  char probe[kOsPathCapacity];
+  const int n = std::snprintf(probe, sizeof probe, "%s/.tavro-probe", folder);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof probe) return false;
+  OsTemporary* t = OsCreateTemporary(probe);
+  if (!t) return false;
+  OsDiscardTemporary(t);
+  return true;
+}
+
+}  // namespace
+
+bool UseProgramFolderRoots(const char* programPath, const char* userFolder) {
+  char folder[kOsPathCapacity];
+  const int n = programPath ? std::snprintf(folder, sizeof folder, "%s", programPath) : -1;
+  if (n <= 0 || static_cast<size_t>(n) + 6 >= sizeof folder) return false;
+  for (char* c = folder; *c; ++c)
+    if (*c == '\\') *c = '/';
+  char* cut = std::strrchr(folder, '/');
+  if (!cut) return false;
+  *cut = '\0';
+  char marker[kOsPathCapacity + 16], data[kOsPathCapacity + 16];
+  std::snprintf(marker, sizeof marker, "%s/%s", folder, kInstalledMarker);
+  std::snprintf(data, sizeof data, "%s/data", folder);
+  if (std::strlen(marker) >= kOsPathCapacity) return false;
+  OsEntry e;
+  const bool content = DataRootHoldsContent(data);
+  const bool installed =
+      content && ((OsQueryEntry(marker, true, &e) && e.type == OsEntryType::Regular) || !FolderWritable(data));
+  if (installed) {
+    PlatformSetDataRoots(userFolder ? userFolder : "", data);
+    SetWorkingDataIgnored(true);
+    return true;
+  }
+  PlatformSetDataRoots("", data);
+  SetWorkingDataIgnored(false);
+  return false;
 }

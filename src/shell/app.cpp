@@ -300,18 +300,18 @@ int IsWindowActive() {
 int TavroMain(int argc, char** argv) {
   if (!PlatformInit(argc, argv)) return kExitNoWindow;
   ParseCommandLine();
-  if (!StartUp()) {
-    std::fprintf(stderr, "tavro: no window could be made; ending with code %d\n", kExitNoWindow);
-    return kExitNoWindow;
-  }
-  // Before anything loads: a folder without the game's content says so in plain words.
+  // Before the window and anything else: a folder without the game's content says so in
+  // plain words (a box of its own, no window behind it).
   char missing[2048];
   if (PlatformMissingContent(missing, sizeof missing)) {
     std::fprintf(stderr, "%s\n", missing);
     std::fflush(stderr);
-    if (Hooks.beforeMessageBox) Hooks.beforeMessageBox();
     PlatformMessageBox(missing, "...");
     ExitProgram();
+  }
+  if (!StartUp()) {
+    std::fprintf(stderr, "tavro: no window could be made; ending with code %d\n", kExitNoWindow);
+    return kExitNoWindow;
   }
   PlatformShowPointer(false);
   if (Hooks.loadFontLookup) Hooks.loadFontLookup();

@@ -119,10 +119,13 @@ TEST_F(MainLoop, CloseWaitsForF4Release) {
               ContainsStdRegex("frames=4 .* ticks=(5[0-9]{3}) "));
 }
 
-// A data folder without the game's content is reported in plain words before anything loads.
+// A data folder without the game's content is reported in plain words before the window or
+// anything else is made.
 TEST_F(MainLoop, AFolderWithoutContentIsNamedBeforeAnythingLoads) {
   std::filesystem::remove_all("data/fonts");
   WriteTestFile("data/decks/x.txt", "unrelated");
+  Hooks.createCursors = [] { Log("createCursors"); };  // the window
+  Hooks.soundInit = [] { Log("soundInit"); };
   Hooks.loadFontLookup = [] { Log("fontLookup"); };
   Hooks.ensureThemeFile = [] { Log("theme"); };
   Hooks.loadFonts = [] { Log("fonts"); };

@@ -251,7 +251,6 @@ TEST_F(DataRoots, TheInstalledContentIsFoundBesideTheProgramThenAtItsPrefix) {
   EXPECT_TRUE(fs::is_regular_file(self));
 }
 
-}  // namespace
 
 // A working directory's data/ is the data root only when it holds the game's content (a first
 // font or the font lookup), or when no other root does.
@@ -338,3 +337,5 @@ TEST_F(DataRoots, DiskPathsNameTheRootAFileLiesIn) {
   ASSERT_TRUE(PlatformDiskPath("data\\Fonts\\missing.tga", disk, sizeof disk));
   EXPECT_EQ(std::string(disk), fs::canonical(Root()).string() + "/data/fonts/missing.tga");
 }
+
+}  // namespace

@@ -29,11 +29,11 @@ TEST_F(Messages, EachDistinctTextIsShownOnce) {
   EXPECT_EQ(boxes[0], "Sound File data\\sounds\\gone.vag Not There..");
   EXPECT_EQ(boxes[1], "Sound File data\\sounds\\other.vag Not There..");
   // The text keeps its program name; the next line says where that file is looked for on disk.
-  const std::string here = std::filesystem::canonical(Root()).string();
+  const auto sounds = std::filesystem::canonical(Root()) / "data" / "sounds";
   EXPECT_EQ(err, "Sound File data\\sounds\\gone.vag Not There..\n"
-                 "  data\\sounds\\gone.vag is " + here + "/data/sounds/gone.vag on disk\n"
+                 "  data\\sounds\\gone.vag is " + (sounds / "gone.vag").string() + " on disk\n"
                  "Sound File data\\sounds\\other.vag Not There..\n"
-                 "  data\\sounds\\other.vag is " + here + "/data/sounds/other.vag on disk\n");
+                 "  data\\sounds\\other.vag is " + (sounds / "other.vag").string() + " on disk\n");
 }
 
 TEST_F(Messages, BeyondTheTableNewTextsGoToStderrOnly) {

@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/data_roots.h"
 #include "platform/platform.h"
 #include "shell/app.h"
 #include "sound/effects.h"
@@ -58,6 +59,7 @@ void TempDataTest::SetUp() {
   // No user folder nor installed content: the fixture's data/ is the one root, whatever this
   // machine has installed (a data/ without content gives way to installed content).
   PlatformSetDataRoots("", "");
+  SetWorkingDataIgnored(false);
   // Each test starts a run of its own: every message shows again, no track stands in.
   ForgetShownMessages();
   ForgetStandIns();
