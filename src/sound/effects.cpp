@@ -53,7 +53,9 @@ void ReportUnwritable(int row, const char* instead) {
   Reported[row] = true;
   char folder[1024];
   if (!PlatformDiskPath(WorkingCopyOf(row), folder, sizeof folder)) std::snprintf(folder, sizeof folder, "%s", WorkingCopyOf(row));
-  if (char* cut = std::strrchr(folder, '/')) *cut = '\0';
+  char* cut = std::strrchr(folder, '/');
+  if (char* back = std::strrchr(folder, '\\'); back && (!cut || back > cut)) cut = back;
+  if (cut) *cut = '\0';
   if (instead)
     std::fprintf(stderr, "tavro: cannot write in %s; playing %s itself for this run\n", folder, instead);
   else

@@ -131,8 +131,8 @@ TEST_F(MainLoop, AFolderWithoutContentIsNamedBeforeAnythingLoads) {
   Hooks.loadFonts = [] { Log("fonts"); };
   PrintAtExit();
   EXPECT_EXIT(Run("@frame 5 close\n"), ::testing::ExitedWithCode(1),
-              ContainsStdRegex("^The game's content \\(its data folder\\) was not found\\. Looked in: /[^\n]*/data\\. "
-                               "Run the set-up[^\n]*\nLOG soundShutdown \\| frames=0 "));
+              ContainsStdRegex("^The game's content \\(its data folder\\) was not found\\. Looked in: [^\n,]*data\\. "
+                               "(Run the set-up|Unpack the whole zip)[^\n]*\nLOG soundShutdown \\| frames=0 "));
 }
 
 TEST_F(MainLoop, FatalErrorShowsTextAndExits) {

@@ -215,9 +215,11 @@ TEST_F(Effects, AWorkingCopyThatCannotBeWrittenPlaysTheChosenFileItself) {
   EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), "short");
   EXPECT_TRUE(HeadlessMessageBoxes().empty());
   // One line per row, naming the folder on disk that could not be written.
-  const std::string here = fs::canonical(Root()).string();
-  EXPECT_EQ(err, "tavro: cannot write in " + here + "/data/sounds/themes; playing data\\sounds\\themes\\jazz.vag itself for this run\n"
-                 "tavro: cannot write in " + here + "/data/sounds/envir; playing data\\sounds\\envir\\fire.vag itself for this run\n");
+  const fs::path sounds = fs::canonical(Root()) / "data" / "sounds";
+  EXPECT_EQ(err, "tavro: cannot write in " + (sounds / "themes").string() +
+                     "; playing data\\sounds\\themes\\jazz.vag itself for this run\n"
+                     "tavro: cannot write in " + (sounds / "envir").string() +
+                     "; playing data\\sounds\\envir\\fire.vag itself for this run\n");
   // Once a copy goes through, the working copy is played again.
   for (const char* f : {"data/sounds/themes/theme.zbx"}) fs::permissions(f, fs::perms::owner_write, fs::perm_options::add);
   WriteMonoSound("data/sounds/themes/c.vag", 6000);
