@@ -298,7 +298,7 @@ int IsWindowActive() {
 }
 
 int TavroMain(int argc, char** argv) {
-  if (!PlatformInit(argc, argv)) return kExitNoWindow;
+  if (!PlatformInit(argc, argv)) return 0;
   ParseCommandLine();
   // Before the window and anything else: a folder without the game's content says so in
   // plain words (a box of its own, no window behind it).

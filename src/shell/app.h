@@ -101,6 +101,7 @@ extern AppHooks Hooks;
 constexpr int kExitNoWindow = 3;
 
 // Entry point behind main(): platform start, command line, start-up, main loop, exit. Returns
-// kExitNoWindow, after one line on stderr, only when no window could be created. When no data
+// 0 when the backend cannot start (it says why), kExitNoWindow, after one line on stderr, when
+// no window could be created; otherwise it never returns. When no data
 // root holds the game's content it says so (stderr and a box) and ends through ExitProgram.
 int TavroMain(int argc, char** argv);
