@@ -1,4 +1,4 @@
-// POSIX file primitives: stat and directory reads, folders, the program path, reading opens, the atomic replace through O_TMPFILE or a named temporary.
+// POSIX file primitives: stat and directory reads, folders, reading opens, the atomic replace through an unnamed or a named temporary.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/os_files.h"
+#include "platform/posix/posix_system.h"
 
 struct OsTemporary {
   int fd;
@@ -22,8 +23,6 @@ struct OsTemporary {
 };
 
 namespace {
-
-const char kTemporaryPrefix[] = ".tavro-write-";
 
 std::string FolderOf(const char* path) {
   const char* slash = std::strrchr(path, '/');
@@ -72,26 +71,6 @@ void RemoveStaleTemporaries(const std::string& dir) {
     unlink((dir + "/" + e->d_name).c_str());
   }
   closedir(d);
-}
-
-// Names the finished unnamed file `fd` in `dir` and renames it over `path`. 1 on success,
-// 0 when the rename fails, -1 when the file cannot be given a name here.
-int NameAndRename(int fd, const std::string& dir, const char* path) {
-  static unsigned serial = 0;
-  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-  for (int attempt = 0; attempt < 64; ++attempt) {
-    const std::string tmp = dir + "/" + kTemporaryPrefix + std::to_string(getpid()) + "-" + std::to_string(++serial);
-    int r = linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW);
-    if (r != 0 && errno != EEXIST) r = linkat(fd, "", AT_FDCWD, tmp.c_str(), AT_EMPTY_PATH);
-    if (r != 0) {
-      if (errno == EEXIST) continue;
-      return -1;
-    }
-    if (rename(tmp.c_str(), path) == 0) return 1;
-    unlink(tmp.c_str());
-    return 0;
-  }
-  return -1;
 }
 
 // A named temporary "DIR/.tavro-write-XXXXXX" opened for writing; fd -1 when none can be made.
@@ -162,7 +141,7 @@ bool OsQueryEntry(const char* path, bool followLinks, OsEntry* out) {
               : S_ISLNK(st.st_mode) ? OsEntryType::Link
                                     : OsEntryType::Other;
   out->size = static_cast<uint64_t>(st.st_size);
-  out->changedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  out->changedNs = PosixChangedNs(st);
   return true;
 }
 
@@ -196,14 +175,6 @@ bool OsRealPath(const char* path, char* out, size_t capacity) {
 
 bool OsCreateFolder(const char* path) { return mkdir(path, 0700) == 0; }
 
-bool OsProgramPath(char* out, size_t capacity) {
-  if (capacity < 2) return false;
-  const ssize_t n = readlink("/proc/self/exe", out, capacity - 1);
-  if (n <= 0 || static_cast<size_t>(n) >= capacity - 1 || out[0] != '/') return false;
-  out[n] = '\0';
-  return true;
-}
-
 bool OsFileWritable(const char* path) {
   struct stat st;
   return stat(path, &st) == 0 && (st.st_mode & S_IWUSR) && faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
@@ -227,12 +198,10 @@ std::FILE* OsOpenRead(const char* path, uint64_t* size) {
 
 OsTemporary* OsCreateTemporary(const char* destination) {
   std::string dir = FolderOf(destination);
-#ifdef O_TMPFILE
   // An unnamed file gets its temporary name only once it is complete and flushed, so a process
   // killed while writing leaves nothing behind.
-  int ufd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+  int ufd = PosixOpenUnnamed(dir.c_str());
   if (ufd >= 0) return new OsTemporary{ufd, true, std::move(dir), {}};
-#endif
   std::string name;
   int fd = MakeNamedTemporary(dir, &name);
   if (fd < 0) return nullptr;
@@ -246,7 +215,7 @@ bool OsFlushTemporary(OsTemporary* t) { return fsync(t->fd) == 0; }
 bool OsCommitTemporary(OsTemporary* t, const char* destination) {
   bool ok = false;
   if (t->unnamed) {
-    int named = TakeOverMode(t->fd, destination) ? NameAndRename(t->fd, t->dir, destination) : 0;
+    int named = TakeOverMode(t->fd, destination) ? PosixNameUnnamed(t->fd, t->dir, destination) : 0;
     if (named < 0) {
       // No name can be given to the unnamed file here: go through a named temporary.
       std::string name;
