@@ -1,13 +1,8 @@
 // SDL backend message boxes: shown on a helper thread so that a quit request ends the wait.
 #include <SDL.h>
-#include <dirent.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/platform.h"
+#include "platform/posix/posix_system.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -72,26 +67,5 @@ void SdlCloseAbandonedBox() {
   if (!abandoned || SDL_AtomicGet(&job.done)) return;
   // The box runs in a child process of ours (SDL forks for it; a desktop's dialog tool is one
   // too): end every child, the program starts no other.
-  const pid_t self = getpid();
-  DIR* proc = opendir("/proc");
-  if (!proc) return;
-  while (dirent* e = readdir(proc)) {
-    char* end = nullptr;
-    const long pid = std::strtol(e->d_name, &end, 10);
-    if (pid <= 0 || *end) continue;
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
-    std::FILE* f = std::fopen(path, "r");
-    if (!f) continue;
-    long parent = 0;
-    // pid (name) state ppid: the name may hold blanks, so read past its closing parenthesis.
-    char line[512];
-    if (std::fgets(line, sizeof line, f)) {
-      const char* close = SDL_strrchr(line, ')');
-      if (close) std::sscanf(close + 1, " %*c %ld", &parent);
-    }
-    std::fclose(f);
-    if (parent == self) kill(static_cast<pid_t>(pid), SIGKILL);
-  }
-  closedir(proc);
+  PosixKillChildren();
 }
