@@ -53,23 +53,24 @@ constexpr int kShownSlots = 1024;
 uint64_t shownHashes[kShownSlots];
 int shownCount = 0;
 
-// True the first time `text` is shown in this run (and while the table has room).
-bool FirstShowing(const char* text) {
+enum class Showing { Seen, First, Untracked };
+
+// Whether `text` was shown before in this run; a new text takes a slot while the table has room.
+Showing FirstShowing(const char* text) {
   uint64_t h = 1469598103934665603ull;
   for (const char* c = text; *c; ++c) h = (h ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
   if (h == 0) h = 1;
   for (int i = 0; i < kShownSlots; ++i) {
     uint64_t& slot = shownHashes[(h + static_cast<uint64_t>(i)) % kShownSlots];
-    if (slot == h) return false;
+    if (slot == h) return Showing::Seen;
     if (slot == 0) {
-      if (shownCount >= kShownSlots - 1) break;
+      if (shownCount >= kShownSlots - 1) return Showing::Untracked;  // one slot stays free
       slot = h;
       ++shownCount;
-      return true;
+      return Showing::First;
     }
   }
-  shownCount = kShownSlots + 1;  // full: stderr only from now on
-  return false;
+  return Showing::Untracked;
 }
 
 // For every program file name in `text` ("data\..." up to the next blank), one stderr line
@@ -228,13 +229,12 @@ int ShowMessage(const char* format, ...) {
   va_start(ap, format);
   std::vsnprintf(text, sizeof text, format, ap);
   va_end(ap);
-  const bool first = FirstShowing(text);
-  if (first || shownCount > kShownSlots) {
-    std::fprintf(stderr, "%s\n", text);
-    WriteDiskPaths(text);
-    std::fflush(stderr);
-  }
-  if (!first) return 1;
+  const Showing showing = FirstShowing(text);
+  if (showing == Showing::Seen) return 1;
+  std::fprintf(stderr, "%s\n", text);
+  WriteDiskPaths(text);
+  std::fflush(stderr);
+  if (showing == Showing::Untracked) return 1;
   if (Hooks.beforeMessageBox) Hooks.beforeMessageBox();
   PlatformMessageBox(text, "...");
   return 1;

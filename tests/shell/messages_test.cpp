@@ -39,10 +39,12 @@ TEST_F(Messages, EachDistinctTextIsShownOnce) {
 TEST_F(Messages, BeyondTheTableNewTextsGoToStderrOnly) {
   testing::internal::CaptureStderr();
   for (int i = 0; i < 1100; ++i) ShowMessage("Missing %d", i);
+  for (int i = 0; i < 3; ++i) ShowMessage("Missing %d", 7);  // known: neither box nor stderr
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(HeadlessMessageBoxes().size(), 1023u);
-  EXPECT_NE(err.find("Missing 1099\n"), std::string::npos);
   EXPECT_EQ(HeadlessMessageBoxes().back(), "Missing 1022");
+  EXPECT_NE(err.find("Missing 1099\n"), std::string::npos);
+  EXPECT_EQ(err.find("Missing 7\n"), err.rfind("Missing 7\n"));
 }
 
 }  // namespace
