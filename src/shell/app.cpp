@@ -235,6 +235,10 @@ int ShowMessage(const char* format, ...) {
   WriteDiskPaths(text);
   std::fflush(stderr);
   if (showing == Showing::Untracked) return 1;
+  // A close request waiting (or one that closed an earlier box) ends the program at the next
+  // pump: no further box holds up the way out.
+  DispatchWaitingMessages();
+  if (QuitRequest) return 1;
   if (Hooks.beforeMessageBox) Hooks.beforeMessageBox();
   PlatformMessageBox(text, "...");
   return 1;

@@ -37,7 +37,8 @@ void ParseCommandLine();
 // printf-style text (cut at 300 chars) in a message box captioned "..."; also written to stderr,
 // with one more line for each program file it names ("data\\...") saying where that lies on disk.
 // A text already shown in this run is not shown again; after 1023 distinct texts, further
-// ones are written to stderr only. Returns 1.
+// ones are written to stderr only. Waiting window messages are dispatched first; once a quit
+// is requested no box is shown. Returns 1.
 int ShowMessage(const char* format, ...);
 // Forgets which messages were shown (tests).
 void ForgetShownMessages();
