@@ -80,6 +80,7 @@ struct AppHooks {
   void (*runTavroFrame)();
   void (*updateScene)(int draw);
   void (*drawLogo)();
+  void (*frameDrawn)();         // the frame is whole: a high score offer kept for it runs here
   int (*optionsOverlay)();
   void (*presentFrame)();
   // drawn into the frame by PresentFrame, in this order, before the copy to the screen
@@ -102,7 +103,8 @@ extern AppHooks Hooks;
 constexpr int kExitNoWindow = 3;
 
 // Entry point behind main(): platform start, command line, start-up, main loop, exit. Returns
-// 0 when the backend cannot start (it says why), kExitNoWindow, after one line on stderr, when
-// no window could be created; otherwise it never returns. When no data
-// root holds the game's content it says so (stderr and a box) and ends through ExitProgram.
+// 0 after answering --help or --version (on stdout, before any platform start) and when the
+// backend cannot start (it says why); kExitNoWindow, after one line on stderr, when no window
+// could be created; otherwise it never returns. When no data root holds the game's content it
+// says so (stderr and a box) and ends through ExitProgram.
 int TavroMain(int argc, char** argv);

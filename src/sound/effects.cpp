@@ -63,9 +63,9 @@ void ReportUnwritable(int row, const char* instead) {
   std::fflush(stderr);
 }
 
-// Starts the row from path and sets its volume and pan from one level (centred).
+// Starts the row from path, looping without a gap, and sets its volume and pan from one level (centred).
 void RestartRow(const char* path, int row, int level) {
-  StartStream(path, row);
+  StartLoopingStream(path, row);
   ServiceStream(row);
   SetStreamVolume(level, level, row);
   SetStreamPan(level, level, row);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-// Prefix of the named temporaries the atomic replace leaves in a folder while it commits:
-// ".tavro-write-PID-N" (named from an unnamed file) or ".tavro-write-XXXXXX" (mkstemp).
+// Prefix of the named temporaries of the atomic replace: ".tavro-write-PID-N", whether named
+// from an unnamed file or written named (earlier builds wrote ".tavro-write-XXXXXX" by mkstemp).
 inline constexpr char kTemporaryPrefix[] = ".tavro-write-";
 
 // The last modification of `st` in ns since 1970-01-01 UTC.
