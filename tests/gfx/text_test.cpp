@@ -1,6 +1,7 @@
 // Font and text tests: lookup table, box scan and baseline, control bytes, measuring, colour, shadow.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,7 @@ TEST_F(Text, LookupFileReplacesTheDefault) {
   WriteFixtureFile(Root(), "data\\fonts\\fontlook.bin", table);
   LoadFontLookup();
   ASSERT_EQ(FontLookup.count, 3);
-  EXPECT_EQ(FontLookup.entries[0], 2);
+  EXPECT_EQ(FontLookup.entries[0], -1);  // glyph 2 lies past what a 3-entry glyph table holds
   EXPECT_EQ(FontLookup.entries[2], 1);
   FontImageSpec spec;
   spec.glyphWidths = {5, 6, 7};
@@ -82,6 +83,26 @@ TEST_F(Text, LookupFileReplacesTheDefault) {
   Plain();
   // "!" is glyph 0; "?" lies outside a 3-entry table and draws nothing but the gap.
   EXPECT_EQ(MeasureText("!\"?"), 6 + 7 + 1);
+}
+
+TEST_F(Text, LookupEntriesPastTheGlyphsDrawNothing) {
+  // Codes 32.. map to: huge, most negative, glyph 1, the first number past the table (count - 1), -5.
+  const int32_t entries[] = {0x7FFFFFFF, INT32_MIN, 1, 4, -5};
+  Bytes table;
+  for (int32_t e : entries)
+    for (int k = 0; k < 4; k++) table.push_back(uint8_t(uint32_t(e) >> (8 * k)));
+  WriteFixtureFile(Root(), "data\\fonts\\fontlook.bin", table);
+  LoadFontLookup();
+  ASSERT_EQ(FontLookup.count, 5);
+  const int32_t kept[] = {-1, -1, 1, -1, -1};
+  for (int i = 0; i < 5; i++) EXPECT_EQ(FontLookup.entries[i], kept[i]) << i;
+  FontImageSpec spec;
+  spec.glyphWidths = {5, 6, 7};
+  LoadTestFont(0, spec);
+  Plain();
+  // Only the double quote (glyph 1, 6 wide) has ink; each other code is an empty box and the gap.
+  EXPECT_EQ(MeasureText(" !\"#$"), 1 + 1 + 7 + 1 + 1);
+  EXPECT_EQ(DrawText(" !\"#$", 10, 20), MeasureText(" !\"#$"));
 }
 
 TEST_F(Text, BoxScanFindsGlyphsAndBaseline) {
@@ -250,6 +271,41 @@ TEST_F(Text, ShadowIsDrawnJustBeforeEachGlyph) {
   EXPECT_EQ(At(11, 15), uint16_t((spec.ink >> 2) & 0x1CE7));
   EXPECT_EQ(At(19, 15), spec.ink);
   EXPECT_EQ(At(3, 15), quarter);
+}
+
+// A line is drawn in one pass per row; its pixels are those of drawing it one glyph at a time.
+TEST_F(Text, ALineDrawsTheSamePixelsAsItsGlyphsOneByOne) {
+  FontImageSpec spec;
+  spec.glyphWidths = TellingWidths();
+  LoadTestFont(0, spec);
+  const struct { const char* what; int shadow, dx, dy, blend, red; int x, y; } cases[] = {
+      {"plain", 0, 0, 0, 0, 256, 10, 30},
+      {"shadow below right", 1, 2, 1, 0, 256, 10, 30},
+      {"shadow one left, one up", 1, -1, -1, 0, 256, 10, 30},
+      {"blended and tinted", 1, 1, 1, 1, 180, 10, 30},
+      {"cut by the left and top edges", 1, 1, 1, 0, 256, -9, 3},
+      {"cut by the right edge", 1, 1, 1, 1, 256, 170, 30},
+  };
+  const char* line = "AB?x AAB Bq";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto setUp = [&] {
+      for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint16_t(i * 37 % 0x7FFF);
+      SetFont(0, c.red, 256, 256);
+      SetTextBlend(c.blend);
+      SetTextShadow(c.shadow, c.dx, c.dy);
+    };
+    setUp();
+    DrawText(line, c.x, c.y);
+    const std::vector<uint16_t> whole = frame;
+    setUp();
+    int x = c.x;
+    for (const char* p = line; *p; ++p) {
+      const char one[2] = {*p, 0};
+      x += DrawText(one, x, c.y);
+    }
+    EXPECT_EQ(whole, frame);
+  }
 }
 
 TEST_F(Text, ClippedTextStaysInsideClipRect) {

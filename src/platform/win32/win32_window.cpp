@@ -18,6 +18,27 @@ void Push(MessageKind k, int x = 0, int y = 0, int flags = 0) {
   gQueue.push_back(PlatformMessage{k, x, y, flags, 0});
 }
 
+// A bordered window resized by the player keeps the asked client size's aspect: the edge
+// dragged decides, the other axis follows.
+void KeepAspect(HWND window, int edge, RECT* r) {
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)), FALSE, 0);
+  const int bw = frame.right - frame.left, bh = frame.bottom - frame.top;
+  const int aw = Win32Window.askedWidth, ah = Win32Window.askedHeight;
+  if (aw <= 0 || ah <= 0) return;
+  int cw = r->right - r->left - bw, ch = r->bottom - r->top - bh;
+  if (edge == WMSZ_TOP || edge == WMSZ_BOTTOM) cw = ch * aw / ah;
+  else ch = cw * ah / aw;
+  if (cw < aw / 4 || ch < ah / 4) {
+    cw = aw / 4;
+    ch = ah / 4;
+  }
+  if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT) r->left = r->right - cw - bw;
+  else r->right = r->left + cw + bw;
+  if (edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT) r->top = r->bottom - ch - bh;
+  else r->bottom = r->top + ch + bh;
+}
+
 // The procedure turns the messages the program reacts to into program messages, keeps the
 // system pointer off the client area while the program draws its own, and hands everything
 // else, keyboard messages included (keys are polled), to the default handling.
@@ -37,6 +58,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       PAINTSTRUCT ps;
       BeginPaint(window, &ps);
       EndPaint(window, &ps);
+      Win32Window.repaint = true;
       Push(MessageKind::Paint);
       return 0;
     }
@@ -52,6 +74,9 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_RBUTTONDOWN: Push(MessageKind::RightDown); return 0;
     case WM_RBUTTONUP: Push(MessageKind::RightUp); return 0;
     case WM_MOUSEWHEEL: Push(MessageKind::Wheel); return 1;
+    case WM_SIZING:
+      KeepAspect(window, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
+      return TRUE;
     case WM_SETCURSOR:  // the program draws its own pointer over the client area only
       if (gPointerHidden && LOWORD(lParam) == HTCLIENT) {
         SetCursor(nullptr);
@@ -63,17 +88,6 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 }  // namespace
-
-bool Win32UpdateView(int frameWidth, int frameHeight) {
-  RECT r{};
-  if (!Win32Window.handle || !GetClientRect(Win32Window.handle, &r)) return false;
-  const FrameView v = LetterboxView(r.right - r.left, r.bottom - r.top, frameWidth, frameHeight);
-  const FrameView& o = Win32Window.view;
-  const bool changed = v.x != o.x || v.y != o.y || v.width != o.width || v.height != o.height ||
-                       v.frameWidth != o.frameWidth || v.frameHeight != o.frameHeight;
-  Win32Window.view = v;
-  return changed;
-}
 
 bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int height) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -88,6 +102,20 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
   if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
 
   const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  Win32Window.askedWidth = width;
+  Win32Window.askedHeight = height;
+  if (kind == WindowKind::Bordered) {
+    // On a high-DPI screen the window starts at the monitor's whole scale factor, while it fits.
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    int factor = (dpi + 24) / 96;
+    while (factor > 1 && (width * factor > sw || height * factor > sh)) --factor;
+    if (factor > 1) {
+      width *= factor;
+      height *= factor;
+    }
+  }
   DWORD style = WS_POPUP;
   RECT r{sw / 2 - width / 2, sh / 2 - height / 2, 0, 0};
   r.right = r.left + width;
@@ -97,7 +125,7 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
     r = RECT{0, 0, sw, sh};
   } else if (kind == WindowKind::Bordered) {
     // The client area is exactly width x height, centred; the caption stays on the screen.
-    style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME;
     AdjustWindowRectEx(&r, style, FALSE, 0);
     if (r.top < 0) {
       r.bottom -= r.top;
@@ -113,8 +141,7 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
   if (!window) return false;
   Win32Window.handle = window;
   Win32Window.kind = kind;
-  Win32Window.scaled = kind == WindowKind::FullScreen;
-  Win32UpdateView(width, height);
+  Win32Window.scaled = false;  // the display fits the view at its first present
   ShowWindow(window, SW_SHOWDEFAULT);
   UpdateWindow(window);
   return true;
