@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/sound_device.h"
 #include "sound_system.h"
@@ -187,6 +188,119 @@ TEST_F(Effects, TrackSwitchKeepsTheAmbiencePlayingThroughThePause) {
   EXPECT_EQ(SoundStreams[1].activity, StreamActivity::Playing);
   EXPECT_EQ(IsChannelBusy(17), 1);
   EXPECT_EQ(SoundStreams[0].activity, StreamActivity::Playing);
+}
+
+// A working copy that cannot be replaced (a file no one may write: refused also for a
+// superuser) leaves each row playing the file that was chosen for it, start-up fallback
+// included, and the keepers go on restarting that file.
+TEST_F(Effects, AWorkingCopyThatCannotBeWrittenPlaysTheChosenFileItself) {
+  namespace fs = std::filesystem;
+  WriteMonoSound("data/sounds/themes/jazz.vag", 3000);
+  WriteMonoSound("data/sounds/themes/b.vag", 5000);
+  WriteMonoSound("data/sounds/envir/fire.vag", 7000);
+  WriteTestFile("data/sounds/themes/theme.zbx", "short");
+  WriteTestFile("data/sounds/envir/envir.zbx", "short");
+  for (const char* f : {"data/sounds/themes/theme.zbx", "data/sounds/envir/envir.zbx"})
+    fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  testing::internal::CaptureStderr();
+  EnsureThemeFile();
+  EXPECT_STREQ(PlaceStreamTrack("data\\sounds\\envir\\fire.vag", 1), "data\\sounds\\envir\\fire.vag");
+  Frame(true);
+  EXPECT_EQ(GetStreamStatusBits(), 3);
+  EXPECT_EQ(SoundStreams[0].total, 3000u);
+  EXPECT_EQ(SoundStreams[1].total, 7000u);
+  PlayMusicTrack("b.vag");
+  EXPECT_EQ(SoundStreams[0].total, 5000u);
+  StopStream(0);
+  StopStream(1);
+  Frame(true);
+  EXPECT_EQ(SoundStreams[0].total, 5000u);
+  EXPECT_EQ(SoundStreams[1].total, 7000u);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), "short");
+  EXPECT_TRUE(HeadlessMessageBoxes().empty());
+  // One line per row, naming the folder on disk that could not be written.
+  const fs::path sounds = fs::canonical(Root()) / "data" / "sounds";
+  EXPECT_EQ(err, "tavro: cannot write in " + (sounds / "themes").string() +
+                     "; playing data\\sounds\\themes\\jazz.vag itself for this run\n"
+                     "tavro: cannot write in " + (sounds / "envir").string() +
+                     "; playing data\\sounds\\envir\\fire.vag itself for this run\n");
+  // Once a copy goes through, the working copy is played again.
+  for (const char* f : {"data/sounds/themes/theme.zbx"}) fs::permissions(f, fs::perms::owner_write, fs::perm_options::add);
+  WriteMonoSound("data/sounds/themes/c.vag", 6000);
+  PlayMusicTrack("c.vag");
+  EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), ReadTestFile("data/sounds/themes/c.vag"));
+  StopStream(0);
+  Frame(true);
+  EXPECT_EQ(SoundStreams[0].total, 6000u);
+}
+
+// A track chosen while the working copy cannot be written plays its own data, round and round
+// without a gap, and the keeper restarts that data rather than the working copy: a ".vag" from
+// its own file, a WAV from its conversion held in memory.
+TEST_F(Effects, AChosenTrackPlaysItsDataWhenTheWorkingCopyCannotBeWritten) {
+  namespace fs = std::filesystem;
+  MusicLevel = 16384;  // unity gain: the capture holds the decoded samples
+  const std::vector<int16_t> vag = WriteMonoSound("data/sounds/themes/b.vag", 8192 + 700, 200.0);
+  WriteTestFile("data/sounds/themes/song.wav", WavImage(1, 22050, Sine(2 * (8192 + 900), 300.0, 22050, 8000.0)));
+  ASSERT_EQ(ConvertWavToKvag("data\\sounds\\themes\\song.wav", "data\\expected.zbx"), 1);
+  const std::string kvag = ReadTestFile("data/expected.zbx");
+  const std::vector<int16_t> wav = DecodeMono(std::vector<uint8_t>(kvag.begin() + kKvagHeaderSize, kvag.end()));
+  const struct Case {
+    const char* track;
+    const std::vector<int16_t>* pcm;
+    const char* played;
+  } cases[] = {{"b.vag", &vag, "itself"}, {"song.wav", &wav, "converted in memory"}};
+  const fs::path themes = fs::canonical(Root()) / "data" / "sounds" / "themes";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.track);
+    FreeStandIns();
+    ForgetStandIns();
+    WriteTestFile("data/sounds/themes/theme.zbx", "short");
+    fs::permissions("data/sounds/themes/theme.zbx", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    testing::internal::CaptureStderr();
+    HeadlessAudioStartCapture();
+    PlayMusicTrack(c.track);
+    const int frames = static_cast<int>(2.2 * c.pcm->size() / 728) + 2;  // over two passes
+    for (int i = 0; i < frames; ++i) {
+      KeepThemePlaying(kThemeWorkingCopy, 0);
+      SoundUpdate();
+      HeadlessAdvance(33);
+    }
+    const std::vector<int16_t>& heard = HeadlessAudioCaptured();
+    ASSERT_GT(heard.size(), 4 * c.pcm->size());
+    EXPECT_EQ(LoopedUntil(heard, *c.pcm), heard.size() / 2);
+    HeadlessAudioStopCapture();
+    // Stopped, the row is restarted by its keeper on the same data.
+    StopStream(0);
+    Frame(true);
+    EXPECT_EQ(GetStreamStatusBits() & 1, 1);
+    EXPECT_EQ(SoundStreams[0].total, c.pcm->size() / 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "tavro: cannot write in " + themes.string() + "; playing data\\sounds\\themes\\" + c.track + " " +
+                       c.played + " for this run\n");
+    EXPECT_TRUE(HeadlessMessageBoxes().empty());
+    EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), "short");
+    StopAllStreams();
+    fs::permissions("data/sounds/themes/theme.zbx", fs::perms::owner_write, fs::perm_options::add);
+  }
+  // Once the conversion can be written, the working copy is played again.
+  PlayMusicTrack("song.wav");
+  EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), kvag);
+  EXPECT_EQ(std::string(SoundStreams[0].path), "data\\sounds\\themes\\theme.zbx");
+}
+
+// A track over the loader's limit is refused before anything is copied, with a message.
+TEST_F(Effects, AnOverLargeTrackIsRefusedBeforeItIsCopied) {
+  WriteMonoSound("data/sounds/themes/theme.zbx", 4000);
+  const std::string old = ReadTestFile("data/sounds/themes/theme.zbx");
+  WriteTestFile("data/sounds/themes/fire.vag", "KVAG");
+  std::filesystem::resize_file("data/sounds/themes/fire.vag", uintmax_t{kMaxSoundFile} + 1);  // sparse where it can be
+  PlayMusicTrack("fire.vag");
+  EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), old);
+  ASSERT_EQ(HeadlessMessageBoxes().size(), 1u);
+  EXPECT_EQ(HeadlessMessageBoxes()[0], "Sound File data\\sounds\\themes\\fire.vag Too Large To Play..");
+  EXPECT_EQ(SoundStreams[0].total, 4000u);  // the old track plays on
 }
 
 }  // namespace
