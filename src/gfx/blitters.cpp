@@ -234,19 +234,18 @@ struct EdgeBatch {
 struct EdgePass {
   static constexpr int kMax = 1024;
   uint16_t d[kMax], s[kMax];
+  uint32_t off[kMax];
   void Gather(const uint16_t* dst, const uint16_t* src, size_t sw, size_t iw, const uint32_t* at, int n) {
     for (int k = 0; k < n; k++) {
       const uint32_t e = at[k];
-      d[k] = dst[(e >> 16) * sw + (e & 0xFFFF)];
+      off[k] = uint32_t((e >> 16) * sw + (e & 0xFFFF));
       s[k] = src[(e >> 16) * iw + (e & 0xFFFF)];
     }
+    for (int k = 0; k < n; k++) d[k] = dst[off[k]];
   }
-  void Finish(uint16_t* dst, size_t sw, const uint32_t* at, const uint16_t* m, int n) {
+  void Finish(uint16_t* dst, const uint16_t* m, int n) {
     BlendRowMask(d, s, m, n);
-    for (int k = 0; k < n; k++) {
-      const uint32_t e = at[k];
-      dst[(e >> 16) * sw + (e & 0xFFFF)] = d[k];
-    }
+    for (int k = 0; k < n; k++) dst[off[k]] = d[k];
   }
 };
 
@@ -285,7 +284,7 @@ TAVRO_ROW_CLONES void DrawImageBlendedRuns(Image* image, const Image* mask, cons
     for (const MaskRowRun& b : runs.blends)
       BlendRowMask(dst + b.row * sw + b.start, src + b.row * iw + b.start, mask->pixels + b.row * mw + b.start,
                    b.end - b.start);
-    edges.Finish(dst, sw, runs.edges.data(), runs.edgeMask.data(), edgeCount);
+    edges.Finish(dst, runs.edgeMask.data(), edgeCount);
     return;
   }
   const MaskRun* const allRuns = runs.runs.data();
