@@ -4,6 +4,7 @@
 #include <string>
 
 #include "draw.h"
+#include "icon_art.h"
 #include "generators.h"
 #include "textures.h"
 
@@ -82,3 +83,5 @@ void Icon(const std::string& root) {
 GeneratorRegistrar reg("icon", 0, Icon);
 
 }  // namespace
+
+void DrawIconPng(const std::string& path, int size) { DrawIcon(path, size); }

@@ -297,6 +297,7 @@ int PlatformKeyState(int vk) { return (vk >= 0 && vk < 256 && S().keys[vk]) ? 0x
 bool PlatformWindowActive() { return S().window && S().focused; }
 void PlatformShowPointer(bool) {}
 void PlatformMessageBox(const char* text, const char*) { S().boxes.emplace_back(text); }
+void PlatformSetModalService(void (*)(bool)) {}  // no modal loops here
 
 uint32_t PlatformTicks() { return S().clock; }
 void PlatformWaitUntil(uint32_t since, uint32_t ms) {

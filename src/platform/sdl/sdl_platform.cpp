@@ -200,6 +200,9 @@ void PlatformMessageBox(const char* text, const char* caption) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, g.window);
 }
 
+// SDL's message box and window moves on Linux do not stop the program's loop.
+void PlatformSetModalService(void (*)(bool)) {}
+
 uint32_t PlatformTicks() { return SDL_GetTicks(); }
 
 void PlatformWaitUntil(uint32_t since, uint32_t ms) {

@@ -12,6 +12,8 @@ struct Win32WindowState {
   // positions are then mapped back through `view`. Otherwise client pixels are frame pixels.
   bool scaled = false;
   FrameView view = {0, 0, 800, 600, 800, 600};
+  // Set while the window is minimised: nothing is shown then (the program's time goes on).
+  bool minimised = false;
 };
 extern Win32WindowState Win32Window;
 

@@ -66,7 +66,7 @@ void PaintBars(HDC dc) {
 
 // Shows the back surface scaled into the window, aspect kept, with black bars around it.
 void StretchBackSurface() {
-  if (!d.fullOpen || !Win32Window.handle) return;
+  if (!d.fullOpen || !Win32Window.handle || Win32Window.minimised) return;
   if (Win32UpdateView(d.fullW, d.fullH)) d.barsPainted = false;
   HDC dc = GetDC(Win32Window.handle);
   if (!dc) return;
@@ -159,7 +159,7 @@ uint16_t* PlatformOpenWindowedFrame(int width, int height) {
 }
 
 void PlatformBlitWindowed() {
-  if (!d.memory || !Win32Window.handle) return;
+  if (!d.memory || !Win32Window.handle || Win32Window.minimised) return;
   HDC dc = GetDC(Win32Window.handle);
   if (!dc) return;
   BitBlt(dc, 0, 0, d.winW, d.winH, d.memory, 0, 0, SRCCOPY);
