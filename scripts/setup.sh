@@ -3,7 +3,7 @@
 #   bash scripts/setup.sh play      build the game and the data builder, make data/, start the game
 #   bash scripts/setup.sh test      build everything and run the whole test suite
 #   bash scripts/setup.sh package   build the programs and the Debian package into dist/
-#   bash scripts/setup.sh windows   cross-build tavro.exe and write dist/tavro-windows-x64.zip
+#   bash scripts/setup.sh windows   cross-build tavro.exe and write dist/tavro-windows-x64.zip and dist/tavro-setup-x64.exe
 # JOBS sets the build and test parallelism (default: the number of cores).
 set -euo pipefail
 
@@ -20,8 +20,8 @@ PACKAGES="$PACKAGES clang libclang-rt-dev xdotool imagemagick x11-apps"
 PACKAGES="$PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine wine64"
 # The Debian package (CPack, dpkg-shlibdeps) and the check of its desktop entry.
 PACKAGES="$PACKAGES dpkg-dev desktop-file-utils"
-# The Windows zip (setup.sh windows); X pointer images for the Windows window test.
-PACKAGES="$PACKAGES zip libxfixes-dev"
+# The Windows zip and installer (setup.sh windows, the installer test); X pointer images for the Windows window test.
+PACKAGES="$PACKAGES zip nsis libxfixes-dev"
 
 MODE="${1:-play}"
 case "$MODE" in play|test|package|windows) ;; *) echo "usage: bash scripts/setup.sh play|test|package|windows" >&2; exit 2 ;; esac
@@ -85,7 +85,7 @@ configure_windows() {
 if [ "$MODE" = windows ]; then
   configure_windows
   ninja -C build-win -j "$JOBS" tavro
-  exec bash scripts/package_windows.sh build-win build dist/tavro-windows-x64.zip
+  exec bash scripts/package_windows.sh build-win build dist/tavro-windows-x64.zip dist/tavro-setup-x64.exe
 fi
 
 ctest --test-dir build -j "$JOBS" --output-on-failure
