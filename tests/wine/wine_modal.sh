@@ -36,8 +36,12 @@ start_xvfb 1024x768
 wine_start explorer /desktop=tavro,1024x768 tavro.exe -G1
 wait_window
 xdotool windowfocus --sync "$win" 2>/dev/null || true
-eval "$(xdotool getwindowgeometry --shell "$win")"
-WX=$X; WY=$Y
+# Inside the virtual desktop xdotool misreports window positions: the client area is where the
+# program centres it on the 1024 x 768 desktop, and a drag moves it as far as the pointer went;
+# the reported position only tells whether it moved.
+WX=112; WY=84
+placed() { eval "$(xdotool getwindowgeometry --shell "$win")"; echo "$X $Y"; }
+read -r RX RY <<< "$(placed)"
 # frames: the captured output's length in frames (four bytes each)
 frames() { echo $(( $(stat -c %s sound.raw 2>/dev/null || echo 0) / 4 )); }
 for _ in $(seq 300); do [ "$(frames)" -gt 0 ] && break; sleep 0.1; done
@@ -66,8 +70,9 @@ echo "during the drag: correlation at the stream buffer's length $corr, rms $rms
 awk -v r="$rms" 'BEGIN { exit !(r > 150) }' || fail "silence during the drag (rms $rms)"
 awk -v c="$corr" 'BEGIN { exit !(c < 0.6) }' || fail "the music repeats stale buffers during the drag (correlation $corr)"
 alive
-eval "$(xdotool getwindowgeometry --shell "$win")"
-WX=$X; WY=$Y
+read -r NX NY <<< "$(placed)"
+[ "$NX" -gt "$RX" ] && [ "$NY" -gt "$RY" ] || fail "the drag did not move the window ($RX,$RY to $NX,$NY)"
+WX=$((WX + 54)); WY=$((WY + 30))
 moving 10 || fail "the game does not go on after the drag"
 
 # ---- the Escape that closes the system menu stays there ------------------------------------------

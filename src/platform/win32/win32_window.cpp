@@ -96,8 +96,10 @@ void ApplyPointer(HWND w, bool active) {
 }
 
 // A new monitor scale: a bordered window keeps its client size (its frame grows or shrinks
-// with the scale) at the position the system suggests; other windows keep their size.
+// with the scale) at the position the system suggests; a popup keeps its size there too. The
+// full-screen window keeps covering its monitor, whose pixels the scale does not change.
 void OnDpiChanged(HWND window, UINT dpi, const RECT* suggested) {
+  if (Win32Window.kind == WindowKind::FullScreen) return;
   RECT client{};
   GetClientRect(window, &client);
   const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
