@@ -1,5 +1,5 @@
-// Fuzz target for high score files: any bytes load into the table, which round-trips through the
-// file image, and every table's rows draw on a panel placed partly off the frame.
+// Fuzz target for high score files: any bytes load into the table, whose sound entries round-trip
+// through the file image, and every table's rows draw on a panel placed partly off the frame.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,12 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFile("data/hscore.zbx", data, size);
   LoadHighScores();
 
-  uint8_t image[kHighScoreFileSize];
+  // Every entry round-trips when its check matches and loads as all zero when it does not.
+  uint8_t image[kHighScoreFileSize], file[kHighScoreFileSize] = {};
   EncodeHighScores(image);
-  const size_t held = size < kHighScoreFileSize ? size : kHighScoreFileSize;
-  if (std::memcmp(image, data, held) != 0) __builtin_trap();
-  for (size_t i = held; i < kHighScoreFileSize; ++i)
-    if (image[i] != 0) __builtin_trap();
+  std::memcpy(file, data, size < kHighScoreFileSize ? size : kHighScoreFileSize);
+  for (size_t at = 0; at < kHighScoreFileSize; at += 20) {
+    int32_t f[5];
+    for (int k = 0; k < 5; ++k)
+      f[k] = static_cast<int32_t>(file[at + 4 * k] | file[at + 4 * k + 1] << 8 | file[at + 4 * k + 2] << 16 |
+                                  uint32_t(file[at + 4 * k + 3]) << 24);
+    const bool sound = f[4] == HighScoreCheck(HighScoreEntry{f[0], f[1], f[2], f[3], f[4]});
+    static const uint8_t kEmpty[20] = {};
+    if (std::memcmp(image + at, sound ? file + at : kEmpty, 20) != 0) __builtin_trap();
+  }
 
   const int score = size >= 4 ? static_cast<int>(data[0] | data[1] << 8 | data[2] << 16 | uint32_t(data[3]) << 24) : 1;
   const int left = size >= 5 ? static_cast<int8_t>(data[4]) - 40 : -40;

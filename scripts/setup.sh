@@ -7,27 +7,32 @@
 # JOBS sets the build and test parallelism (default: the number of cores).
 set -euo pipefail
 
-# Debian packages needed to build and test. Add yours to this list.
-PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libgtest-dev googletest libbenchmark-dev libpng-dev xvfb xauth xdotool imagemagick libsndfile1-dev"
-# Content tools (tavro-mkdata, tavro-pack): cairo drawing, FreeType, DejaVu fonts.
-PACKAGES="$PACKAGES libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra"
-# Music rendering (tavro-mkdata): libfluidsynth and the General MIDI soundfont.
-PACKAGES="$PACKAGES libfluidsynth-dev fluid-soundfont-gm"
-# Robustness checks in the test run: sanitizers and fuzzers (clang), the real-window test (Xvfb, xdotool, ImageMagick).
-PACKAGES="$PACKAGES clang libclang-rt-dev xdotool imagemagick x11-apps"
-# The Windows program and its tests: mingw-w64 cross compilers (the -posix ones, for C++ threads),
-# Wine to run the test binaries and tavro.exe (GoogleTest is built from the googletest package's sources).
-PACKAGES="$PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine wine64"
-# The Debian package (CPack, dpkg-shlibdeps) and the check of its desktop entry.
-PACKAGES="$PACKAGES dpkg-dev desktop-file-utils"
-# The Windows zip and installer (setup.sh windows, the installer test); X pointer images for the Windows window test.
-PACKAGES="$PACKAGES zip nsis libxfixes-dev"
+# Debian packages, one list per mode; each mode installs only its own list.
+# play: the compiler and build tools, SDL2, and what tavro-mkdata needs to make data/ (cairo
+# drawing, FreeType and the DejaVu fonts, libfluidsynth and the General MIDI soundfont).
+PLAY_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libfluidsynth-dev fluid-soundfont-gm"
+# package: the Debian packages (CPack, dpkg-shlibdeps and file, dpkg-buildflags) and their checks
+# (desktop entry, lintian, AppStream metainfo, manual pages).
+PACKAGE_PACKAGES="$PLAY_PACKAGES dpkg-dev file desktop-file-utils lintian appstream man-db"
+# windows: the mingw-w64 cross compilers (the -posix ones, for C++ threads), zip and nsis (the installer).
+WINDOWS_PACKAGES="$PLAY_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix zip nsis"
+# test: all of the above, GoogleTest, Google Benchmark and libsndfile (the sound benchmark), the
+# real-window tests (Xvfb, xdotool, ImageMagick, x11-apps, xwininfo from x11-utils), sanitizers and fuzzers (clang), Wine
+# to run the Windows test binaries and tavro.exe (GoogleTest is built from the googletest
+# package's sources), X pointer images for the Windows window test, nsis for the installer test.
+TEST_PACKAGES="$PACKAGE_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix zip nsis libgtest-dev googletest libbenchmark-dev libpng-dev libsndfile1-dev xvfb xauth xdotool imagemagick x11-apps x11-utils clang libclang-rt-dev wine wine64 libxfixes-dev"
 
 MODE="${1:-play}"
 case "$MODE" in play|test|package|windows) ;; *) echo "usage: bash scripts/setup.sh play|test|package|windows" >&2; exit 2 ;; esac
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 
+case "$MODE" in
+  play) PACKAGES="$PLAY_PACKAGES" ;;
+  package) PACKAGES="$PACKAGE_PACKAGES" ;;
+  windows) PACKAGES="$WINDOWS_PACKAGES" ;;
+  test) PACKAGES="$TEST_PACKAGES" ;;
+esac
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -46,27 +51,31 @@ if [ -n "$missing" ]; then
 fi
 
 JOBS="${JOBS:-$(nproc)}"
-# The package installs under /usr; the prefix is compiled into the program's file layer.
-PREFIX=()
-[ "$MODE" = package ] && PREFIX=(-DCMAKE_INSTALL_PREFIX=/usr)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${PREFIX[@]}"
+# Each mode configures what it builds, so switching modes in one build/ never keeps another
+# mode's choice: play and windows build no tests (GoogleTest is not installed for them).
+if [ "$MODE" = package ]; then
+  # The packaged build has a folder of its own: /usr, and the hardening flags of dpkg-buildflags.
+  cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+    -DTAVRO_DEB_BUILDFLAGS=ON -DTAVRO_TESTS=OFF -DTAVRO_BENCH=OFF
+  ninja -C build-deb -j "$JOBS" tavro tavro-pack tavro-mkdata  # what the packages hold and make their content
+  rm -rf build-deb/package
+  cpack --config build-deb/CPackConfig.cmake -B build-deb/package
+  mkdir -p dist
+  cp build-deb/package/*.deb dist/
+  ls -l dist/*.deb
+  exit 0
+fi
+if [ "$MODE" = test ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRO_TESTS=ON -DTAVRO_BENCH=ON
+else
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRO_TESTS=OFF -DTAVRO_BENCH=OFF
+fi
 if [ "$MODE" = play ]; then
   ninja -C build -j "$JOBS" tavro tavro-mkdata  # only what playing needs: no tests, no benchmarks
-elif [ "$MODE" = package ]; then
-  ninja -C build -j "$JOBS" tavro tavro-pack tavro-mkdata  # what the package holds and makes its content
 elif [ "$MODE" = windows ]; then
   ninja -C build -j "$JOBS" tavro-mkdata  # the zip's data/ is made by the Linux data builder
 else
   ninja -C build -j "$JOBS"
-fi
-
-if [ "$MODE" = package ]; then
-  rm -rf build/package
-  cpack --config build/CPackConfig.cmake -B build/package
-  mkdir -p dist
-  cp build/package/*.deb dist/
-  ls -l dist/*.deb
-  exit 0
 fi
 
 if [ ! -d data ] && [ -x build/tavro-mkdata ]; then
@@ -80,10 +89,10 @@ fi
 # The Windows build: cross-built with mingw-w64 into build-win/ (the test run uses it too).
 configure_windows() {
   cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-    -DTAVRO_LINUX_BUILD="$ROOT/build"
+    -DTAVRO_LINUX_BUILD="$ROOT/build" "$@"
 }
 if [ "$MODE" = windows ]; then
-  configure_windows
+  configure_windows -DTAVRO_TESTS=OFF
   ninja -C build-win -j "$JOBS" tavro
   exec bash scripts/package_windows.sh build-win build dist/tavro-windows-x64.zip dist/tavro-setup-x64.exe
 fi
@@ -93,7 +102,7 @@ ctest --test-dir build -j "$JOBS" --output-on-failure
 # The Windows build and its tests under Wine, in a prefix of its own inside build-win/: the suite
 # (scripts/wine_test.sh runs each test binary whole), tavro.exe played in a real window on Xvfb
 # and its sound captured through ALSA (tests/wine).
-configure_windows
+configure_windows -DTAVRO_TESTS=ON
 ninja -C build-win -j "$JOBS"
 win_status=0
 ctest --test-dir build-win -j "$JOBS" --output-on-failure || win_status=$?

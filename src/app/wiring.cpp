@@ -69,6 +69,7 @@ void InstallAppHooks() {
   Hooks.loadDeck = LoadDeck;
   Hooks.updateScene = UpdateScene;
   Hooks.drawLogo = DrawLogo;
+  Hooks.frameDrawn = RunFrameEndHighScoreOffer;
   Hooks.releaseDeck = ReleaseDeck;
   Hooks.freeLocation = FreeLocation;
   Hooks.loadLocation = LoadLocation;

@@ -44,6 +44,60 @@ void WriteLe32(uint8_t* p, int32_t v) {
 
 int32_t* Fields(HighScoreEntry& e) { return &e.initial1; }
 
+// How long a save waits for another copy of the program that is saving at the same moment.
+constexpr uint32_t kSaveLockWaitMs = 2000;
+
+enum class FileState { Read, Missing, Unreadable };
+
+// Reads the high score file into `bytes` (at most 2000; *got the count), trying a file another
+// program holds again for a moment.
+FileState ReadHighScoreFile(uint8_t* bytes, uint32_t* got) {
+  int unreadable = 0;
+  *got = LoadWholeFileWaiting(kHighScoreFile, bytes, kHighScoreFileSize, &unreadable);
+  if (unreadable) return FileState::Unreadable;
+  return *got > 0 ? FileState::Read : FileState::Missing;  // an empty file counts as missing
+}
+
+// Takes the tables from the file when it can be read and is not empty; else leaves them.
+FileState RefreshHighScores() {
+  uint8_t bytes[kHighScoreFileSize] = {};
+  uint32_t got = 0;
+  const FileState state = ReadHighScoreFile(bytes, &got);
+  if (state == FileState::Read) DecodeHighScores(bytes, got);
+  return state;
+}
+
+// Places the finished `entry` into `table` as OfferHighScore places a score; -1 when it does
+// not qualify.
+int InsertHighScore(int table, const HighScoreEntry& entry) {
+  const int n = PlaceHighScore(table, entry.score);
+  if (n < 0) return -1;
+  HighScoreEntry* t = HighScoreTable[table];
+  for (int e = 0; e < n; ++e) t[e] = t[e + 1];
+  t[n] = entry;
+  return n;
+}
+
+// Saves `entry` of `table` into the file as it is on disk now: under the lock every copy of the
+// program takes, the file is read again, the entry placed into it and the whole table written,
+// so that a score another copy saved meanwhile stays. (`entry` is a copy: the read replaces the
+// tables it may come from.) A file that is there but cannot be read is
+// never written over. 1 when saved.
+int SaveIntoCurrentFile(int table, HighScoreEntry entry) {
+  // Without the lock (a folder where no lock file can be made) the save still goes ahead.
+  DataLock* lock = LockDataFile(kHighScoreFile, kSaveLockWaitMs);
+  int saved = 0;
+  const FileState state = RefreshHighScores();
+  if (state != FileState::Unreadable) {
+    if (state == FileState::Read) InsertHighScore(table, entry);
+    saved = SaveHighScores();
+  }
+  UnlockDataFile(lock);
+  return saved;
+}
+
+int g_laterTable = -1, g_laterScore = 0;  // the offer waiting for the end of the frame
+
 }  // namespace
 
 int32_t HighScoreCheck(const HighScoreEntry& e) {
@@ -59,6 +113,8 @@ void DecodeHighScores(const uint8_t* bytes, uint32_t length) {
     for (int e = 0; e < kEntries; ++e) {
       int32_t* f = Fields(HighScoreTable[t][e]);
       for (int k = 0; k < kEntryFields; ++k) f[k] = ReadLe32(image + 200 * t + 20 * e + 4 * k);
+      // A damaged entry (random bytes) would hold its score until a higher one came: it is empty.
+      if (f[4] != HighScoreCheck(HighScoreTable[t][e])) HighScoreTable[t][e] = HighScoreEntry{};
     }
 }
 
@@ -70,13 +126,7 @@ void EncodeHighScores(uint8_t* out) {
     }
 }
 
-void LoadHighScores() {
-  if (FileSize(kHighScoreFile) == 0) return;
-  uint8_t bytes[kHighScoreFileSize] = {};
-  const uint32_t got = LoadWholeFile(kHighScoreFile, bytes, kHighScoreFileSize);
-  if (got == 0) return;
-  DecodeHighScores(bytes, got);
-}
+void LoadHighScores() { RefreshHighScores(); }
 
 int SaveHighScores() {
   uint8_t bytes[kHighScoreFileSize];
@@ -125,7 +175,9 @@ void OfferHighScore(int table, int score) {
   PumpMessages();
   char initials[4] = {'A', 'A', 'A', 0};
   int cursor = 0;
-  if (score < 1) return;
+  if (score < 1 || table < 0 || table >= kTables) return;
+  // What another copy of the program saved since the start counts.
+  RefreshHighScores();
   const int n = PlaceHighScore(table, score);
   if (n < 0) return;
 
@@ -178,7 +230,19 @@ void OfferHighScore(int table, int score) {
   t[n].initial2 = initials[1];
   t[n].initial3 = initials[2];
   t[n].check = HighScoreCheck(t[n]);
-  if (!SaveHighScores()) ShowMessage("High Scores Not Saved To %s..", kHighScoreFile);
+  if (!SaveIntoCurrentFile(table, t[n])) ShowMessage("High Scores Not Saved To %s..", kHighScoreFile);
   DrawImage(&copy, 0, 0);
   FreeBlock(&copy.pixels);
+}
+
+void OfferHighScoreAtFrameEnd(int table, int score) {
+  g_laterTable = table;
+  g_laterScore = score;
+}
+
+void RunFrameEndHighScoreOffer() {
+  if (g_laterTable < 0) return;
+  const int table = g_laterTable;
+  g_laterTable = -1;
+  OfferHighScore(table, g_laterScore);
 }

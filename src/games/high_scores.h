@@ -13,11 +13,13 @@ constexpr uint32_t kHighScoreFileSize = 2000;
 // NOT(initial1 + initial2 + initial3 + score) in 32-bit wrapping arithmetic.
 int32_t HighScoreCheck(const HighScoreEntry& e);
 // Fills the whole table from `length` bytes of file image (little-endian, table t entry e at
-// 200 t + 20 e); bytes past `length` (or past 2000) read as zero.
+// 200 t + 20 e); bytes past `length` (or past 2000) read as zero. An entry whose check does not
+// match loads as an empty entry (all fields 0).
 void DecodeHighScores(const uint8_t* bytes, uint32_t length);
 // Writes the whole table as the 2000-byte file image into out.
 void EncodeHighScores(uint8_t* out);
-// Reads the high score file (at most 2000 bytes) when it exists and is not empty; else leaves the table.
+// Reads the high score file (at most 2000 bytes) when it exists and is not empty, trying a file
+// another program holds again for a moment; else (also when it cannot be read) leaves the table.
 void LoadHighScores();
 // Writes the table atomically to the high score file; 1 when all 2000 bytes were written.
 int SaveHighScores();
@@ -28,7 +30,17 @@ int PlaceHighScore(int table, int score);
 // Draws the ten rows of `table` on the top-ten panel whose corner is (left, top), best at the top;
 // row `place` shows the three `editing` letters and `score` in yellow instead of the stored entry.
 void DrawHighScoreRows(int table, int place, const char* editing, int score, int left, int top);
-// Offers `score` to `table`: when it qualifies, shifts the lower entries down, runs the modal name
-// entry (arrows edit, Enter or Escape stores), sets the check and saves the file; a failed save is
-// reported with a message box. Restores the screen it started from before returning.
+// Offers `score` to `table`: first takes the tables from the file as it is now (what another copy
+// saved meanwhile); when the score qualifies, shifts the lower entries down and runs the modal
+// name entry over a copy of the Screen (arrows edit, Enter or Escape stores) and sets the check.
+// The save then places the entry into the file as it is at that moment, under a lock shared by
+// every copy of the program; a file that is there but cannot be read is not written over. A
+// failed save is reported with a message box and the table kept in memory. Restores the screen
+// it started from before returning.
 void OfferHighScore(int table, int score);
+// Keeps `score` for `table` to be offered by RunFrameEndHighScoreOffer once the frame is drawn
+// whole, so the name entry shows over the finished frame; a later call replaces it.
+void OfferHighScoreAtFrameEnd(int table, int score);
+// Runs the offer kept by OfferHighScoreAtFrameEnd, if any, and forgets it (the main loop's hook
+// after the logo is drawn, before the present).
+void RunFrameEndHighScoreOffer();

@@ -16,6 +16,6 @@ void PayHand(int handType) {
     BestPoints = Points;
     StartInstance("OnToken2", 254, 408, AnimLoop, 0, 0, -1);
     StartInstance("OnToken", 254, 408, AnimLoop, 0, 0, -1);
-    OfferHighScore(1, Points);
+    OfferHighScoreAtFrameEnd(1, Points);  // the name entry shows over the whole frame
   }
 }

@@ -192,7 +192,7 @@ bool BoardCleared() {
 void PlayWithoutHeldCards(int doubleClick) {
   const int H = ScreenH();
   if (BoardCleared()) {
-    OfferHighScore(0, PendingScore);
+    OfferHighScoreAtFrameEnd(0, PendingScore);  // the name entry shows over the whole frame
     PendingScore = 0;
     UndoAvailable = 0;
     SolitaireState = SolNewDeal;

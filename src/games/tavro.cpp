@@ -220,6 +220,8 @@ void StepGameOver() {
   DrawPayoutColumn();
   DrawGrid();
   DrawHandRow();
+  // Shadowed like the winner line: the dark edge of the title font then shows over the white cards.
+  SetTextShadow(1, 1, 1);
   SetFont(2, 200, 200, 200);
   const char* text = "GAME OVER!!!";
   DrawText(text, kGameOverCentreX - MeasureText(text) / 2, ScreenH() - kEndLineRise);

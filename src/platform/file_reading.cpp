@@ -19,6 +19,19 @@ PlatformFile* PlatformOpenRead(const char* name) {
   return new PlatformFile{f, length};
 }
 
+PlatformFile* PlatformOpenReadWaiting(const char* name, bool* present) {
+  *present = false;
+  DataPath p;
+  if (!ResolveDataName(name, false, &p)) return nullptr;
+  OsEntry entry;
+  *present = OsQueryEntry(p.disk, true, &entry) && entry.type == OsEntryType::Regular;
+  if (!*present) return nullptr;
+  uint64_t length = 0;
+  std::FILE* f = OsOpenReadWaiting(p.disk, &length);
+  if (!f) return nullptr;
+  return new PlatformFile{f, length};
+}
+
 int64_t PlatformFileSize(const char* name) {
   DataPath p;
   uint64_t size = 0;

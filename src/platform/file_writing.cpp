@@ -1,5 +1,6 @@
-// Writing data files: the atomic replace of a whole file and of a copy.
+// Writing data files: the atomic replace of a whole file and of a copy, and the locks over updates.
 #include <cstdio>
+#include <cstring>
 
 #include "platform/file_listing.h"
 #include "platform/file_names.h"
@@ -51,4 +52,32 @@ bool PlatformCopyFile(const char* src, const char* dst) {
   });
   std::fclose(in);
   return ok;
+}
+
+struct PlatformLock {
+  OsLock* lock;
+};
+
+PlatformLock* PlatformLockData(const char* name, int waitMs) {
+  DataPath p;
+  if (!CreateFoldersFor(name) || !ResolveDataName(name, true, &p)) return nullptr;
+  // ".NAME.lock" beside the file: hidden on Linux and never a name the program reads.
+  char path[kOsPathCapacity];
+  size_t folder = 0;  // the length of the folder part, its separator included ('\\' in a Windows real path)
+  for (size_t i = 0; p.disk[i]; ++i)
+    if (p.disk[i] == '/' || p.disk[i] == '\\') folder = i + 1;
+  if (std::snprintf(path, sizeof path, "%.*s.%s.lock", static_cast<int>(folder), p.disk, p.disk + folder) >=
+      static_cast<int>(sizeof path))
+    return nullptr;
+  OsEntry entry;
+  // A folder, FIFO or link put in its place is not taken as the lock.
+  if (OsQueryEntry(path, false, &entry) && entry.type != OsEntryType::Regular) return nullptr;
+  OsLock* lock = OsLockFile(path, waitMs);
+  return lock ? new PlatformLock{lock} : nullptr;
+}
+
+void PlatformUnlockData(PlatformLock* lock) {
+  if (!lock) return;
+  OsUnlock(lock->lock);
+  delete lock;
 }

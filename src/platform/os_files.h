@@ -1,4 +1,4 @@
-// OS file primitives under the shared file layer: entry queries, folder listings, reading opens, the atomic replace.
+// OS file primitives under the shared file layer: entry queries, folder listings, reading opens, the atomic replace, locks.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -64,6 +64,11 @@ bool OsReadableFileSize(const char* path, uint64_t* size);
 // normally (blocking) once open. The caller closes it with std::fclose.
 std::FILE* OsOpenRead(const char* path, uint64_t* size);
 
+// OsOpenRead for a file that another program may hold for a moment: an open refused because
+// the file is held (a sharing or lock violation on Windows, where backup programs and virus
+// scanners open files without sharing) is tried again for about 0.6 s. Elsewhere OsOpenRead.
+std::FILE* OsOpenReadWaiting(const char* path, uint64_t* size);
+
 // True when this process may write the existing regular file at `path`: its owner may write
 // it (the permission bits, checked also for a superuser, who could write anything) and so may
 // this process. On Windows: the file does not carry FILE_ATTRIBUTE_READONLY. False when the
@@ -79,6 +84,16 @@ bool OsCreateFolder(const char* path);
 // the OS cannot tell or it does not fit in `capacity`.
 bool OsProgramPath(char* out, size_t capacity);
 
+// ---- locks between processes ----
+struct OsLock;
+// Takes an exclusive lock on the lock file at `path`, creating it empty (0644) when missing,
+// and waits up to `waitMs` while another process (or another lock of this one) holds it. The
+// lock ends with OsUnlock or with the process that holds it, so a killed holder leaves none.
+// Null when the file cannot be opened or made, or the lock is not had in time.
+OsLock* OsLockFile(const char* path, int waitMs);
+// Releases and closes a lock from OsLockFile; the lock file stays. Null is ignored.
+void OsUnlock(OsLock* lock);
+
 // ---- atomic replace ----
 // A write creates a temporary next to the destination, writes and flushes it, and commits it,
 // or discards it on any failure. Readers of the destination see the old content or the new,
@@ -86,7 +101,10 @@ bool OsProgramPath(char* out, size_t capacity);
 struct OsTemporary;
 
 // Creates an empty temporary file for writing in the folder of `destination` (so that the
-// commit is a rename within one volume). Null when the folder cannot hold one.
+// commit is a rename within one volume). First removes from that folder the temporaries that
+// writers of this program killed before their commit left behind (any name this program gives
+// them, never one of a process that still runs), so that they cannot fill a disk. Null when
+// the folder cannot hold one.
 OsTemporary* OsCreateTemporary(const char* destination);
 // Appends `length` bytes; false when they could not all be written (a full disk).
 bool OsWriteTemporary(OsTemporary* t, const void* data, size_t length);
@@ -98,8 +116,11 @@ bool OsFlushTemporary(OsTemporary* t);
 // them); a new file is readable and writable by its owner and readable by everyone else (0644;
 // on Windows: no read-only attribute). A destination another program holds open for a moment
 // may be retried a few times. Ends the temporary whatever the outcome; false leaves the
-// destination as it was and no temporary behind. May also remove what earlier writers killed
-// in the middle of a commit left in that folder.
+// destination as it was and no temporary behind.
 bool OsCommitTemporary(OsTemporary* t, const char* destination);
 // Ends a temporary that is not committed: closes and removes it.
 void OsDiscardTemporary(OsTemporary* t);
+
+// Test switch: with `on`, temporaries are always named files, as on a file system without
+// unnamed temporaries (O_TMPFILE); no effect where they are named anyway (Windows).
+void OsForceNamedTemporaries(bool on);

@@ -96,6 +96,11 @@ struct PlatformFile;
 // Opens a program file name for binary reading; null when it cannot be opened or is no regular
 // file (as for PlatformFileSize).
 PlatformFile* PlatformOpenRead(const char* name);
+// PlatformOpenRead for a file another program may hold for a moment (a backup program or a
+// virus scanner on Windows): a held file is tried again for about 0.6 s. *present is set when
+// a regular file is there whether or not it could be opened, so that a file that cannot be
+// read is told from a missing one.
+PlatformFile* PlatformOpenReadWaiting(const char* name, bool* present);
 // Size of an open file in bytes.
 uint64_t PlatformFileLength(PlatformFile* f);
 // Reads up to `count` bytes; returns the bytes read.
@@ -113,6 +118,14 @@ bool PlatformWriteFileAtomic(const char* name, const void* data, size_t length);
 // Replaces dst with a copy of src the same atomic way, with the same rules; false when either
 // name is refused, src cannot be read or dst cannot be written.
 bool PlatformCopyFile(const char* src, const char* dst);
+struct PlatformLock;
+// An exclusive lock, between processes, over the updates of the named data file, held through
+// an empty lock file beside it (".NAME.lock" in the same folder, made when missing and left in
+// place). Waits up to `waitMs` while another holds it; ends with PlatformUnlockData or with the
+// process. Null when the name is refused, the lock file cannot be made or the wait runs out.
+PlatformLock* PlatformLockData(const char* name, int waitMs);
+// Releases a lock from PlatformLockData; null is ignored.
+void PlatformUnlockData(PlatformLock* lock);
 // Bare names of the entries (files and folders, not "." or "..", nor links leading out of the
 // data folder or nowhere) matching the wildcard pattern's last component (* and ?, any case),
 // sorted by name, at most maxSlots stored into slots of 256 chars. Returns the number stored;

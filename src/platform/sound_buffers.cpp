@@ -23,6 +23,7 @@ int gAttached = 0;
 
 constexpr int kMixChunk = 512;
 int32_t gAccum[2 * kMixChunk];
+MixLimiter gLimiter;
 
 // Holds the backend's lock for one call.
 struct CallLock {
@@ -38,7 +39,11 @@ int Valid(const SoundBuffer* b) {
   return gAttached && b >= gSlots && b < gSlots + kSoundBufferSlots && b->used;
 }
 
-void ApplyGains(SoundBuffer* b) { MixerGains(b->volume, b->pan, &b->voice.gainLeft, &b->voice.gainRight); }
+void ApplyGains(SoundBuffer* b) {
+  int32_t left, right;
+  MixerGains(b->volume, b->pan, &left, &right);
+  SetVoiceGains(&b->voice, left, right, gBackend.rate);
+}
 
 // Copies one unlocked region of the shadow into the live samples.
 int Publish(SoundBuffer* b, const void* region, uint32_t length) {
@@ -54,6 +59,7 @@ int Publish(SoundBuffer* b, const void* region, uint32_t length) {
 
 void SoundBuffersAttach(const SoundBackend& backend) {
   gBackend = backend;
+  LimiterReset(&gLimiter, backend.rate);
   gAttached = 1;
 }
 
@@ -68,9 +74,15 @@ void SoundBuffersMix(int16_t* out, int frames) {
   while (frames > 0) {
     const int n = frames < kMixChunk ? frames : kMixChunk;
     std::memset(gAccum, 0, sizeof(int32_t) * 2 * n);
+    int any = 0;
     for (SoundBuffer& b : gSlots)
-      if (b.used && b.voice.playing) MixVoiceInto(&b.voice, gAccum, n, gBackend.rate);
-    ClipMix(gAccum, out, n);
+      if (b.used && b.voice.playing) {
+        MixVoiceInto(&b.voice, gAccum, n, gBackend.rate);
+        any = 1;
+      }
+    // Silence needs no limiting: the limiter is back at unity when the next sound starts.
+    if (!any) gLimiter.gain = kUnityGain;
+    LimitMix(&gLimiter, gAccum, out, n);
     out += 2 * n;
     frames -= n;
   }
@@ -106,7 +118,7 @@ SoundBuffer* CreateSoundBuffer(uint32_t bytes, uint32_t rate) {
   slot->bytes = bytes;
   slot->volume = 0;
   slot->pan = 0;
-  slot->voice = MixVoice{live, bytes / 2, 0, rate, kUnityGain, kUnityGain, 0, 0};
+  slot->voice = MixVoice{live, bytes / 2, 0, rate, kUnityGain, kUnityGain, 0, 0, 0, kUnityGain, kUnityGain, 0, nullptr};
   slot->used = 1;
   return slot;
 }
@@ -122,6 +134,7 @@ void ReleaseSoundBuffer(SoundBuffer* buffer) {
     shadow = buffer->shadow;
     buffer->live = buffer->shadow = nullptr;
     buffer->voice.samples = nullptr;
+    buffer->voice.consume = nullptr;
   }
   delete[] live;
   delete[] shadow;
@@ -149,6 +162,7 @@ int PlaySoundBuffer(SoundBuffer* buffer, int looping) {
   if (!Valid(buffer)) return 0;
   CallLock lock;
   buffer->voice.looping = looping ? 1 : 0;
+  if (!buffer->voice.playing) buffer->voice.sounded = 0;
   buffer->voice.playing = 1;
   return 1;
 }
@@ -157,6 +171,13 @@ int StopSoundBuffer(SoundBuffer* buffer) {
   if (!Valid(buffer)) return 0;
   CallLock lock;
   buffer->voice.playing = 0;
+  return 1;
+}
+
+int SetSoundBufferStreaming(SoundBuffer* buffer, int on) {
+  if (!Valid(buffer)) return 0;
+  CallLock lock;
+  buffer->voice.consume = on ? buffer->live : nullptr;
   return 1;
 }
 

@@ -43,6 +43,10 @@ int UnlockSoundBuffer(SoundBuffer* buffer, void* region1, uint32_t bytes1, void*
 int PlaySoundBuffer(SoundBuffer* buffer, int looping);
 // Stops playing; the cursor stays where it is. 1 on success.
 int StopSoundBuffer(SoundBuffer* buffer);
+// Streaming mode (off when made): while on, every sample that has been played is silenced until
+// it is written again, so a looping buffer whose writer falls behind plays silence, never old
+// data. 1 on success.
+int SetSoundBufferStreaming(SoundBuffer* buffer, int on);
 // Moves the play cursor to a byte offset (rounded down to a sample) below the size; 1 on success.
 int SetSoundBufferPosition(SoundBuffer* buffer, uint32_t byteOffset);
 // The play cursor as a byte offset; 1 on success.

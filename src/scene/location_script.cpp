@@ -205,7 +205,7 @@ void SwitchAmbience(const char* name) {
   PauseStreams();
   if (std::strstr(path, ".vag") || std::strstr(path, ".VAG")) CopyDataFile(path, kAmbienceWorkingCopy);
   else ConvertWavToKvag(path, kAmbienceWorkingCopy);
-  StartStream(kAmbienceWorkingCopy, 1);
+  StartLoopingStream(kAmbienceWorkingCopy, 1);
   ServiceStream(1);
   SetStreamVolume(EnvironmentLevel, EnvironmentLevel, 1);
   SetStreamPan(EnvironmentLevel, EnvironmentLevel, 1);

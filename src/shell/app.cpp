@@ -12,6 +12,7 @@
 #include "shell/frame_timers.h"
 #include "shell/input.h"
 #include "shell/ticks.h"
+#include "shell/usage.h"
 
 int WindowMode = 0;
 int TimerDisplay = 0;
@@ -132,6 +133,7 @@ void RunGame() {
     if (GameMode == 255) last = true;
     if (Hooks.updateScene) Hooks.updateScene(1);
     if (Hooks.drawLogo) Hooks.drawLogo();
+    if (Hooks.frameDrawn) Hooks.frameDrawn();
     if (OptionsOpen && Hooks.optionsOverlay) Hooks.optionsOverlay();
     else if (Hooks.presentFrame) Hooks.presentFrame();
     PumpMessages();
@@ -254,6 +256,10 @@ int IsWindowActive() {
 }
 
 int TavroMain(int argc, char** argv) {
+  if (const char* info = InfoRequest(argc, argv)) {
+    std::fputs(info, stdout);
+    return 0;
+  }
   if (!PlatformInit(argc, argv)) return 0;
   ParseCommandLine();
   if (!StartUp()) return 0;

@@ -74,6 +74,7 @@ struct AppHooks {
   void (*runTavroFrame)();
   void (*updateScene)(int draw);
   void (*drawLogo)();
+  void (*frameDrawn)();         // the frame is whole: a high score offer kept for it runs here
   int (*optionsOverlay)();
   void (*presentFrame)();
   // drawn into the frame by PresentFrame, in this order, before the copy to the screen
@@ -93,5 +94,6 @@ struct AppHooks {
 extern AppHooks Hooks;
 
 // Entry point behind main(): platform start, command line, start-up, main loop, exit. Returns 0
-// only when no window could be created.
+// only after answering --help or --version (on stdout, before any platform start) or when no
+// window could be created.
 int TavroMain(int argc, char** argv);

@@ -33,6 +33,19 @@ uint32_t LoadWholeFile(const char* name, void* dst, uint32_t capacity) {
   return static_cast<uint32_t>(got);
 }
 
+uint32_t LoadWholeFileWaiting(const char* name, void* dst, uint32_t capacity, int* unreadable) {
+  bool present = false;
+  PlatformFile* f = PlatformOpenReadWaiting(name, &present);
+  *unreadable = present && !f ? 1 : 0;
+  if (!f) return 0;
+  uint64_t n = PlatformFileLength(f);
+  size_t want = n < capacity ? static_cast<size_t>(n) : capacity;
+  size_t got = want ? PlatformRead(f, dst, want) : 0;
+  PlatformClose(f);
+  if (got < want) *unreadable = 1;  // a read error part-way
+  return static_cast<uint32_t>(got);
+}
+
 int ReadFileStart(const char* name, void* dst, uint32_t count) {
   PlatformFile* f = PlatformOpenRead(name);
   if (!f) return 0;
@@ -91,6 +104,21 @@ void CloseAllDataFiles() {
 uint32_t WriteWholeFile(const char* name, const void* data, uint32_t length) {
   if (!PlatformWriteFileAtomic(name, data, length)) return 0;
   return length;
+}
+
+struct DataLock {
+  PlatformLock* lock;
+};
+
+DataLock* LockDataFile(const char* name, uint32_t waitMs) {
+  PlatformLock* lock = PlatformLockData(name, waitMs > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(waitMs));
+  return lock ? new DataLock{lock} : nullptr;
+}
+
+void UnlockDataFile(DataLock* lock) {
+  if (!lock) return;
+  PlatformUnlockData(lock->lock);
+  delete lock;
 }
 
 int CopyDataFile(const char* src, const char* dst) { return PlatformCopyFile(src, dst) ? 1 : 0; }

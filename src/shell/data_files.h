@@ -17,6 +17,10 @@ extern NameListRecord NameList;
 uint32_t FileSize(const char* name);
 // Reads the whole file, at most `capacity` bytes, into dst; returns the bytes read, 0 when it cannot be opened.
 uint32_t LoadWholeFile(const char* name, void* dst, uint32_t capacity);
+// LoadWholeFile for a file another program may hold for a moment, which is tried again for a
+// while. *unreadable is 1 when a regular file is there that could not be opened, else 0
+// (missing and read files alike), so a file that cannot be read is told from a missing one.
+uint32_t LoadWholeFileWaiting(const char* name, void* dst, uint32_t capacity, int* unreadable);
 // 1 when the first `count` bytes were read into dst, else 0.
 int ReadFileStart(const char* name, void* dst, uint32_t count);
 // Opens for reading ("rb"; other modes are refused); null when it cannot be opened or when
@@ -33,6 +37,12 @@ void CloseAllDataFiles();
 // Writes through a temporary file renamed over the destination; returns bytes written,
 // 0 when it cannot be written or length is 0 (an empty file is still created then).
 uint32_t WriteWholeFile(const char* name, const void* data, uint32_t length);
+struct DataLock;  // held by its taker until UnlockDataFile
+// Takes the exclusive lock, shared by every copy of the program, over updates of the named
+// file, waiting up to `waitMs` for another copy that holds it; null when it cannot be had.
+DataLock* LockDataFile(const char* name, uint32_t waitMs);
+// Releases a lock from LockDataFile; null is ignored.
+void UnlockDataFile(DataLock* lock);
 // Copies src over dst (replacing it atomically); 1 on success.
 int CopyDataFile(const char* src, const char* dst);
 // Bare names of entries matching a wildcard pattern ("data\\x\\*.vag"), at most maxSlots; returns the count.

@@ -1,6 +1,7 @@
 // The 18 mixer channels: effects decoded into buffers of their own, two double-buffered streams.
 #include "sound/channels.h"
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -133,6 +134,19 @@ void PrepareStreamChannel(int row, uint32_t rate) {
   ch.state = CS::Stream;
   ch.baseRate = rate;
   ch.pairBuffer = CreateSoundBuffer(kStreamBufferBytes, rate);
+  // What a stream has played is silenced, so a late refill is heard as silence, not as a repeat.
+  SetSoundBufferStreaming(ch.mainBuffer, 1);
+  if (ch.pairBuffer) SetSoundBufferStreaming(ch.pairBuffer, 1);
+}
+
+// Copies `bytes` from source into the buffer at `offset` through a lock.
+void WriteBufferRange(SoundBuffer* buffer, const int16_t* source, uint32_t offset, uint32_t bytes) {
+  void *r1, *r2;
+  uint32_t n1, n2;
+  if (!LockSoundBuffer(buffer, offset, bytes, &r1, &n1, &r2, &n2)) return;
+  std::memcpy(r1, reinterpret_cast<const uint8_t*>(source) + offset, n1);
+  if (r2) std::memcpy(r2, source, n2);
+  UnlockSoundBuffer(buffer, r1, n1, r2, n2);
 }
 
 // Writes the staging areas of the row into its buffers (the pair only for stereo).
@@ -141,6 +155,71 @@ void WriteStreamBuffers(int row) {
   WriteChannelBuffer(ch.mainBuffer, StagingMain[row], kStreamBufferBytes);
   if (SoundStreams[row].stereo && ch.pairBuffer)
     WriteChannelBuffer(ch.pairBuffer, StagingPair[row], kStreamBufferBytes);
+}
+
+// Writes one half of the staging areas into the buffers. The half being played is never
+// rewritten: the buffers have silenced what they played, and that must stay silent.
+void WriteStreamHalf(int row, int half) {
+  SoundChannel& ch = SoundChannels[StreamRowChannel[row]];
+  const uint32_t offset = half ? kStreamHalfBytes : 0;
+  WriteBufferRange(ch.mainBuffer, StagingMain[row], offset, kStreamHalfBytes);
+  if (SoundStreams[row].stereo && ch.pairBuffer) WriteBufferRange(ch.pairBuffer, StagingPair[row], offset, kStreamHalfBytes);
+}
+
+// Rewinds a looping row to the start of its sound when its file still holds the same bytes
+// (checked on disk only when `check` is set); false (nothing changed) for a row that plays once
+// or whose file has changed or gone.
+bool RewindStreamSource(int row, bool check) {
+  SoundStream& s = SoundStreams[row];
+  if (!s.loopsAtEnd || !s.source || s.total == 0) return false;
+  if (!check) {
+    s.read = s.source + kKvagHeaderSize;
+    s.decoder[0] = s.decoder[1] = AdpcmState{0, 0};
+    s.consumed = 0;
+    return true;
+  }
+  if (FileSize(s.path) != s.sourceBytes) return false;
+  SoundBlock* fresh = LoadSoundFile(s.path);
+  if (!fresh) return false;
+  const bool same = ReadKvagHeader(fresh).dataLength == s.total &&
+                    std::memcmp(fresh, s.source, kKvagHeaderSize + static_cast<size_t>(s.total)) == 0;
+  FreeBlock(&fresh);
+  if (!same) return false;
+  s.read = s.source + kKvagHeaderSize;
+  s.decoder[0] = s.decoder[1] = AdpcmState{0, 0};
+  s.consumed = 0;
+  return true;
+}
+
+// Source bytes that decode to `samples` samples per buffer.
+uint32_t SourceBytesFor(const SoundStream& s, uint32_t samples) { return s.stereo ? samples : samples / 2; }
+
+// Fills a whole half of a looping row from its read pointer, going on from the start of the
+// sound at each end of its data; the file is checked on disk once per half, so a tiny sound
+// that goes round many times costs one read. Returns the samples filled: fewer than a half only
+// when the row could not rewind (its data then ends there, and consumed equals total).
+uint32_t DecodeLoopingHalf(int row, int16_t* main, int16_t* pair) {
+  SoundStream& s = SoundStreams[row];
+  uint32_t filled = 0;
+  bool checked = false;
+  auto rewind = [&] {
+    const bool ok = RewindStreamSource(row, !checked);
+    checked = true;
+    return ok;
+  };
+  while (filled < static_cast<uint32_t>(kHalfSamples)) {
+    if (s.consumed >= s.total && !rewind()) break;
+    uint32_t bytes = SourceBytesFor(s, kHalfSamples - filled);
+    if (bytes > s.total - s.consumed) bytes = s.total - s.consumed;
+    if (bytes == 0) break;
+    const uint32_t got = DecodeStreamChunk(row, main + filled, pair + filled, bytes);
+    if (got == 0) break;
+    s.consumed += got;
+    filled += s.stereo ? got : got * 2;
+  }
+  // Data that ends with the half rewinds now, so that consumed = total keeps meaning "ended".
+  if (s.consumed >= s.total && filled == static_cast<uint32_t>(kHalfSamples)) rewind();
+  return filled;
 }
 
 void SetStreamPositionZero(int row) {
@@ -164,7 +243,20 @@ void RefillHalf(int row, int half) {
   int16_t* main = StagingMain[row] + half * kHalfSamples;
   int16_t* pair = StagingPair[row] + half * kHalfSamples;
   const uint32_t half32 = static_cast<uint32_t>(s.halfLength);
-  if (s.consumed + half32 < s.total) {
+  if (s.loopsAtEnd) {
+    const uint32_t filled = DecodeLoopingHalf(row, main, pair);
+    if (filled < static_cast<uint32_t>(kHalfSamples)) {
+      // The file has changed or gone: the data ends here and the row stops after it.
+      std::memset(main + filled, 0, (kHalfSamples - filled) * sizeof(int16_t));
+      std::memset(pair + filled, 0, (kHalfSamples - filled) * sizeof(int16_t));
+      s.endMark = filled * 2 + (half ? kStreamHalfBytes : 0);
+      s.finalHalfEntered = 0;
+    } else if (s.consumed >= s.total) {
+      // Filled to the brim, but the next lap cannot follow: the row ends with this half.
+      s.endMark = half ? kStreamBufferBytes : kStreamHalfBytes;
+      s.finalHalfEntered = 0;
+    }
+  } else if (s.consumed + half32 < s.total) {
     s.consumed += DecodeStreamChunk(row, main, pair, half32);
   } else {
     std::memset(main, 0, kHalfSamples * sizeof(int16_t));
@@ -176,7 +268,7 @@ void RefillHalf(int row, int half) {
     s.consumed = s.total;
     s.finalHalfEntered = 0;
   }
-  WriteStreamBuffers(row);
+  WriteStreamHalf(row, half);
   s.phase = s.phase == SP::FillFirstHalf ? SP::FillSecondHalf : SP::FillFirstHalf;
 }
 
@@ -188,6 +280,8 @@ void StartChannel(int channel, int looping) {
   if (ch.mainBuffer) PlaySoundBuffer(ch.mainBuffer, looping);
   if (ch.pairBuffer) PlaySoundBuffer(ch.pairBuffer, looping);
 }
+
+void StartStreamFrom(const char* path, int row, int loops);
 
 void StopRowAtEnd(int row) {
   SoundStreams[row].activity = SA::Idle;
@@ -360,7 +454,13 @@ void CloseStreamSource(int row) {
   s.read = nullptr;
 }
 
-void StartStream(const char* path, int row) {
+void StartStream(const char* path, int row) { StartStreamFrom(path, row, 0); }
+
+void StartLoopingStream(const char* path, int row) { StartStreamFrom(path, row, 1); }
+
+namespace {
+
+void StartStreamFrom(const char* path, int row, int loops) {
   if (!SoundInitialised || !ValidRow(row)) return;
   SoundStream& s = SoundStreams[row];
   SoundChannel& ch = SoundChannels[StreamRowChannel[row]];
@@ -372,9 +472,13 @@ void StartStream(const char* path, int row) {
   } else {
     PrepareStreamChannel(row, kDefaultStreamRate);
   }
-  if (FileSize(path) == 0) return;
+  s.loopsAtEnd = 0;
+  s.sourceBytes = FileSize(path);
+  if (s.sourceBytes == 0) return;
   s.source = LoadSoundFile(path);
   if (!s.source) return;
+  std::snprintf(s.path, sizeof s.path, "%s", path);
+  s.loopsAtEnd = loops;
   s.read = s.source + kKvagHeaderSize;
   const KvagHeader h = ReadKvagHeader(s.source);
   s.total = h.dataLength;
@@ -395,17 +499,32 @@ void StartStream(const char* path, int row) {
   // the buffers loop, and ServiceStream stops the row once the cursor has passed the data's end,
   // so the sound plays through once before its keeper starts it again.
   const uint32_t half = static_cast<uint32_t>(s.halfLength);
-  if (s.total <= half) {
-    std::memset(StagingMain[row], 0, sizeof StagingMain[row]);
-    std::memset(StagingPair[row], 0, sizeof StagingPair[row]);
+  s.consumed = 0;
+  if (s.loopsAtEnd) {
+    // A looping row fills its first half whole, going round a short sound as often as it takes.
+    const uint32_t filled = DecodeLoopingHalf(row, StagingMain[row], StagingPair[row]);
+    if (filled < static_cast<uint32_t>(kHalfSamples)) {
+      std::memset(StagingMain[row] + filled, 0, (kHalfSamples - filled) * sizeof(int16_t));
+      std::memset(StagingPair[row] + filled, 0, (kHalfSamples - filled) * sizeof(int16_t));
+      s.endMark = filled * 2;
+    } else if (s.consumed >= s.total) {
+      s.endMark = kStreamHalfBytes;
+    }
+  } else {
+    if (s.total <= half) {
+      std::memset(StagingMain[row], 0, sizeof StagingMain[row]);
+      std::memset(StagingPair[row], 0, sizeof StagingPair[row]);
+    }
+    s.consumed = DecodeStreamChunk(row, StagingMain[row], StagingPair[row], s.total <= half ? s.total : half);
+    if (s.consumed == s.total) s.endMark = PcmBytes(s, s.total);
   }
-  s.consumed = DecodeStreamChunk(row, StagingMain[row], StagingPair[row], s.total <= half ? s.total : half);
-  if (s.consumed == s.total) s.endMark = PcmBytes(s, s.total);
   WriteStreamBuffers(row);
   s.activity = SA::Playing;
   s.phase = SP::StartLooping;
   s.loop = 1;
 }
+
+}  // namespace
 
 uint32_t DecodeStreamChunk(int row, int16_t* mainOut, int16_t* pairOut, uint32_t bytes) {
   if (!ValidRow(row)) return 0;
@@ -452,7 +571,7 @@ void ServiceStream(int row) {
       const int other = 1 - finalHalf;
       std::memset(StagingMain[row] + other * kHalfSamples, 0, kHalfSamples * sizeof(int16_t));
       std::memset(StagingPair[row] + other * kHalfSamples, 0, kHalfSamples * sizeof(int16_t));
-      WriteStreamBuffers(row);
+      WriteStreamHalf(row, other);
     }
     if (!inFinal || p >= s.endMark) StopRowAtEnd(row);
     return;

@@ -36,6 +36,9 @@ struct SoundStream {
   AdpcmState decoder[2];     // high-nibble channel, low-nibble channel
   int32_t halfLength;        // source bytes per half: 8192 mono, 16384 stereo
   int32_t finalHalfEntered;  // the cursor has reached the half that holds the last data
+  int32_t loopsAtEnd;        // at the end of its data the row goes on from the start of the file
+  uint32_t sourceBytes;      // size of the file the source was loaded from
+  char path[256];            // that file, checked again at each loop point
 };
 
 extern uint8_t SoundInitialised;
@@ -70,6 +73,10 @@ void SetChannelPitch(int pitch, int channel);
 // Loads the sound at path into the row and schedules its start at the next ServiceStream; a
 // missing, empty or unplayable file leaves the row Idle.
 void StartStream(const char* path, int row);
+// As StartStream, but at the end of its data the row goes on from the start of the sound in the
+// same frame of output, without a gap, for as long as the file at path still holds the same
+// bytes; when the file has changed or gone, the row ends with its data as StartStream's does.
+void StartLoopingStream(const char* path, int row);
 // Decodes `bytes` source bytes of the row from its read pointer into mainOut (and pairOut for
 // stereo), advancing the read pointer and the row's decoder states; returns the bytes consumed.
 uint32_t DecodeStreamChunk(int row, int16_t* mainOut, int16_t* pairOut, uint32_t bytes);

@@ -30,9 +30,9 @@ const char kBuiltInEffects[][64] = {
 
 bool ValidEffect(int number) { return number >= 0 && number < kEffectSlots; }
 
-// Starts the row from path and sets its volume and pan from one level (centred).
+// Starts the row from path, looping without a gap, and sets its volume and pan from one level (centred).
 void RestartRow(const char* path, int row, int level) {
-  StartStream(path, row);
+  StartLoopingStream(path, row);
   ServiceStream(row);
   SetStreamVolume(level, level, row);
   SetStreamPan(level, level, row);

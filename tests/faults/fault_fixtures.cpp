@@ -126,6 +126,7 @@ bool PayMilestoneWithEnter() {
   BestPoints = 2000;
   RevealCount = 4;
   PayHand(1);
+  RunFrameEndHighScoreOffer();
   return true;
 }
 

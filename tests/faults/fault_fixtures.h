@@ -43,7 +43,7 @@ TrackFiles WriteTracks();
 bool ScheduleEnter();
 // With the Tavro table running (StartHeadlessTable): schedules Enter for the next two frames and
 // pays a hand that takes the points from 4990 past the 5000 mark to 5010, which offers the
-// score, runs the name entry and saves the tables. False when the script cannot be set.
+// score; runs the offer as the frame end does: the name entry and the save. False when the script cannot be set.
 bool PayMilestoneWithEnter();
 // The message a failed high score save shows.
 extern const char kHighScoresNotSaved[];

@@ -14,6 +14,7 @@
 
 #include "fault_fixtures.h"
 #include "games/high_scores.h"
+#include "platform/os_files.h"
 #include "shell/app.h"
 #include "shell/data_files.h"
 #include "sound/channels.h"
@@ -140,24 +141,88 @@ TEST_F(Kills, ADeathInsideAWriteLeavesTheOldFileAndNoStrayFile) {
   }
 }
 
-TEST_F(Kills, TheNextWriteRemovesOnlyTemporariesOfEndedProcesses) {
+TEST_F(Kills, WithNamedTemporariesEveryKilledSavesStrayIsRemovedByTheNextWrite) {
+  // As on a file system without O_TMPFILE: each write goes through a named temporary, so a kill
+  // while writing leaves one; the next writer into the folder removes it.
+  WriteFile("data/hscore.zbx", HighScoreImage(0));
+  std::mt19937 rng(20261219);
+  std::uniform_int_distribution<int> wait(0, 3000);
+  int leftByKills = 0;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("kill " + std::to_string(round));
+    const pid_t pid = StartChild([] {
+      OsForceNamedTemporaries(true);
+      for (int i = 0;; ++i) {
+        FillHighScoreTable(1 + i % 5);
+        CHILD_CHECK(SaveHighScores() == 1);
+      }
+    });
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(2000 + wait(rng)));
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    ASSERT_EQ(WaitChild(pid), 128 + SIGKILL);
+    const int strays = CountTemporaries("data");
+    EXPECT_LE(strays, 1) << "only the last killed writer's temporary may be there";
+    leftByKills += strays;
+    ASSERT_EQ(ReadFile("data/hscore.zbx").size(), kHighScoreFileSize);
+  }
+  EXPECT_GT(leftByKills, 0) << "no kill fell inside a write: the test did not test";
+  OsForceNamedTemporaries(true);
+  EXPECT_EQ(SaveHighScores(), 1);
+  OsForceNamedTemporaries(false);
+  EXPECT_EQ(CountTemporaries("data"), 0);
+  RecordProperty("temporaries_left_by_kills", leftByKills);
+}
+
+TEST_F(Kills, AWriteRemovesOnlyTemporariesOfEndedProcessesWhetherOrNotItSucceeds) {
   // A pid that has just ended: a reaped child's.
   const pid_t child = StartChild([] { return 0; });
   ASSERT_EQ(WaitChild(child), 0);
-  const std::string dead = ".tavro-write-" + std::to_string(child) + "-4";
-  const std::string kept[] = {
-      ".tavro-write-" + std::to_string(getppid()) + "-9",  // its process still runs
-      ".tavro-write-" + std::to_string(getpid()) + "-3",   // this process's own
-      ".tavro-write-" + std::to_string(child) + "-",       // not a name of ours
-      ".tavro-write-0" + std::to_string(child) + "-4",
-      ".tavro-write-" + std::to_string(child) + "-4x",
-      "a.tavro-write-" + std::to_string(child) + "-4",
+  const std::string prefix = ".tavro-write-";
+  const std::string stale[] = {
+      prefix + std::to_string(child) + "-4",  // its process has ended
+      prefix + "Ab3xZ9",                      // the nameless form of earlier builds, long unchanged
   };
-  WriteFile("data/" + dead, "old");
-  for (const std::string& k : kept) WriteFile("data/" + k, "keep");
-  ASSERT_EQ(WriteWholeFile("data\\x.bin", "new", 3), 3u);
-  EXPECT_FALSE(std::filesystem::exists("data/" + dead));
-  for (const std::string& k : kept) EXPECT_TRUE(std::filesystem::exists("data/" + k)) << k;
+  const std::string kept[] = {
+      prefix + std::to_string(getppid()) + "-9",  // its process still runs
+      prefix + std::to_string(getpid()) + "-3",   // this process's own
+      prefix + std::to_string(child) + "-",       // not a name of ours
+      prefix + "0" + std::to_string(child) + "-4",
+      prefix + std::to_string(child) + "-4x",
+      "a" + prefix + std::to_string(child) + "-4",
+      prefix + "Qw7er2",   // nameless but just written: a writer of an earlier build may be at it
+      prefix + "Ab3xZ",    // five characters: not a name mkstemp makes
+  };
+  struct Case {
+    const char* what;
+    bool named;       // named temporaries forced
+    rlim_t fileRoom;  // the file size limit of the writer: below 3 bytes the write fails
+  } cases[] = {
+      {"an unnamed temporary, saved", false, RLIM_INFINITY},
+      {"a named temporary, saved", true, RLIM_INFINITY},
+      {"a named temporary on a full disk", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& k : stale) WriteFile("data/" + k, "old");
+    for (const std::string& k : kept) WriteFile("data/" + k, "keep");
+    // Unchanged for an hour: old enough to be stale when no process id is in its name.
+    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time("data/" + stale[1], anHourAgo);
+    const bool saves = c.fileRoom >= 3;
+    EXPECT_EQ(RunChild([&] {
+                OsForceNamedTemporaries(c.named);
+                signal(SIGXFSZ, SIG_IGN);
+                rlimit limit{c.fileRoom, c.fileRoom};
+                setrlimit(RLIMIT_FSIZE, &limit);
+                return WriteWholeFile("data\\x.bin", "new", 3) == (saves ? 3u : 0u) ? 0 : 1;
+              }),
+              0);
+    for (const std::string& k : stale) EXPECT_FALSE(std::filesystem::exists("data/" + k)) << k;
+    for (const std::string& k : kept) EXPECT_TRUE(std::filesystem::exists("data/" + k)) << k;
+    // The child's own temporaries are gone too, and the parent's pid names are still kept.
+    EXPECT_EQ(CountTemporaries("data"), static_cast<int>(std::size(kept)) - 1);
+  }
 }
 
 }  // namespace

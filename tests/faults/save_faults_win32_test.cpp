@@ -1,4 +1,4 @@
-// Saves on Windows: a high score file marked read-only, and a file another program holds open.
+// Saves on Windows: a high score file marked read-only, a file another program holds open, stale temporaries.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -93,6 +93,40 @@ TEST_F(WindowsSaves, AFileHeldOpenThroughTheSaveStaysWholeAndTheSaveIsReported) 
   scanner.Release();
   EXPECT_EQ(ReadFile("data/hscore.zbx"), old_);
   EXPECT_EQ(CountTemporaries("data"), 0);
+}
+
+// The id of a process that has just ended.
+DWORD EndedProcessId() {
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  wchar_t command[] = L"cmd.exe /c exit 0";
+  if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+    return 0;
+  WaitForSingleObject(pi.hProcess, 10000);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return pi.dwProcessId;
+}
+
+TEST_F(WindowsSaves, AWriteRemovesTemporariesOfEndedProcessesWhetherOrNotItSucceeds) {
+  const DWORD ended = EndedProcessId();
+  ASSERT_NE(ended, 0u);
+  const std::string stale = "data/.tavro-write-" + std::to_string(ended) + "-4";
+  const std::string kept = "data/.tavro-write-" + std::to_string(GetCurrentProcessId()) + "-9";  // its process runs
+  for (bool held : {false, true}) {
+    SCOPED_TRACE(held ? "the save fails" : "the save succeeds");
+    WriteFile(stale, "old");
+    WriteFile(kept, "keep");
+    Holder scanner("data\\hscore.zbx");
+    if (!held) scanner.Release();
+    const std::string next = HighScoreImage(3);
+    EXPECT_EQ(WriteWholeFile("data\\hscore.zbx", next.data(), static_cast<uint32_t>(next.size())),
+              held ? 0u : next.size());
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_EQ(CountTemporaries("data"), 1);
+  }
 }
 
 }  // namespace

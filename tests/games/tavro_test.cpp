@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "cards/cards.h"
@@ -11,6 +12,7 @@
 #include "games/poker_hands.h"
 #include "games/tavro.h"
 #include "gfx/screen.h"
+#include "platform/headless/headless.h"
 #include "scene/scene_objects.h"
 #include "shell/app.h"
 #include "support/game_fixture.h"
@@ -204,16 +206,58 @@ TEST_F(TavroTest, MilestonesStartTokensAndOfferTheScoreOnlyAboveTheBest) {
   EXPECT_EQ(BestPoints, 5010);
   EXPECT_EQ(InstancesOf("OnToken"), 1);
   EXPECT_EQ(InstancesOf("OnToken2"), 1);
+  EXPECT_EQ(HighScoreTable[1][9].score, 0) << "offered once the frame is drawn";
+  RunFrameEndHighScoreOffer();
   EXPECT_EQ(HighScoreTable[1][9].score, 5010);
 
   Points = 4000;
   RevealCount = 13;  // a flush pays 1 x the stake
   RiskLevel = 1005;
   PayHand(5);
+  RunFrameEndHighScoreOffer();
   EXPECT_EQ(Points, 5005);
   EXPECT_EQ(BestPoints, 5010);
   EXPECT_EQ(InstancesOf("OnToken"), 1);
   EXPECT_EQ(HighScoreTable[1][8].score, 0);
+}
+
+std::vector<uint16_t> g_entryFrame;  // the first frame the name entry presents
+
+TEST_F(TavroTest, TheNameEntryShowsOverTheWholeFrameOfTheMilestoneHand) {
+  std::memset(HighScoreTable, 0, sizeof HighScoreTable);
+  DealHand();
+  ClickCells({0});
+  ClickDeal();
+  // A pair in the five chosen cells; the hand then takes the points past 5000.
+  const Card pair[5] = {6, 19, 27, 47, 24};  // 7 of spades and of hearts, 2, 9, queen
+  for (int c = 0; c < 5; ++c) Grid[c].card = pair[c];
+  ClickCells({0, 1, 2, 3, 4});
+  Points = 4990;
+  BestPoints = 2000;
+  ScheduleEnter(100);
+  g_entryFrame.clear();
+  HeadlessSetPresentHook([] {
+    // Under the name entry the score is placed and its initials not yet stored.
+    const HighScoreEntry& e = HighScoreTable[1][9];
+    if (g_entryFrame.empty() && e.score == Points && e.initial1 == 0) {
+      g_entryFrame = HeadlessLastFrame().pixels;
+    }
+  });
+  ClickDeal();
+  HeadlessSetPresentHook(nullptr);
+  ASSERT_EQ(HandResult, 1);
+  ASSERT_EQ(HighScoreTable[1][9].score, Points);
+  ASSERT_EQ(g_entryFrame.size(), 800u * 600u);
+  // The frame under the table holds what the milestone frame drew after the payout: the grid
+  // cards left of the table, leaving the screen. Each row of the bare backdrop is one colour,
+  // so a drawn card shows as pixels unlike that row's felt at x = 700, right of the table.
+  auto drawn = [](int x0, int y0) {
+    int n = 0;
+    for (int y = y0; y < y0 + 40; ++y)
+      for (int x = x0; x < x0 + 40; ++x) n += g_entryFrame[y * 800 + x] != g_entryFrame[y * 800 + 700];
+    return n;
+  };
+  for (int cell : {5, 6, 10, 16}) EXPECT_GT(drawn(CellX(cell) - 20, CellY(cell) - 20), 1200) << "grid cell " << cell;
 }
 
 TEST_F(TavroTest, ReachingFiveMillionShowsTheWinnerAndOpensThePanel) {

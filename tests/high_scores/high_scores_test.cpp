@@ -58,12 +58,22 @@ TEST(HighScoreCheck, IsNotOfTheWrappingSum) {
   for (const Case& c : cases) EXPECT_EQ(HighScoreCheck(c.e), c.check) << c.e.score;
 }
 
+// Puts the 32-bit little-endian `v` at byte `at` of a file image.
+void Put(std::string& f, size_t at, int32_t v) {
+  for (int k = 0; k < 4; ++k) f[at + k] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * k));
+}
+// Gives the entry at byte `at` of a file image its matching check.
+void Seal(std::string& f, size_t at) {
+  HighScoreEntry e{Le32(f, at), Le32(f, at + 4), Le32(f, at + 8), Le32(f, at + 12), 0};
+  Put(f, at + 16, HighScoreCheck(e));
+}
+
 TEST_F(HighScores, LoaderReadsWhatTheFileHoldsUpTo2000Bytes) {
   // One entry's worth: the rest of the table stays zero.
   std::string one(20, '\0');
-  one[0] = 'X';
-  one[12] = 0x2c;
-  one[13] = 0x01;  // score 300
+  Put(one, 0, 'X');
+  Put(one, 12, 300);
+  Seal(one, 0);
   WriteTestFile(kFile, one);
   HighScoreTable[5][5].score = 77;  // a short file still leaves everything else zero
   LoadHighScores();
@@ -73,14 +83,36 @@ TEST_F(HighScores, LoaderReadsWhatTheFileHoldsUpTo2000Bytes) {
 
   // An over-long file: the last entry comes from bytes 1980..1999, the excess is ignored.
   std::string big(2600, '\x01');
+  Seal(big, 1980);
   WriteTestFile(kFile, big);
   LoadHighScores();
-  EXPECT_EQ(HighScoreTable[9][9].check, 0x01010101);
+  EXPECT_EQ(HighScoreTable[9][9].score, 0x01010101);
 
   // A missing file leaves the table as it is.
   std::filesystem::remove(Root() + "/" + kFile);
   LoadHighScores();
-  EXPECT_EQ(HighScoreTable[9][9].check, 0x01010101);
+  EXPECT_EQ(HighScoreTable[9][9].score, 0x01010101);
+}
+
+TEST_F(HighScores, AnEntryWhoseCheckFailsLoadsEmpty) {
+  // Random bytes: entry 0 of table 1 would hold 333,258,466 and let no score in again.
+  std::string f(kHighScoreFileSize, '\0');
+  Put(f, 200, 'Q');
+  Put(f, 200 + 12, 333258466);
+  Put(f, 200 + 16, 0x5A5A5A5A);
+  Put(f, 220, 'R');
+  Put(f, 220 + 12, 40);
+  Seal(f, 220);
+  WriteTestFile(kFile, f);
+  LoadHighScores();
+  const HighScoreEntry& bad = HighScoreTable[1][0];
+  EXPECT_EQ(std::vector<int>({bad.initial1, bad.initial2, bad.initial3, bad.score, bad.check}),
+            std::vector<int>({0, 0, 0, 0, 0}));
+  EXPECT_EQ(HighScoreTable[1][1].score, 40);  // a sound entry beside it stays
+  EXPECT_EQ(HighScoreTable[1][1].initial1, 'R');
+  Script(EnterAtOnce());
+  OfferHighScore(1, 10);
+  EXPECT_EQ(HighScoreTable[1][0].score, 10);
 }
 
 TEST_F(HighScores, PlacementShiftsLowerEntriesDown) {
@@ -101,6 +133,7 @@ TEST_F(HighScores, PlacementShiftsLowerEntriesDown) {
     SCOPED_TRACE(c.what);
     const int framesBefore = HeadlessFrameCount();
     Script(EnterAtOnce());
+    std::filesystem::remove(Root() + "/" + kFile);  // the offer takes the tables from the file
     std::memset(HighScoreTable, 0, sizeof HighScoreTable);
     if (c.tens) FillTens(1);
     const std::vector<int> before = Scores(1);
@@ -188,17 +221,17 @@ TEST_F(HighScores, NameEntryRestoresTheScreenItCameFrom) {
 }
 
 TEST_F(HighScores, StoredInitialsDrawOnlyCapitalLetters) {
-  // A crafted file: a font switch, an inline glyph code, a small letter, a letter plus 256, a zero.
-  auto put = [](std::string& f, size_t at, int32_t v) {
-    for (int k = 0; k < 4; ++k) f[at + k] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * k));
-  };
+  // A crafted file with matching checks: a font switch, an inline glyph code, a small letter,
+  // a letter plus 256, a zero.
   std::string crafted(kHighScoreFileSize, '\0'), plain(kHighScoreFileSize, '\0');
   const int32_t hostile[3][3] = {{0x85, 'B', '~'}, {'b', 'Q', 'A' + 256}, {0, 'Z', 0xAB}};
   const int32_t blanked[3][3] = {{' ', 'B', ' '}, {' ', 'Q', ' '}, {' ', 'Z', ' '}};
   for (int e = 0; e < 3; ++e)
     for (int k = 0; k < 3; ++k) {
-      put(crafted, 20 * (9 - e) + 4 * k, hostile[e][k]);
-      put(plain, 20 * (9 - e) + 4 * k, blanked[e][k]);
+      Put(crafted, 20 * (9 - e) + 4 * k, hostile[e][k]);
+      Put(plain, 20 * (9 - e) + 4 * k, blanked[e][k]);
+      Seal(crafted, 20 * (9 - e));
+      Seal(plain, 20 * (9 - e));
     }
   auto draw = [&](const std::string& file) {
     WriteTestFile(kFile, file);
@@ -211,7 +244,8 @@ TEST_F(HighScores, StoredInitialsDrawOnlyCapitalLetters) {
   };
   const std::vector<uint16_t> blanks = draw(plain);
   EXPECT_EQ(draw(crafted), blanks);
-  put(plain, 20 * 9, 'B');
+  Put(plain, 20 * 9, 'B');
+  Seal(plain, 20 * 9);
   EXPECT_NE(draw(plain), blanks) << "letters are drawn";
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package: builds it with CPack, checks its dependencies, files, icons and desktop
-# entry, unpacks it into a scratch root and plays the installed game under Xvfb from another
-# folder with a fresh HOME: one Tavro hand, then a track the user dropped into their own folder.
+# The Debian packages (tavro and tavro-data): builds them with CPack, checks their dependencies,
+# files, icons, desktop entry, metainfo and manual pages, runs lintian on both, unpacks them into
+# a scratch root and plays the installed game under Xvfb from another folder with a fresh HOME: one Tavro hand, then a track the user dropped into their own folder.
 # The working copies land in the user's folder; the installed files stay as they were.
 set -u
 BUILD="$1"
@@ -14,7 +14,7 @@ fi
 # A sanitizer build would package its runtime libraries; the package is made from the plain build.
 grep -qE '^TAVRO_(SANITIZE|FUZZ):BOOL=ON' "$BUILD/CMakeCache.txt" && { echo "not packaged from a sanitizer build"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
-need Xvfb xdotool import convert identify cpack dpkg-deb dpkg-shlibdeps desktop-file-validate
+need Xvfb xdotool import convert identify cpack dpkg-deb dpkg-shlibdeps desktop-file-validate lintian appstreamcli man
 ( for _ in $(seq "${TAVRO_INSTALL_TEST_SECONDS:-900}"); do sleep 1; done
   echo "FAIL: the install test ran out of time"; kill -TERM -- -$$ ) &
 watchdog=$!
@@ -26,38 +26,76 @@ trap 'exit 1' TERM
 cd "$dir"
 fail() { window_fail xvfb_install "$@"; }
 
-# ---- the package --------------------------------------------------------------------------------
+# ---- the packages ---------------------------------------------------------------------------------
 cpack --config "$BUILD/CPackConfig.cmake" -B "$dir/pkg" > cpack.log 2>&1 || { tail -20 cpack.log; fail "cpack failed"; }
-deb="$(ls "$dir"/pkg/*.deb 2>/dev/null | head -1)"
-[ -n "$deb" ] || fail "cpack made no .deb"
-[ "$(dpkg-deb -f "$deb" Package)" = tavro ] || fail "package name is not tavro"
-# Depends: SDL2 and the C/C++ runtime, nothing else (no -dev package, no drawing library).
+deb=""; datadeb=""
+for f in "$dir"/pkg/*.deb; do
+  case "$(dpkg-deb -f "$f" Package 2>/dev/null)" in tavro) deb="$f" ;; tavro-data) datadeb="$f" ;; esac
+done
+[ -n "$deb" ] && [ -n "$datadeb" ] || fail "cpack did not make both tavro and tavro-data: $(ls "$dir/pkg")"
+version="$(dpkg-deb -f "$deb" Version)"
+[ "$(dpkg-deb -f "$datadeb" Version)" = "$version" ] || fail "tavro-data's version differs from tavro's $version"
+[ "$(dpkg-deb -f "$datadeb" Architecture)" = all ] || fail "tavro-data is not architecture-independent"
+[ -z "$(dpkg-deb -f "$datadeb" Depends)" ] || fail "tavro-data depends on something: $(dpkg-deb -f "$datadeb" Depends)"
+# Depends: the content of the same version, SDL2 and the C/C++ runtime, nothing else (no -dev
+# package, no drawing library).
+dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -qx "[[:space:]]*tavro-data (= $version)" ||
+  fail "tavro does not depend on tavro-data (= $version): $(dpkg-deb -f "$deb" Depends)"
 deps="$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed -E 's/\(.*\)//; s/[[:space:]]//g' | sort | tr '\n' ' ')"
-[ "$deps" = "libc6 libgcc-s1 libsdl2-2.0-0 libstdc++6 " ] || fail "unexpected Depends: $deps"
+[ "$deps" = "libc6 libgcc-s1 libsdl2-2.0-0 libstdc++6 tavro-data " ] || fail "unexpected Depends: $deps"
+# No executable code in the shared content, and the content lives only in tavro-data.
+[ -z "$(dpkg-deb -c "$datadeb" | grep -E '^-..x|/usr/games/')" ] || fail "tavro-data holds programs"
+[ -z "$(dpkg-deb -c "$deb" | grep '/share/games/tavro/')" ] || fail "tavro holds content that belongs to tavro-data"
+# Debian's checker on both packages: no error and no warning (informational tags are allowed;
+# the packaged build of setup.sh package also clears the hardening ones).
+lintian -EvIL +pedantic --fail-on error,warning --tag-display-limit 0 "$deb" "$datadeb" > lintian.log 2>&1 ||
+  { grep -v '^N: ' lintian.log; fail "lintian reports errors or warnings (or failed)"; }
 
 root="$dir/root"
-dpkg -x "$deb" "$root" || fail "dpkg -x failed"
-bin="$(cd "$root" && find . -path '*/bin/tavro' -type f | head -1)"
-[ -n "$bin" ] || fail "the package holds no bin/tavro"
-bin="${bin#./}"
-prefix="$root/$(dirname "$(dirname "$bin")")"
+dpkg -x "$deb" "$root" && dpkg -x "$datadeb" "$root" || fail "dpkg -x failed"
+prefix="$root/usr"
 share="$prefix/share"
 installed="$share/games/tavro/data"
-for f in bin/tavro bin/tavro-pack share/applications/tavro.desktop share/games/tavro/data/fonts/font1.tga \
+id=org.tavro.Tavro
+for f in games/tavro games/tavro-pack share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+         share/man/man6/tavro.6.gz share/man/man1/tavro-pack.1.gz \
+         share/doc/tavro/copyright share/doc/tavro/changelog.Debian.gz share/doc/tavro/README.md.gz \
+         share/doc/tavro-data/copyright share/doc/tavro-data/changelog.Debian.gz \
+         share/icons/hicolor/scalable/apps/$id.svg share/games/tavro/data/fonts/font1.tga \
          share/games/tavro/data/menu/mainmenu.tga share/games/tavro/data/sounds/themes/jazz.vag; do
-  [ -f "$prefix/$f" ] || fail "the package lacks $f"
+  [ -f "$prefix/$f" ] || fail "the packages lack /usr/$f"
 done
 left="$(cd "$installed" && find . -iname '*.zbx' -o -name icons)"
 [ -z "$left" ] || fail "the installed data holds working files or icons: $left"
-for s in 64 256; do
-  [ "$(identify -format '%wx%h' "$share/icons/hicolor/${s}x$s/apps/tavro.png")" = "${s}x$s" ] || fail "no ${s}px icon"
+for s in 16 24 32 48 64 128 256; do
+  [ "$(identify -format '%wx%h' "$share/icons/hicolor/${s}x$s/apps/$id.png")" = "${s}x$s" ] || fail "no ${s}px icon"
 done
-entry="$share/applications/tavro.desktop"
-desktop-file-validate "$entry" || fail "desktop-file-validate rejects tavro.desktop"
-grep -qx 'Exec=tavro' "$entry" && grep -qx 'Exec=tavro -G1' "$entry" && grep -qx 'Categories=Game;CardGame;' "$entry" &&
-  grep -qx 'Name=Play in a window' "$entry" || fail "the desktop entry lacks its actions or categories"
+appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" > appstream.log 2>&1 ||
+  { cat appstream.log; fail "appstreamcli rejects the metainfo"; }
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$share/metainfo/$id.metainfo.xml" ||
+  fail "the metainfo does not launch $id.desktop"
+entry="$share/applications/$id.desktop"
+desktop-file-validate "$entry" || fail "desktop-file-validate rejects $id.desktop"
+grep -qx 'Exec=/usr/games/tavro' "$entry" && grep -qx 'Exec=/usr/games/tavro -G1' "$entry" &&
+  grep -qx "Icon=$id" "$entry" && grep -qx 'Categories=Game;CardGame;' "$entry" &&
+  grep -qx 'Name=Play in a window' "$entry" || fail "the desktop entry lacks its program, icon, actions or categories"
 grep -qx "Path=${installed#"$root"}" "$entry" || fail "the desktop entry does not start in the installed content"
-"$prefix/bin/tavro-pack" --help > /dev/null || fail "the installed tavro-pack does not run"
+for m in man6/tavro.6.gz man1/tavro-pack.1.gz; do
+  out="$(man --warnings -l "$share/man/$m" 2>&1 > /dev/null)"
+  [ -z "$out" ] || fail "man reports on $m: $out"
+done
+# An install to another prefix (one with a blank) gets a menu entry that leads there.
+other="$dir/other prefix"
+cmake --install "$BUILD" --prefix "$other" --component game > install.log 2>&1 || { tail install.log; fail "cmake --install failed"; }
+oentry="$other/share/applications/$id.desktop"
+desktop-file-validate "$oentry" || fail "desktop-file-validate rejects the entry installed to $other"
+grep -qxF "Exec=\"$other/games/tavro\"" "$oentry" && grep -qxF "Exec=\"$other/games/tavro\" -G1" "$oentry" &&
+  grep -qxF "Path=$other/share/games/tavro/data" "$oentry" || { cat "$oentry"; fail "the entry installed to $other does not lead there"; }
+"$prefix/games/tavro-pack" --help > /dev/null || fail "the installed tavro-pack does not run"
+# --help and --version answer without a display and exit 0; the version is the package's.
+DISPLAY= WAYLAND_DISPLAY= "$prefix/games/tavro" --help > help.txt 2>&1 || fail "tavro --help did not exit 0"
+grep -q '^usage: tavro ' help.txt || fail "tavro --help printed no usage: $(head -3 help.txt)"
+[ "$(DISPLAY= "$prefix/games/tavro" --version)" = "tavro ${version%-*}" ] || fail "tavro --version is not ${version%-*}"
 snapshot() { (cd "$root" && find . -printf '%p %y %s %m\n' | sort && find . -type f -print0 | sort -z | xargs -0 md5sum); }
 snapshot > installed.before
 
@@ -71,7 +109,7 @@ mkdir -p "$user/sounds/themes"
 cp "$installed/sounds/themes/waltz.vag" "$user/sounds/themes/aaa.vag"
 printf 'own track' >> "$user/sounds/themes/aaa.vag"
 cat > run.sh <<EOF
-cd "$dir/elsewhere" && exec "$prefix/bin/tavro" "\$@"
+cd "$dir/elsewhere" && exec "$prefix/games/tavro" "\$@"
 EOF
 TAVRO="$dir/run.sh"
 chmod +x run.sh

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "shell/app.h"
+#include "shell/usage.h"
 
 namespace {
 
@@ -76,6 +78,45 @@ TEST(CommandLine, OverLongInputIsCut) {
   EXPECT_EQ(std::string(CommandLine.buffer).size(), 511u);
   EXPECT_EQ(CommandLine.count, 20);
   EXPECT_EQ(TimerDisplay, 7);
+}
+
+// --help and --version anywhere after the program path are answered before the game starts;
+// the game's own options, near misses and the program path itself are not.
+TEST(CommandLine, HelpAndVersionRequests) {
+  const std::string version = std::string("tavro ") + ProgramVersion() + "\n";
+  struct InfoCase {
+    std::vector<const char*> argv;
+    const char* expected;  // "usage", "version" or null
+  };
+  const InfoCase cases[] = {
+      {{"tavro", "--help"}, "usage"},
+      {{"tavro", "--version"}, "version"},
+      {{"tavro", "-G1", "--help"}, "usage"},
+      {{"tavro", "--version", "--help"}, "version"},
+      {{"tavro", nullptr, "--help"}, "usage"},
+      {{"tavro"}, nullptr},
+      {{"tavro", "-G1", "-T2"}, nullptr},
+      {{"tavro", "--helpx"}, nullptr},
+      {{"tavro", "-help"}, nullptr},
+      {{"tavro", "--Version"}, nullptr},
+      {{"--help"}, nullptr},
+  };
+  for (const InfoCase& c : cases) {
+    std::vector<char*> argv;
+    for (const char* a : c.argv) argv.push_back(const_cast<char*>(a));
+    const char* got = InfoRequest(static_cast<int>(argv.size()), argv.data());
+    SCOPED_TRACE(std::string(c.argv.size() > 1 && c.argv[1] ? c.argv[1] : "(none)"));
+    if (!c.expected) {
+      EXPECT_EQ(got, nullptr);
+    } else if (std::string(c.expected) == "version") {
+      ASSERT_NE(got, nullptr);
+      EXPECT_EQ(got, version);
+    } else {
+      ASSERT_NE(got, nullptr);
+      EXPECT_EQ(std::string(got).rfind("usage: tavro [-G<mode>] [-T<n>]\n", 0), 0u) << got;
+    }
+  }
+  EXPECT_STREQ(ProgramVersion(), "1.0.0");
 }
 
 }  // namespace

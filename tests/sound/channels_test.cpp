@@ -155,6 +155,38 @@ TEST_F(Channels, StreamsPlayTheirDecodedDataThroughOnceThenStop) {
   }
 }
 
+TEST_F(Channels, AStreamLeftUnservicedFallsSilentAndNeverRepeatsItself) {
+  // Both a row that plays once and a looping one; the service stops after 0.5 s (or at once, when
+  // only the first half was ever written), and 5 s of virtual time pass without it.
+  struct Case {
+    bool looping;
+    int servicedFrames;
+  } cases[] = {{false, 15}, {true, 15}, {true, 0}, {false, 40}};
+  for (const Case& c : cases) {
+    const std::vector<int16_t> pcm = WriteMonoSound("data/sounds/s.vag", 8192 * 8, 300.0);
+    HeadlessAudioStartCapture();
+    if (c.looping)
+      StartLoopingStream("data\\sounds\\s.vag", 0);
+    else
+      StartStream("data\\sounds\\s.vag", 0);
+    ServiceStream(0);
+    for (int i = 0; i < c.servicedFrames; ++i) Frame();
+    const size_t decoded = size_t(SoundStreams[0].consumed) * 2;
+    HeadlessAdvance(5000);
+    const std::vector<int16_t>& heard = HeadlessAudioCaptured();
+    // What was decoded is heard once, in order; everything after it is silence.
+    size_t k = 0;
+    while (k < heard.size() / 2 && k < pcm.size() && heard[2 * k] == pcm[k]) ++k;
+    EXPECT_GE(k, size_t(c.servicedFrames) * 727) << c.servicedFrames;
+    EXPECT_LE(k, decoded) << c.servicedFrames;
+    size_t loud = 0;
+    for (size_t j = 2 * k; j < heard.size(); ++j) loud += heard[j] != 0;
+    EXPECT_EQ(loud, 0u) << c.looping << " " << c.servicedFrames;
+    HeadlessAudioStopCapture();
+    StopStream(0);
+  }
+}
+
 TEST_F(Channels, PauseHoldsTheCursorAndResumeGoesOn) {
   WriteMonoSound("data/sounds/p.vag", 8192 * 3);
   StartStream("data\\sounds\\p.vag", 0);

@@ -16,33 +16,6 @@ class Effects : public SoundSystemTest {
   }
 };
 
-// Where the passes of `pcm` lie in the left channel of a capture: each pass is the sound sample for
-// sample, after silence; the last may be cut by the end of the capture. Fails on anything else.
-std::vector<size_t> PassStarts(const std::vector<int16_t>& heard, const std::vector<int16_t>& pcm) {
-  size_t lead = 0;
-  while (lead < pcm.size() && pcm[lead] == 0) ++lead;
-  std::vector<size_t> starts;
-  size_t at = 0;
-  const size_t frames = heard.size() / 2;
-  while (true) {
-    while (at < frames && heard[2 * at] == 0) ++at;
-    if (at == frames) break;
-    if (at < lead) {
-      ADD_FAILURE() << "sound before a pass at " << at;
-      break;
-    }
-    const size_t start = at - lead;
-    for (size_t k = 0; k < pcm.size() && start + k < frames; ++k)
-      if (heard[2 * (start + k)] != pcm[k]) {
-        ADD_FAILURE() << "pass from " << start << " differs at " << k;
-        return starts;
-      }
-    starts.push_back(start);
-    at = start + pcm.size();
-  }
-  return starts;
-}
-
 TEST_F(Effects, ThemeFallbackReplacesOnlyShortWorkingCopies) {
   WriteTestFile("data/sounds/themes/jazz.vag", KvagImage(std::vector<uint8_t>(3000, 0x21), 22050, 0));
   const std::string jazz = ReadTestFile("data/sounds/themes/jazz.vag");
@@ -79,75 +52,107 @@ TEST_F(Effects, LoadingReportsMissingFilesAndRefusesBadNumbers) {
   EXPECT_EQ(GetStreamStatusBits(), 0);
 }
 
-TEST_F(Effects, KeepersRestartEndedRowsAndJinglesGiveWayToTheMusic) {
-  WriteMonoSound("data/sounds/themes/theme.zbx", 8200, 330.0);
-  WriteMonoSound("data/sounds/envir/envir.zbx", 8192 * 8, 200.0);
-  WriteMonoSound("data/sounds/win.vag", 9000, 880.0);
-  LoadEffect("data\\sounds\\win.vag", 10);
+// The first frame of the left channel where the capture stops being `pcm` played round and round
+// from its first sample; the capture's length when it never does.
+size_t LoopedUntil(const std::vector<int16_t>& heard, const std::vector<int16_t>& pcm) {
+  const size_t frames = heard.size() / 2;
+  for (size_t k = 0; k < frames; ++k)
+    if (heard[2 * k] != pcm[k % pcm.size()]) return k;
+  return frames;
+}
+
+// The longest run of silent frames (both channels 0) in the capture.
+size_t LongestSilence(const std::vector<int16_t>& heard) {
+  size_t longest = 0, run = 0;
+  for (size_t k = 0; k + 1 < heard.size(); k += 2) {
+    run = heard[k] == 0 && heard[k + 1] == 0 ? run + 1 : 0;
+    if (run > longest) longest = run;
+  }
+  return longest;
+}
+
+TEST_F(Effects, KeepersLoopTheirRowsWithoutAGap) {
+  MusicLevel = EnvironmentLevel = 16384;  // unity gain: the capture holds the decoded samples
+  struct Case {
+    const char* path;
+    int row;
+    int bytes;  // one or more halves, or less than one (a short sound goes round within a half)
+  } cases[] = {{"data/sounds/envir/envir.zbx", 1, 8192 * 3 + 1000},
+               {"data/sounds/themes/theme.zbx", 0, 8200},
+               {"data/sounds/themes/theme.zbx", 0, 3000},
+               {"data/sounds/themes/theme.zbx", 0, 20}};
+  for (const Case& c : cases) {
+    // A 200 Hz tone cut anywhere: loud up to its last sample, as rain and fire are.
+    const std::vector<int16_t> pcm = WriteMonoSound(c.path, c.bytes, 200.0);
+    HeadlessAudioStartCapture();
+    const int frames = static_cast<int>(2.2 * pcm.size() / 728) + 2;  // over two passes
+    for (int i = 0; i < frames; ++i) {
+      KeepThemePlaying(kThemeWorkingCopy, 0);
+      KeepAmbiencePlaying(kAmbienceWorkingCopy, 1);
+      SoundUpdate();
+      HeadlessAdvance(33);
+    }
+    const std::vector<int16_t>& heard = HeadlessAudioCaptured();
+    ASSERT_GT(heard.size(), 4 * pcm.size()) << c.bytes;
+    EXPECT_EQ(LoopedUntil(heard, pcm), heard.size() / 2) << c.bytes;
+    EXPECT_LE(LongestSilence(heard), 44u) << c.bytes;  // 2 ms
+    HeadlessAudioStopCapture();
+    StopAllStreams();
+    std::remove(c.path);
+  }
+}
+
+TEST_F(Effects, ALoopingRowEndsWhenItsFileChangesOrGoesAndTheKeeperTakesOver) {
+  MusicLevel = 16384;
+  const std::vector<int16_t> first = WriteMonoSound("data/sounds/themes/theme.zbx", 8192 * 2 + 100, 330.0);
   Frame(true);
-  EXPECT_EQ(GetStreamStatusBits(), 3);
+  ASSERT_EQ(GetStreamStatusBits() & 1, 1);
+  // Replaced while playing: what plays goes on to its end, then the keeper starts the new file.
+  const std::vector<int16_t> second = WriteMonoSound("data/sounds/themes/theme.zbx", 8192 * 2 + 300, 330.0);
+  bool idle = false, restarted = false;
+  for (int i = 0; i < 80 && !restarted; ++i) {
+    HeadlessAdvance(33);
+    SoundUpdate();
+    idle = idle || !(GetStreamStatusBits() & 1);
+    KeepThemePlaying(kThemeWorkingCopy, 0);
+    restarted = idle && SoundStreams[0].total == 8192u * 2 + 300;
+  }
+  EXPECT_TRUE(restarted);
+  EXPECT_GT(first.size(), 0u);
+  EXPECT_GT(second.size(), 0u);
+  // Removed while playing: the row ends with its data and stays idle.
+  std::remove("data/sounds/themes/theme.zbx");
+  for (int i = 0; i < 80; ++i) Frame(true);
+  EXPECT_EQ(GetStreamStatusBits() & 1, 0);
+}
+
+TEST_F(Effects, JinglesPlayWholeOnceAndGiveWayToTheMusic) {
+  MusicLevel = JingleLevel = 16384;  // unity gain: the capture holds the decoded samples
+  WriteMonoSound("data/sounds/themes/theme.zbx", 8200, 330.0);
+  Frame(true);
+  EXPECT_EQ(GetStreamStatusBits(), 1);
   int32_t volume;
   GetSoundBufferVolume(SoundChannels[16].mainBuffer, &volume);
   EXPECT_EQ(volume, LevelToAttenuation(MusicLevel));
-  // The theme lasts 0.74 s: it ends, and the keeper starts it again at the next frame.
-  int restarts = 0;
-  for (int i = 0; i < 70; ++i) {
-    HeadlessAdvance(33);
-    if (!(GetStreamStatusBits() & 1)) {
-      KeepThemePlaying(kThemeWorkingCopy, 0);
-      if (GetStreamStatusBits() & 1) ++restarts;
+  const int sizes[] = {9000, 8192};  // more than a half, and a sound of one half
+  for (int bytes : sizes) {
+    const std::vector<int16_t> jingle = WriteMonoSound("data/sounds/win.vag", bytes, 880.0);
+    LoadEffect("data\\sounds\\win.vag", 10);
+    StopStream(0);
+    HeadlessAudioStartCapture();
+    PlayEffectAsStream(10, 0);
+    EXPECT_EQ(SoundStreams[0].total, uint32_t(bytes));
+    bool musicBack = false;
+    for (int i = 0; i < 60 && !musicBack; ++i) {
+      Frame(true);
+      musicBack = SoundStreams[0].total == 8200u;
     }
-    SoundUpdate();
+    EXPECT_TRUE(musicBack) << bytes;
+    const std::vector<int16_t>& heard = HeadlessAudioCaptured();
+    ASSERT_GE(heard.size(), 2 * jingle.size()) << bytes;
+    for (size_t k = 0; k < jingle.size(); ++k) ASSERT_EQ(heard[2 * k], jingle[k]) << bytes << " " << k;
+    HeadlessAudioStopCapture();
   }
-  EXPECT_GE(restarts, 2);
-  EXPECT_EQ(GetStreamStatusBits() & 2, 2);  // the ambience has not ended yet
-  // A jingle replaces the music on row 0 at the jingle level; the music comes back after it.
-  StopStream(0);
-  PlayEffectAsStream(10, 0);
-  EXPECT_EQ(GetStreamStatusBits() & 1, 1);
-  EXPECT_EQ(SoundStreams[0].total, 9000u);
-  bool musicBack = false;
-  for (int i = 0; i < 60 && !musicBack; ++i) {
-    Frame(true);
-    musicBack = SoundStreams[0].total == 8200u;
-  }
-  EXPECT_TRUE(musicBack);
-}
-
-TEST_F(Effects, SoundsOfOneHalfPlayWholeBeforeTheKeeperRestartsThem) {
-  MusicLevel = JingleLevel = 16384;  // unity gain: the capture holds the decoded samples
-  const std::vector<int16_t> theme = WriteMonoSound("data/sounds/themes/theme.zbx", 4000, 330.0);  // 0.36 s
-  const std::vector<int16_t> jingle = WriteMonoSound("data/sounds/win.vag", 8192, 880.0);           // 0.74 s
-  LoadEffect("data\\sounds\\win.vag", 10);
-  HeadlessAudioStartCapture();
-  int starts = 0;
-  for (int i = 0; i < 60; ++i) {  // 1.98 s of main-loop frames
-    const bool idle = !(GetStreamStatusBits() & 1);
-    KeepThemePlaying(kThemeWorkingCopy, 0);
-    if (idle && (GetStreamStatusBits() & 1)) ++starts;
-    SoundUpdate();
-    HeadlessAdvance(33);
-  }
-  // Every pass is heard whole, and the next follows within two frames of its end.
-  const std::vector<size_t> passes = PassStarts(HeadlessAudioCaptured(), theme);
-  EXPECT_EQ(int(passes.size()), starts);
-  EXPECT_GE(starts, 4);
-  EXPECT_LE(starts, 6);
-  for (size_t k = 1; k < passes.size(); ++k) EXPECT_LE(passes[k] - passes[k - 1] - theme.size(), 2 * 728u) << k;
-
-  // A win jingle of one half replaces the music and is heard to its end; then the music is back.
-  StopStream(0);
-  HeadlessAudioStartCapture();
-  PlayEffectAsStream(10, 0);
-  bool musicBack = false;
-  for (int i = 0; i < 60 && !musicBack; ++i) {
-    Frame(true);
-    musicBack = SoundStreams[0].total == 4000u;
-  }
-  EXPECT_TRUE(musicBack);
-  const std::vector<int16_t>& heard = HeadlessAudioCaptured();
-  ASSERT_GE(heard.size(), 2 * jingle.size());
-  for (size_t k = 0; k < jingle.size(); ++k) ASSERT_EQ(heard[2 * k], jingle[k]) << k;
 }
 
 TEST_F(Effects, TrackSwitchCopiesOrConvertsOverTheWorkingCopy) {

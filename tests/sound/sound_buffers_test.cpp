@@ -1,6 +1,7 @@
 // Tests of the platform sound buffers and the software mixer on the headless backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -139,7 +140,7 @@ TEST(MixerGains, FollowDecibelsOfVolumeAndPan) {
 
 TEST(Mixer, ResamplesLinearlyAndClipsTheSum) {
   const int16_t ramp[4] = {0, 1000, 2000, 3000};
-  MixVoice v{ramp, 4, 0, 11025, kUnityGain, kUnityGain / 2, 1, 0};
+  MixVoice v{ramp, 4, 0, 11025, kUnityGain, kUnityGain / 2, 1, 0, 0, kUnityGain, kUnityGain / 2, 0, nullptr};
   int32_t accum[2 * 8] = {};
   MixVoiceInto(&v, accum, 8, 22050);
   const int32_t expectedLeft[8] = {0, 500, 1000, 1500, 2000, 2500, 3000, 1500};  // then toward 0 at the end
@@ -150,8 +151,8 @@ TEST(Mixer, ResamplesLinearlyAndClipsTheSum) {
   EXPECT_EQ(v.playing, 0);  // played once to its end
 
   const int16_t loud[1] = {30000};
-  MixVoice a{loud, 1, 0, 22050, kUnityGain, kUnityGain, 1, 1};
-  MixVoice b{loud, 1, 0, 22050, kUnityGain, kUnityGain, 1, 1};
+  MixVoice a{loud, 1, 0, 22050, kUnityGain, kUnityGain, 1, 1, 0, kUnityGain, kUnityGain, 0, nullptr};
+  MixVoice b{loud, 1, 0, 22050, kUnityGain, kUnityGain, 1, 1, 0, kUnityGain, kUnityGain, 0, nullptr};
   int32_t sum[2] = {};
   MixVoiceInto(&a, sum, 1, 22050);
   MixVoiceInto(&b, sum, 1, 22050);
@@ -179,6 +180,61 @@ TEST_F(SoundBuffers, CaptureHoldsTheMixOfEveryPlayingBuffer) {
   EXPECT_EQ(pcm[2 * 439], 1000);
   EXPECT_EQ(pcm[2 * 441], 0);
   EXPECT_EQ(pcm[2 * 660 + 1], 0);
+}
+
+TEST_F(SoundBuffers, AVolumeStepOnASoundingBufferRampsOverFiveMilliseconds) {
+  SoundBuffer* b = Filled(std::vector<int16_t>(64, 10000), 22050);
+  ASSERT_EQ(SetSoundBufferVolume(b, -600), 1);  // before it sounds: at once
+  HeadlessAudioStartCapture();
+  PlaySoundBuffer(b, 1);
+  HeadlessAdvance(10);
+  const size_t before = HeadlessAudioCaptured().size() / 2;
+  EXPECT_EQ(HeadlessAudioCaptured()[0], 5011);  // -6 dB
+  ASSERT_EQ(SetSoundBufferVolume(b, 0), 1);
+  HeadlessAdvance(20);
+  const std::vector<int16_t>& pcm = HeadlessAudioCaptured();
+  ASSERT_GT(pcm.size() / 2, before + 200);
+  // The level climbs in small steps over 110 frames (5 ms at 22050 Hz), then holds at unity.
+  int largestStep = 0;
+  for (size_t f = before; f < before + 110; ++f) largestStep = std::max(largestStep, pcm[2 * f] - pcm[2 * f - 2]);
+  EXPECT_GT(pcm[2 * (before + 55)], 6500);
+  EXPECT_LT(pcm[2 * (before + 55)], 8500);
+  EXPECT_LE(largestStep, 60);
+  EXPECT_EQ(pcm[2 * (before + 110)], 10000);
+  EXPECT_EQ(pcm[2 * (before + 200) + 1], 10000);
+}
+
+TEST_F(SoundBuffers, TheLimiterPassesFullScaleBitForBitAndNeverClipsASum) {
+  // A full-scale tone alone passes untouched; thirteen half-scale ones together are held below
+  // full scale without a flat top, and a sound after them plays at unity again.
+  std::vector<int16_t> tone(2205);
+  for (size_t k = 0; k < tone.size(); ++k) tone[k] = int16_t(std::lround(32767 * std::sin(k * 0.0855)));
+  std::vector<int16_t> half(tone.size());
+  for (size_t k = 0; k < tone.size(); ++k) half[k] = int16_t(tone[k] / 2);
+  SoundBuffer* full = Filled(tone, 22050);
+  HeadlessAudioStartCapture();
+  PlaySoundBuffer(full, 0);
+  HeadlessAdvance(100);
+  for (size_t k = 0; k < tone.size(); ++k) ASSERT_EQ(HeadlessAudioCaptured()[2 * k], tone[k]) << k;
+
+  // Under a quiet looping hum, which shows the limiter's gain all along.
+  SoundBuffer* hum = Filled(std::vector<int16_t>(64, 1000), 22050);
+  std::vector<SoundBuffer*> many;
+  for (int i = 0; i < 13; ++i) many.push_back(Filled(half, 22050));
+  PlaySoundBuffer(hum, 1);
+  HeadlessAdvance(10);
+  HeadlessAudioStartCapture();
+  for (SoundBuffer* b : many) PlaySoundBuffer(b, 0);
+  HeadlessAdvance(400);
+  const std::vector<int16_t>& pcm = HeadlessAudioCaptured();
+  ASSERT_GE(pcm.size(), 2 * 8000u);
+  int peak = 0;
+  for (size_t k = 0; k < 2 * tone.size(); ++k) peak = std::max(peak, std::abs(int(pcm[k])));
+  EXPECT_LE(peak, kLimiterCeiling);
+  EXPECT_GT(peak, kLimiterCeiling - 400);  // limited, not silenced
+  // Just after the burst the hum is still held down; 200 ms later it is whole again.
+  EXPECT_LT(pcm[2 * (tone.size() + 10)], 900);
+  EXPECT_EQ(pcm[2 * (tone.size() + 4410)], 1000);
 }
 
 TEST(SoundDevice, WithoutADeviceNothingOpensAndNoBufferIsMade) {

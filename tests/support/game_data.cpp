@@ -9,6 +9,7 @@
 #include "cards/random.h"
 #include "display/cursors.h"
 #include "display/display.h"
+#include "games/high_scores.h"
 #include "games/menu_images.h"
 #include "games/solitaire.h"
 #include "games/tavro.h"
@@ -219,6 +220,7 @@ void RunTableFrame() {
   else if (GameMode == 0) RunSolitaireFrame();
   UpdateScene(1);
   DrawLogo();
+  RunFrameEndHighScoreOffer();
   PresentFrame();
   PumpMessages();
 }

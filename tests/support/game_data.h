@@ -20,5 +20,6 @@ void WriteGameData();
 bool StartHeadlessTable(int gameMode, uint32_t seed);
 // Frees what StartHeadlessTable loaded.
 void StopHeadlessTable();
-// One main-loop pass without the overlay: backdrop, game frame, scene, logo, present, pump.
+// One main-loop pass without the overlay: backdrop, game frame, scene, logo, the high score
+// offer kept for the frame end, present, pump.
 void RunTableFrame();

@@ -16,7 +16,7 @@ class GameTest : public TempDataTest {
   void TearDown() override;
   // Starts the table for GameMode 2 (Tavro) or 0 (Solitaire) with the given random seed.
   void StartTable(int gameMode, uint32_t seed = 1);
-  // One main-loop pass without the overlay: backdrop, game frame, scene, logo, present, pump.
+  // One main-loop pass without the overlay (RunTableFrame).
   void RunFrame();
   void RunFrames(int n) { for (int i = 0; i < n; ++i) RunFrame(); }
   // Sends pointer and button messages and pumps them, so that the next frame sees them.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,16 +14,19 @@
 
 #include "default_data.h"
 #include "display/display.h"
+#include "display/timer_display.h"
 #include "frontend/options.h"
 #include "games/menu_images.h"
 #include "games/poker_hands.h"
 #include "games/screen_layout.h"
 #include "games/tavro.h"
+#include "gfx/screen.h"
 #include "gfx/text.h"
 #include "platform/headless/headless.h"
 #include "scene/location.h"
 #include "shell/app.h"
 #include "shell/data_files.h"
+#include "shell/frame_timers.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -410,6 +415,89 @@ TEST_F(ContentFit, TheWidestResultTextAtTheHighestRiskIsDrawnOnTheFelt) {
   ResultFrames = kFrames;
   RunFrame();
   Shot("result_text_risk_1000.png");
+}
+
+// Relative luminance (0..1) of an RGB555 pixel.
+double Luminance(uint16_t v) {
+  auto lin = [](int c5) {
+    const double c = c5 / 31.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin((v >> 10) & 31) + 0.7152 * lin((v >> 5) & 31) + 0.0722 * lin(v & 31);
+}
+
+TEST_F(ContentFit, GameOverReadsOverTheWhiteHandRowCards) {
+  // A hand played to its result, so that the hand row shows five white cards; then the game ends.
+  TavroState = NewGame;  // the game state outlives the table of an earlier test
+  for (int i = 0; i < 300 && TavroState != RevealSelect; ++i) RunFrame();
+  ASSERT_EQ(TavroState, RevealSelect);
+  ClickAt(60, 60);
+  ClickAt(kDealButtonX + 50, kDealButtonY + 16);
+  ASSERT_EQ(TavroState, HandSelect);
+  for (int c = 0; c < 5; ++c) ClickAt(60 + 93 * c, 60);
+  ClickAt(kDealButtonX + 50, kDealButtonY + 16);
+  ASSERT_EQ(TavroState, ShowResult);
+  MoveTo(100, 150);
+  RunFrames(90);
+  TavroState = GameOver;
+  GameOverFrames = 60;
+  StillTableFrame();
+  const std::vector<uint16_t> over = HeadlessLastFrame().pixels;
+  Shot("game_over.png");
+  // The same frame with the title font's glyphs all keyed out: the table without the text.
+  Image& img = Fonts[2].image;
+  const std::vector<uint16_t> glyphs(img.pixels, img.pixels + size_t(img.width) * img.height);
+  std::map<uint16_t, int> counts;
+  for (uint16_t v : glyphs)
+    if (v != glyphs[0]) ++counts[v];
+  const uint16_t box = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  std::fill(img.pixels, img.pixels + glyphs.size(), box);
+  GameOverFrames = 60;
+  StillTableFrame();
+  const std::vector<uint16_t> table = HeadlessLastFrame().pixels;
+  std::copy(glyphs.begin(), glyphs.end(), img.pixels);
+
+  // Where the text lies over a card, its light ink and its darkest edge differ by at least 3:1.
+  std::vector<double> onCard;
+  for (size_t i = 0; i < over.size(); ++i)
+    if (over[i] != table[i] && Luminance(table[i]) > 0.6) onCard.push_back(Luminance(over[i]));
+  ASSERT_GT(onCard.size(), 200u) << "the text does not cross the hand row cards";
+  std::sort(onCard.begin(), onCard.end());
+  const double dark = onCard[onCard.size() / 10], light = onCard[onCard.size() * 9 / 10];
+  std::printf("game over over the cards: ink %.2f, edge %.2f, contrast %.1f:1\n", light, dark, (light + 0.05) / (dark + 0.05));
+  EXPECT_GE((light + 0.05) / (dark + 0.05), 3.0);
+}
+
+// Non-black pixels of the Screen in rows [top, bottom), and the first row holding one.
+int ScreenInk(int top, int bottom, int* firstRow) {
+  int ink = 0;
+  *firstRow = -1;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (Screen.textTarget[static_cast<size_t>(y) * kW + x] != 0) {
+        if (*firstRow < 0) *firstRow = y;
+        ++ink;
+      }
+  return ink;
+}
+
+TEST_F(ContentFit, TimerLinesAreWholeBelowTheTopEdge) {
+  auto clear = [] { std::fill(Screen.textTarget, Screen.textTarget + kW * kH, uint16_t(0)); };
+  ClearTimers();
+  BlitsPerSecond = 0;
+  Display.blitMilliseconds = 0;
+  clear();
+  DrawTimerDisplay();  // the blit rate line alone
+  int first;
+  const int shown = ScreenInk(0, 100, &first);
+  ASSERT_GT(shown, 0);
+  EXPECT_GE(first, 1) << "the first timer line touches the top edge";
+  // Drawn far from any edge, the same line has the same ink: nothing of it was cut off.
+  clear();
+  SetFont(0, 255, 255, 255);
+  DrawText("Blit Tick Counts = 1000 Blits Per Second", 0, 300);
+  int lowFirst;
+  EXPECT_EQ(ScreenInk(200, 400, &lowFirst), shown);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Builds the default data folder with tavro-mkdata and loads it through the program's own loaders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -155,13 +156,87 @@ TEST_F(DefaultDataLoaded, EveryDeckLoadsWithAllItsPieces) {
     LoadDeck(n);
     EXPECT_EQ(CurrentDeck, n);
     EXPECT_EQ(CardBack.width, 86);
-    EXPECT_EQ(CardBack.height, 106);
+    EXPECT_EQ(CardBack.height, 104);
     // faces differ from one another (the pieces were drawn), and the masks are opaque in the middle
     for (int c = 1; c < 54; ++c)
-      EXPECT_NE(0, std::memcmp(CardFaces[c].pixels, CardFaces[c - 1].pixels, 86 * 106 * 2)) << c;
-    EXPECT_GE(CardAlpha.pixels[53 * 86 + 43], 0x7FFE);
+      EXPECT_NE(0, std::memcmp(CardFaces[c].pixels, CardFaces[c - 1].pixels, 86 * 104 * 2)) << c;
+    EXPECT_GE(CardAlpha.pixels[52 * 86 + 43], 0x7FFE);
     EXPECT_EQ(CardAlpha.pixels[0], 0);
   }
+}
+
+// Largest channel difference of two RGB555 pixels.
+int ChannelDistance(uint16_t a, uint16_t b) {
+  int d = 0;
+  for (int shift : {0, 5, 10}) d = std::max(d, std::abs(((a >> shift) & 31) - ((b >> shift) & 31)));
+  return d;
+}
+
+TEST_F(DefaultDataLoaded, AFannedColumnShowsEveryCoveredCardsWholeIndex) {
+  // A column fans cards 16 pixels apart; where the lift steps the covering card sits 2 pixels
+  // higher, so a covered card shows its top 14 rows. Its corner index (the top-left piece) must
+  // lie wholly in them, for every deck and every card.
+  constexpr int kX = 200, kY = 200, kStep = 16;
+  char name[320];
+  const int w = 86, h = 104;
+  for (int n = 1; n <= 4; ++n) {
+    LoadDeck(n);
+    std::snprintf(name, sizeof name, "data\\decks\\deck%02d\\cardbase.tga", n);
+    Image base{};
+    ASSERT_NE(LoadImageFile(name, &base), nullptr);
+    for (int c = 0; c < kCardCount; ++c) {
+      std::snprintf(name, sizeof name, "%.255s\\%.31s.tga", PipFolder, FaceLayout[c][0]);
+      Image piece{};
+      ASSERT_NE(LoadImageFile(name, &piece), nullptr) << name;
+      // The index ink: piece pixels that are not keyed out and that mark the face.
+      std::vector<std::pair<int, int>> ink;
+      for (int y = 0; y < piece.height; ++y)
+        for (int x = 0; x < piece.width; ++x) {
+          const int fx = 4 + x, fy = 6 + y;
+          if (piece.pixels[y * piece.width + x] == piece.keyColour || fx >= w || fy >= h) continue;
+          if (ChannelDistance(CardFaces[c].pixels[fy * w + fx], base.pixels[fy * w + fx]) > 6) ink.push_back({fx, fy});
+        }
+      FreeBlock(&piece.pixels);
+      ASSERT_GT(ink.size(), 20u) << n << " " << CardNames[c];
+      // The card alone, and the same card covered by the next one in a column at a lift step.
+      auto draw = [&](bool covered) {
+        std::fill(frame_.begin(), frame_.end(), uint16_t(0x0140));
+        DrawCard(c, kX, kY, 0, 0);
+        if (covered) DrawCard((c + 1) % kCardCount, kX, kY + kStep, 1, 0);
+        return frame_;
+      };
+      const std::vector<uint16_t> alone = draw(false), fanned = draw(true);
+      int hidden = 0, lowest = 0;
+      for (auto [fx, fy] : ink) {
+        const size_t at = size_t(kY - h / 2 + fy) * 800 + size_t(kX - w / 2 + fx);
+        if (alone[at] != fanned[at]) ++hidden;
+        lowest = std::max(lowest, fy);
+      }
+      EXPECT_EQ(hidden, 0) << "deck " << n << ", " << CardNames[c] << ": index reaches row " << lowest;
+    }
+    FreeBlock(&base.pixels);
+  }
+}
+
+TEST_F(DefaultDataLoaded, TheThirdCardOfAThreeCardWasteFanLiesOnTheFrame) {
+  // The waste fans its last three cards 14 pixels right and down from (424, H - 80); drawn with
+  // the game's own code into a taller screen, the third card must not reach row 600.
+  std::vector<uint16_t> tall(800 * 700, 0);
+  const ScreenRecord saved = Screen;
+  Screen = ScreenRecord{tall.data(), tall.data(), 800, 700};
+  for (int n = 1; n <= 4; ++n) {
+    LoadDeck(n);
+    Screen = ScreenRecord{tall.data(), tall.data(), 800, 700};
+    std::fill(tall.begin(), tall.end(), uint16_t(0));
+    DrawCard(0, 424 + 28, 600 - 80 + 28, 0, 0);
+    int lowest = -1;
+    for (int y = 0; y < 700; ++y)
+      for (int x = 0; x < 800; ++x)
+        if (tall[size_t(y) * 800 + x] != 0) lowest = y;
+    EXPECT_GE(lowest, 540) << n;
+    EXPECT_LE(lowest, 599) << "deck " << n;
+  }
+  Screen = saved;
 }
 
 TEST_F(DefaultDataLoaded, EveryLocationLoadsWithTheTemplatesItsGameStarts) {

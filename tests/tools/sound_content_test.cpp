@@ -214,7 +214,7 @@ TEST_F(SoundContentTest, EverySoundIsCleanEvenAndLoopsWithoutAClick) {
 }
 
 // The generated streams played through the game's own stream rows, keepers and mixer (headless):
-// where a pass ends and the keeper starts the next one, the output must not jump.
+// where a pass ends and the next goes on from the start, there is no gap and the output must not jump.
 class StreamLoopTest : public TempDataTest {
  protected:
   void SetUp() override {
@@ -231,7 +231,7 @@ class StreamLoopTest : public TempDataTest {
   }
 };
 
-TEST_F(StreamLoopTest, MusicAndAmbienceRestartWithoutAClick) {
+TEST_F(StreamLoopTest, MusicAndAmbienceLoopWithoutAGapOrAClick) {
   ASSERT_EQ(SoundInitialised, 1);
   ASSERT_TRUE(BuildSounds(Root() + "/data", {"music-jazz", "sound-ambience-a"}));
   struct Case { const char* file; const char* working; int row; };
@@ -271,7 +271,7 @@ TEST_F(StreamLoopTest, MusicAndAmbienceRestartWithoutAClick) {
       return m;
     };
     const size_t join = start + frames;
-    // Silence between the passes (the stream stops at the end of its data, the keeper restarts it).
+    // Silence between the passes: the row goes on from the start of its data at once.
     size_t restart = join;
     while (restart < n && out[2 * restart] == 0 && out[2 * restart + 1] == 0) ++restart;
     double gapMs = double(restart - join) * 1000.0 / 22050;
@@ -280,10 +280,55 @@ TEST_F(StreamLoopTest, MusicAndAmbienceRestartWithoutAClick) {
     int body = maxStep(start + 22050, join - 22050);
     std::printf("%s: pass %.2f s, gap %.1f ms, largest step at the join %d, in the body %d\n", c.file,
                 double(frames) / 22050, gapMs, atJoin, body);
-    EXPECT_LT(gapMs, 80.0);
+    EXPECT_LE(gapMs, 2.0);
     EXPECT_LT(atJoin, 1200);
     EXPECT_LT(atJoin, body / 4);
   }
+}
+
+TEST_F(StreamLoopTest, ADealOfThirteenCardsOverMusicAndRainNeverClips) {
+  ASSERT_EQ(SoundInitialised, 1);
+  ASSERT_TRUE(BuildSounds(Root() + "/data", {"sound-effects", "music-jazz", "sound-ambience-a"}));
+  ASSERT_EQ(CopyDataFile("data\\sounds\\themes\\jazz.vag", kThemeWorkingCopy), 1);
+  ASSERT_EQ(CopyDataFile("data\\sounds\\envir\\rain.vag", kAmbienceWorkingCopy), 1);
+  LoadEffects();
+  ASSERT_NE(EffectTable[3].sound, nullptr);
+  auto frame = [] {
+    HeadlessAdvance(33);
+    KeepThemePlaying(kThemeWorkingCopy, 0);
+    KeepAmbiencePlaying(kAmbienceWorkingCopy, 1);
+    SoundUpdate();
+  };
+  for (int i = 0; i < 30; ++i) frame();
+  // The click and one deal sound per turned card, all in one frame, at the default levels.
+  HeadlessAudioStartCapture();
+  PlayEffect(1, EffectsLevel, EffectsLevel);
+  for (int i = 0; i < 13; ++i) PlayEffect(3, EffectsLevel, EffectsLevel);
+  for (int i = 0; i < 30; ++i) frame();
+  std::vector<int16_t> out = HeadlessAudioCaptured();
+  HeadlessAudioStopCapture();
+  int peak = 0;
+  for (int16_t v : out) peak = std::max(peak, std::abs(int(v)));
+  std::printf("13 deals over music and rain: peak %d\n", peak);
+  EXPECT_LT(peak, 32767);
+
+  // One deal sound alone is heard as it is decoded, no quieter.
+  StopAllStreams();
+  for (int i = 0; i < 30; ++i) SoundUpdate(), HeadlessAdvance(33);
+  uint32_t bytes = 0;
+  const PcmSound deal = LoadAsGame("data\\sounds\\deal.vag", false, &bytes);
+  ASSERT_GT(bytes, 0u);
+  HeadlessAudioStartCapture();
+  PlayEffect(3, EffectsLevel, EffectsLevel);
+  HeadlessAdvance(int(deal.ch[0].size() * 1000 / 11025) + 50);
+  out = HeadlessAudioCaptured();
+  HeadlessAudioStopCapture();
+  const std::vector<int16_t>& pcm = deal.ch[0];
+  ASSERT_EQ(deal.rate, 22050);
+  ASSERT_GE(out.size(), 2 * pcm.size());
+  size_t exact = 0;
+  for (size_t k = 0; k < pcm.size(); ++k) exact += out[2 * k] == pcm[k] && out[2 * k + 1] == pcm[k];
+  EXPECT_EQ(exact, pcm.size());
 }
 
 class PackSoundTest : public TempDataTest {};

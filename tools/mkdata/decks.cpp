@@ -15,7 +15,9 @@
 
 namespace {
 
-constexpr int kW = 86, kH = 106;  // card size (grid pitch 93 x 110)
+// Card size (grid pitch 93 x 110): 104 rows keep the third card of a three-card waste fan, whose
+// centre lies 52 rows above the frame's bottom, wholly on the frame.
+constexpr int kW = 86, kH = 104;
 constexpr uint16_t kKey = Rgb555(255, 0, 255);
 
 const char* kSuitWord[4] = {"spade", "heart", "club", "diam"};
@@ -97,42 +99,44 @@ void SavePiece(const std::string& path, Canvas& piece, Canvas& base, int atX, in
 }
 
 // --- corner indices -----------------------------------------------------------------------
-constexpr int kIdxW = 15, kIdxH = 30;
-
-constexpr double kIdxSuitY = 22, kIdxSuitSize = 10;
+// The index is one line, rank then suit mark, in the top eight rows of the piece: a card covered
+// in a fanned column still shows rows 0 to 13 (the piece starts at row 6), so both stay in sight.
+constexpr int kIdxW = 18, kIdxH = 8;
+// Drawing units: (0, 0) is the card's pixel (5, 7); the ink spans card rows 6 to 13.
+constexpr double kIdxRankW = 9.5, kIdxInkTop = -0.8, kIdxInkH = 7.5;
+constexpr double kIdxSuitX = 14.3, kIdxSuitSize = 7.6;
 
 void DrawIndex(cairo_t* cr, const DeckStyle& d, const std::string& rank, int suit, uint32_t ink) {
+  // One size for every rank of the deck: the figure 8 is kIdxInkH tall.
   UseFont(cr, d.indexFace, d.indexPx);
+  cairo_text_extents_t eight;
+  cairo_text_extents(cr, "8", &eight);
+  UseFont(cr, d.indexFace, d.indexPx * kIdxInkH / eight.height);
   SetRgb(cr, ink);
-  double a = TextAdvance(cr, rank);
-  double sx = a > kIdxW - 2 ? (kIdxW - 2) / a : 1.0;
-  // A rank whose ink reaches below the baseline ("J", "Q") is lifted, and narrowed in height
-  // when it must, so that it ends 1.5 pixels above the suit.
   cairo_text_extents_t te;
   cairo_text_extents(cr, rank.c_str(), &te);
-  const double limit = kIdxSuitY - kIdxSuitSize / 2 - 1.5;
-  double base = d.flat ? 15 : 14, sy = 1;
-  if (base + te.y_bearing + te.height > limit) {
-    sy = std::min(1.0, (limit - 0.5) / te.height);
-    base = limit - (te.y_bearing + te.height) * sy;
-  }
+  // Wide ranks ("10") are narrowed, ranks reaching below the baseline ("J", "Q") shortened.
+  const double sx = te.width > kIdxRankW ? kIdxRankW / te.width : 1.0;
+  const double sy = te.height > kIdxInkH ? kIdxInkH / te.height : 1.0;
   cairo_save(cr);
-  cairo_translate(cr, kIdxW / 2.0, base);
+  cairo_translate(cr, (kIdxRankW - te.width * sx) / 2, kIdxInkTop);
   cairo_scale(cr, sx, sy);
-  cairo_move_to(cr, -a / 2, 0);
+  cairo_move_to(cr, -te.x_bearing, -te.y_bearing);
   cairo_show_text(cr, rank.c_str());
   cairo_restore(cr);
+  const double cy = kIdxInkTop + kIdxInkH / 2;
   if (suit >= 0) {
-    SuitPath(cr, suit, kIdxW / 2.0, kIdxSuitY, kIdxSuitSize, d.suitStyle);
+    SuitPath(cr, suit, kIdxSuitX, cy, kIdxSuitSize, d.suitStyle);
     cairo_fill(cr);
   } else {  // wild: a star
-    StarPath(cr, kIdxW / 2.0, kIdxSuitY, 5.5, 2.3);
+    StarPath(cr, kIdxSuitX, cy, 4.2, 1.8);
     cairo_fill(cr);
   }
 }
 
 // --- pips ---------------------------------------------------------------------------------
-constexpr int kPipW = 46, kPipH = 92;
+// The top pips and the court frames start below the corner index line.
+constexpr int kPipW = 46, kPipH = 88;
 
 void Pip(cairo_t* cr, const DeckStyle& d, int suit, double x, double y, double s, bool flip) {
   cairo_save(cr);
@@ -160,8 +164,8 @@ void Pip(cairo_t* cr, const DeckStyle& d, int suit, double x, double y, double s
 // rows, 26 pixels apart, and their middle pips sit halfway between two rows, so every pip keeps
 // at least 17 pixels (centre to centre) from its neighbours.
 std::vector<std::pair<double, double>> PipLayout(int n) {
-  const double M = kPipW / 2.0, L = M - 12, R = M + 12;
-  const double top = 7, bottom = kPipH - 7;
+  const double M = kPipW / 2.0, L = M - 11, R = M + 11;
+  const double top = 9, bottom = kPipH - 9;
   auto at = [&](double f) { return top + f * (bottom - top); };
   std::vector<std::pair<double, double>> p;
   auto both = [&](double f) { p.push_back({L, at(f)}); p.push_back({R, at(f)}); };
@@ -181,7 +185,7 @@ std::vector<std::pair<double, double>> PipLayout(int n) {
 }
 
 // --- courts -------------------------------------------------------------------------------
-constexpr int kCourtW = 46, kCourtH = 84;
+constexpr int kCourtW = 46, kCourtH = 78;
 constexpr double kFigureW = 54;  // the figure is drawn 54 wide and narrowed to the frame
 
 void CourtHalf(cairo_t* cr, const DeckStyle& d, int rank, int suit) {

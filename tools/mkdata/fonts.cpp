@@ -33,6 +33,9 @@ struct FontSpec {
   // their ink is wider.
   int capsAdvance = 0;
   int figureAdvance = 0;
+  // A one-pixel ring of near-black round the ink, inside each box: drawn with a shadow, it gives
+  // the light title text a dark edge that holds on white cards as on the felt.
+  bool darkEdge = false;
 };
 
 bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
@@ -119,13 +122,24 @@ void BuildFont(const std::string& root, const FontSpec& spec, const FontSpec* me
     }
   }
   cairo_surface_flush(ink.surface);
+  constexpr uint16_t kEdge = Rgb555(8, 8, 8);  // level 1 of 31: dark, and not the box colour
   for (size_t i = 0; i < glyphs.size(); ++i) {
+    auto level = [&](int xx, int yy) {
+      if (xx < 0 || yy < 0 || xx >= glyphs[i].w || yy >= lineH) return 0;
+      return (int(ink.row(places[i].y + yy)[places[i].x + xx] >> 24) * 31 + 127) / 255;
+    };
     for (int yy = 0; yy < lineH; ++yy) {
-      const uint32_t* row = ink.row(places[i].y + yy);
       for (int xx = 0; xx < glyphs[i].w; ++xx) {
-        int a = int(row[places[i].x + xx] >> 24);
-        int v = (a * 31 + 127) / 255;
-        img.at(places[i].x + xx, places[i].y + yy) = v == 0 ? kBox : uint16_t((v << 10) | (v << 5) | v);
+        const int v = level(xx, yy);
+        uint16_t px = v == 0 ? kBox : uint16_t((v << 10) | (v << 5) | v);
+        if (v == 0 && spec.darkEdge)
+          for (int dy = -1; dy <= 1 && px == kBox; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+              if (level(xx + dx, yy + dy) >= 8) {
+                px = kEdge;
+                break;
+              }
+        img.at(places[i].x + xx, places[i].y + yy) = px;
       }
     }
   }
@@ -138,7 +152,8 @@ void Fonts(const std::string& root) {
   // (slot 2) is condensed so that the widest result text stays on the felt.
   const FontSpec small{"font1", Face::SansBold, 11.5, 0, 0.2, 512, false};
   const FontSpec menu{"font2", Face::SerifCondBold, 15, 0, -0.4, 512, false, kTopTenLetterStep, 9};
-  const FontSpec title{"font3", Face::SerifCondBold, 30, 0, 0.5, 1024, true};
+  FontSpec title{"font3", Face::SerifCondBold, 30, 0, 0.5, 1024, true};
+  title.darkEdge = true;
   const FontSpec numbers{"font4", Face::SansBold, 22, 0, 0.4, 512, false};
   const FontSpec hover{"font5", Face::SerifCondBold, 15, 1, -0.4, 512, false, kTopTenLetterStep, 9};
   BuildFont(root, small, nullptr);

@@ -1,6 +1,13 @@
-// Generator "icon": the program's desktop icon (a fan of cards on a felt tile) as 64 and 256 px PNGs.
+// Generator "icon": the program's desktop icon as PNGs at every hicolor size and as an SVG.
+#include "icon.h"
+
+#include <cairo-svg.h>
+
+#include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "draw.h"
@@ -44,10 +51,10 @@ void Card(cairo_t* cr, int suit, bool top, bool corners) {
   cairo_fill(cr);
 }
 
-// Draws the icon at `size` pixels square: every length is given in a 256 box and scaled.
-void DrawIcon(const std::string& path, int size) {
-  Canvas c(size, size);
-  cairo_t* cr = c.cr;
+}  // namespace
+
+void DrawIconArt(cairo_t* cr, int size) {
+  cairo_save(cr);
   cairo_scale(cr, size / 256.0, size / 256.0);
   // felt tile with a gold rim
   RoundedRect(cr, 8, 8, 240, 240, 46);
@@ -70,18 +77,66 @@ void DrawIcon(const std::string& path, int size) {
     Card(cr, suits[k], k == 2, size >= 128);
     cairo_restore(cr);
   }
+  cairo_restore(cr);
+}
+
+namespace {
+
+void WritePng(const std::string& path, int size) {
+  Canvas c(size, size);
+  DrawIconArt(c.cr, size);
   cairo_surface_flush(c.surface);
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   cairo_surface_write_to_png(c.surface, path.c_str());
 }
 
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// The scalable icon: the 256 px art as vector paths (the corner letter becomes glyph outlines).
+// cairo names surfaces by a process-wide counter; they are renumbered in order of appearance so
+// the file is the same bytes however many surfaces the process made before.
+void WriteSvg(const std::string& path) {
+  std::string svg;
+  cairo_surface_t* s = cairo_svg_surface_create_for_stream(AppendBytes, &svg, 256, 256);
+  cairo_t* cr = cairo_create(s);
+  DrawIconArt(cr, 256);
+  cairo_destroy(cr);
+  cairo_surface_finish(s);
+  cairo_surface_destroy(s);
+  std::map<std::string, std::string> names;
+  std::string out;
+  const std::string key = "surface";
+  size_t at = 0;
+  for (size_t hit; (hit = svg.find(key, at)) != std::string::npos;) {
+    size_t end = hit + key.size();
+    while (end < svg.size() && std::isdigit(static_cast<unsigned char>(svg[end]))) ++end;
+    out.append(svg, at, hit - at);
+    const std::string name = svg.substr(hit, end - hit);
+    if (end == hit + key.size()) {
+      out += name;
+    } else {
+      auto it = names.try_emplace(name, key + std::to_string(names.size() + 1)).first;
+      out += it->second;
+    }
+    at = end;
+  }
+  out.append(svg, at, std::string::npos);
+  std::ofstream(path, std::ios::binary) << out;
+}
+
 void Icon(const std::string& root) {
-  DrawIcon(root + "/icons/tavro64.png", 64);
-  DrawIcon(root + "/icons/tavro256.png", 256);
+  std::filesystem::create_directories(root + "/icons");
+  for (int size : kIconSizes) WritePng(root + "/icons/tavro" + std::to_string(size) + ".png", size);
+  WriteSvg(root + "/icons/tavro.svg");
 }
 
 GeneratorRegistrar reg("icon", 0, Icon);
 
 }  // namespace
 
-void DrawIconPng(const std::string& path, int size) { DrawIcon(path, size); }
+void DrawIconPng(const std::string& path, int size) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  WritePng(path, size);
+}

@@ -191,9 +191,9 @@ void Pickers(const std::string& root) {
     cairo_set_source_rgba(c.cr, 0.9, 0.82, 0.62, 0.75);
     ShowTextCentred(c.cr, "click a deck to play with it", w / 2.0, 84);
     Well(c.cr, 22, 108, w - 44, 290, 8);
-    // faint places for up to twenty decks (previews of an 86 x 106 card)
+    // faint places for up to twenty decks (previews of an 86 x 104 card)
     const PickerGrid& g = kDeckPickerGrid;
-    const int pw = 86 * g.percent / 100, ph = 106 * g.percent / 100;
+    const int pw = 86 * g.percent / 100, ph = 104 * g.percent / 100;
     for (int i = 0; i < 20; ++i) {
       double x = (i % g.columns) * g.dx - pw / 2 + g.left, y = (i / g.columns) * g.dy - ph / 2 + g.top;
       RoundedRect(c.cr, x + 0.5, y + 0.5, pw - 1, ph - 1, 4);

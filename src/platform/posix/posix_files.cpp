@@ -1,4 +1,4 @@
-// POSIX file primitives: stat and directory reads, folders, the program path, reading opens, the atomic replace through O_TMPFILE or a named temporary.
+// POSIX file primitives: stat and directory reads, folders, reading opens, the atomic replace through an unnamed or a named temporary, stale temporaries.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/os_files.h"
+#include "platform/posix/posix_system.h"
 
 struct OsTemporary {
   int fd;
@@ -22,8 +23,6 @@ struct OsTemporary {
 };
 
 namespace {
-
-const char kTemporaryPrefix[] = ".tavro-write-";
 
 std::string FolderOf(const char* path) {
   const char* slash = std::strrchr(path, '/');
@@ -52,54 +51,76 @@ void SyncFolder(const std::string& dir) {
   }
 }
 
-// Removes the named temporaries ".tavro-write-PID-N" in `dir` whose process no longer runs:
-// what a process killed between naming its finished file and the rename left behind.
+bool g_forceNamed = false;  // test switch: no O_TMPFILE
+
+// The process id in a temporary's name ".tavro-write-PID-N", given the part after the prefix;
+// 0 when the name is not of that form.
+long PidOfTemporary(const char* p) {
+  long pid = 0;
+  if (*p < '1' || *p > '9') return 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    pid = pid * 10 + (*p - '0');
+    if (pid > 0x3FFFFFFF) return 0;
+  }
+  if (*p != '-' || !p[1]) return 0;
+  for (++p; *p >= '0' && *p <= '9'; ++p) {
+  }
+  return *p ? 0 : pid;
+}
+
+// True for the six name characters mkstemp gave the temporaries of earlier builds.
+bool IsMkstempSuffix(const char* p) {
+  int n = 0;
+  for (; (*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'); ++p) ++n;
+  return n == 6 && !*p;
+}
+
+// Earlier builds named their temporaries ".tavro-write-XXXXXX" without a process id; such a
+// file is a writer's only while it is written, which takes well under this long.
+constexpr time_t kNamelessTemporaryAge = 600;
+
+// Removes the temporaries in `dir` that no running writer owns: ".tavro-write-PID-N" whose
+// process no longer runs, and the nameless form of earlier builds once unchanged for ten
+// minutes. Only regular files are removed.
 void RemoveStaleTemporaries(const std::string& dir) {
   DIR* d = opendir(dir.c_str());
   if (!d) return;
+  const time_t now = time(nullptr);
   while (dirent* e = readdir(d)) {
     if (std::strncmp(e->d_name, kTemporaryPrefix, sizeof kTemporaryPrefix - 1) != 0) continue;
-    const char* p = e->d_name + sizeof kTemporaryPrefix - 1;
-    long pid = 0;
-    bool digits = *p >= '1' && *p <= '9';
-    for (; digits && *p >= '0' && *p <= '9'; ++p)
-      if (pid <= 0x3FFFFFFF) pid = pid * 10 + (*p - '0');
-    if (!digits || *p != '-' || !p[1] || pid > 0x3FFFFFFF) continue;
-    for (++p; *p >= '0' && *p <= '9'; ++p) {
+    const char* rest = e->d_name + sizeof kTemporaryPrefix - 1;
+    const std::string path = dir + "/" + e->d_name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (const long pid = PidOfTemporary(rest)) {
+      if (pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    } else if (!IsMkstempSuffix(rest) || now - st.st_mtime < kNamelessTemporaryAge) {
+      continue;
     }
-    if (*p) continue;
-    if (pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    unlink((dir + "/" + e->d_name).c_str());
+    unlink(path.c_str());
   }
   closedir(d);
 }
 
-// Names the finished unnamed file `fd` in `dir` and renames it over `path`. 1 on success,
-// 0 when the rename fails, -1 when the file cannot be given a name here.
-int NameAndRename(int fd, const std::string& dir, const char* path) {
+// The name of this process's next temporary in `dir`: "DIR/.tavro-write-PID-N".
+std::string TemporaryName(const std::string& dir) {
   static unsigned serial = 0;
-  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-  for (int attempt = 0; attempt < 64; ++attempt) {
-    const std::string tmp = dir + "/" + kTemporaryPrefix + std::to_string(getpid()) + "-" + std::to_string(++serial);
-    int r = linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW);
-    if (r != 0 && errno != EEXIST) r = linkat(fd, "", AT_FDCWD, tmp.c_str(), AT_EMPTY_PATH);
-    if (r != 0) {
-      if (errno == EEXIST) continue;
-      return -1;
-    }
-    if (rename(tmp.c_str(), path) == 0) return 1;
-    unlink(tmp.c_str());
-    return 0;
-  }
-  return -1;
+  return dir + "/" + kTemporaryPrefix + std::to_string(getpid()) + "-" + std::to_string(++serial);
 }
 
-// A named temporary "DIR/.tavro-write-XXXXXX" opened for writing; fd -1 when none can be made.
+// A named temporary "DIR/.tavro-write-PID-N" opened for writing; fd -1 when none can be made.
+// The process id in the name lets a later writer tell whether it is stale.
 int MakeNamedTemporary(const std::string& dir, std::string* name) {
-  std::string tmpl = dir + "/" + kTemporaryPrefix + "XXXXXX";
-  int fd = mkstemp(tmpl.data());
-  if (fd >= 0) *name = tmpl;
-  return fd;
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    std::string tmp = TemporaryName(dir);
+    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      *name = std::move(tmp);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
 }
 
 // Copies the whole content of `from` into `to` (both regular files), for an unnamed temporary
@@ -162,7 +183,7 @@ bool OsQueryEntry(const char* path, bool followLinks, OsEntry* out) {
               : S_ISLNK(st.st_mode) ? OsEntryType::Link
                                     : OsEntryType::Other;
   out->size = static_cast<uint64_t>(st.st_size);
-  out->changedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  out->changedNs = PosixChangedNs(st);
   return true;
 }
 
@@ -196,14 +217,6 @@ bool OsRealPath(const char* path, char* out, size_t capacity) {
 
 bool OsCreateFolder(const char* path) { return mkdir(path, 0700) == 0; }
 
-bool OsProgramPath(char* out, size_t capacity) {
-  if (capacity < 2) return false;
-  const ssize_t n = readlink("/proc/self/exe", out, capacity - 1);
-  if (n <= 0 || static_cast<size_t>(n) >= capacity - 1 || out[0] != '/') return false;
-  out[n] = '\0';
-  return true;
-}
-
 bool OsFileWritable(const char* path) {
   struct stat st;
   return stat(path, &st) == 0 && (st.st_mode & S_IWUSR) && faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
@@ -227,12 +240,11 @@ std::FILE* OsOpenRead(const char* path, uint64_t* size) {
 
 OsTemporary* OsCreateTemporary(const char* destination) {
   std::string dir = FolderOf(destination);
-#ifdef O_TMPFILE
+  RemoveStaleTemporaries(dir);
   // An unnamed file gets its temporary name only once it is complete and flushed, so a process
   // killed while writing leaves nothing behind.
-  int ufd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+  int ufd = g_forceNamed ? -1 : PosixOpenUnnamed(dir.c_str());
   if (ufd >= 0) return new OsTemporary{ufd, true, std::move(dir), {}};
-#endif
   std::string name;
   int fd = MakeNamedTemporary(dir, &name);
   if (fd < 0) return nullptr;
@@ -246,7 +258,7 @@ bool OsFlushTemporary(OsTemporary* t) { return fsync(t->fd) == 0; }
 bool OsCommitTemporary(OsTemporary* t, const char* destination) {
   bool ok = false;
   if (t->unnamed) {
-    int named = TakeOverMode(t->fd, destination) ? NameAndRename(t->fd, t->dir, destination) : 0;
+    int named = TakeOverMode(t->fd, destination) ? PosixNameUnnamed(t->fd, t->dir, destination) : 0;
     if (named < 0) {
       // No name can be given to the unnamed file here: go through a named temporary.
       std::string name;
@@ -262,10 +274,7 @@ bool OsCommitTemporary(OsTemporary* t, const char* destination) {
     }
     close(t->fd);
     ok = named == 1;
-    if (ok) {
-      SyncFolder(t->dir);
-      RemoveStaleTemporaries(t->dir);
-    }
+    if (ok) SyncFolder(t->dir);
   } else {
     ok = RenameNamed(t->fd, t->name, destination);
     if (ok) SyncFolder(t->dir);
@@ -273,6 +282,8 @@ bool OsCommitTemporary(OsTemporary* t, const char* destination) {
   delete t;
   return ok;
 }
+
+void OsForceNamedTemporaries(bool on) { g_forceNamed = on; }
 
 void OsDiscardTemporary(OsTemporary* t) {
   close(t->fd);

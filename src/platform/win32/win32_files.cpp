@@ -1,4 +1,4 @@
-// Win32 file primitives: wide-character calls on UTF-8 paths, reparse points, reading opens, the atomic replace.
+// Win32 file primitives: wide-character calls on UTF-8 paths, reparse points, reading opens, the atomic replace, locks.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -12,6 +12,10 @@
 struct OsTemporary {
   HANDLE handle;
   std::wstring name;  // the temporary's path
+};
+
+struct OsLock {
+  HANDLE handle;
 };
 
 namespace {
@@ -94,17 +98,27 @@ bool QueryHandle(HANDLE h, HandleInfo* out) {
   return true;
 }
 
+constexpr int kHeldAttempts = 7;  // waits of 10, 20, 40, 80, 160 and 320 ms between them: 0.63 s
+
 // Opens the regular file at `path` for reading: device names, folders and anything that is
 // not a disk file are refused, and nothing waits (another program denying reads makes the
-// open fail at once). INVALID_HANDLE_VALUE when refused; the size into *size.
-HANDLE OpenRegular(const char* path, uint64_t* size) {
+// open fail at once) unless `waitWhileHeld`: then a file another program holds is tried again
+// for 0.63 s. INVALID_HANDLE_VALUE when refused; the size into *size.
+HANDLE OpenRegular(const char* path, uint64_t* size, bool waitWhileHeld = false) {
   WidePath w;
   if (!ToWide(path, w) || IsDeviceName(w)) return INVALID_HANDLE_VALUE;
   const DWORD a = GetFileAttributesW(w);
   if (a == INVALID_FILE_ATTRIBUTES || (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
     return INVALID_HANDLE_VALUE;
-  HANDLE h = CreateFileW(w, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  HANDLE h = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < (waitWhileHeld ? kHeldAttempts : 1); ++attempt) {
+    if (attempt > 0) Sleep(10u << (attempt - 1));
+    h = CreateFileW(w, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    // Only a file held without sharing is waited for; a denied read is final.
+    const DWORD error = h == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) break;
+  }
   if (h == INVALID_HANDLE_VALUE) return h;
   HandleInfo info;
   if (GetFileType(h) != FILE_TYPE_DISK || !QueryHandle(h, &info) ||
@@ -126,7 +140,7 @@ std::wstring FolderOf(const wchar_t* path) {
 bool HeldByAnother(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
 }
-constexpr int kCommitAttempts = 7;  // waits of 10, 20, 40, 80, 160 and 320 ms between them: 0.63 s
+constexpr int kCommitAttempts = kHeldAttempts;
 
 // True while a process with this id runs (or may: one this process may not look at).
 bool ProcessRuns(DWORD pid) {
@@ -138,7 +152,7 @@ bool ProcessRuns(DWORD pid) {
 }
 
 // Removes the temporaries ".tavro-write-PID-N" in `dir` whose process no longer runs: what a
-// writer killed before its commit left behind.
+// writer killed before its commit left behind. (Windows builds never named them otherwise.)
 void RemoveStaleTemporaries(const std::wstring& dir) {
   WIN32_FIND_DATAW d;
   HANDLE h = FindFirstFileExW((dir + L"\\" + kTemporaryPrefix + L"*").c_str(), FindExInfoBasic, &d,
@@ -271,8 +285,9 @@ bool OsReadableFileSize(const char* path, uint64_t* size) {
   return true;
 }
 
-std::FILE* OsOpenRead(const char* path, uint64_t* size) {
-  HANDLE h = OpenRegular(path, size);
+namespace {
+
+std::FILE* StreamOf(HANDLE h) {
   if (h == INVALID_HANDLE_VALUE) return nullptr;
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY);
   if (fd < 0) {
@@ -284,10 +299,48 @@ std::FILE* OsOpenRead(const char* path, uint64_t* size) {
   return f;
 }
 
+}  // namespace
+
+std::FILE* OsOpenRead(const char* path, uint64_t* size) { return StreamOf(OpenRegular(path, size)); }
+
+std::FILE* OsOpenReadWaiting(const char* path, uint64_t* size) { return StreamOf(OpenRegular(path, size, true)); }
+
+OsLock* OsLockFile(const char* path, int waitMs) {
+  WidePath w;
+  if (!ToWide(path, w) || IsDeviceName(w)) return nullptr;
+  HANDLE h = CreateFileW(w, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    return nullptr;
+  }
+  // Polls so that the wait is bounded; a lock is held only for the few milliseconds of a save.
+  for (int waited = 0;; waited += 5) {
+    OVERLAPPED at{};
+    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return new OsLock{h};
+    if (waited >= waitMs) break;
+    Sleep(5);
+  }
+  CloseHandle(h);
+  return nullptr;
+}
+
+void OsUnlock(OsLock* lock) {
+  if (!lock) return;
+  OVERLAPPED at{};
+  UnlockFileEx(lock->handle, 0, 1, 0, &at);
+  CloseHandle(lock->handle);
+  delete lock;
+}
+
+void OsForceNamedTemporaries(bool) {}
+
 OsTemporary* OsCreateTemporary(const char* destination) {
   WidePath w;
   if (!ToWide(destination, w)) return nullptr;
   const std::wstring dir = FolderOf(w);
+  RemoveStaleTemporaries(dir);
   static unsigned serial = 0;
   for (int attempt = 0; attempt < 64; ++attempt) {
     std::wstring name = dir + L"\\" + kTemporaryPrefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
@@ -342,11 +395,7 @@ bool OsCommitTemporary(OsTemporary* t, const char* destination) {
     }
     if (!HeldByAnother(GetLastError())) break;
   }
-  if (moved) {
-    RemoveStaleTemporaries(FolderOf(t->name.c_str()));
-  } else {
-    DeleteFileW(t->name.c_str());
-  }
+  if (!moved) DeleteFileW(t->name.c_str());
   delete t;
   return moved;
 }

@@ -1,0 +1,44 @@
+// The informational options --help and --version: the usage and version texts.
+#include "shell/usage.h"
+
+#include <cstring>
+
+#ifndef TAVRO_VERSION
+#error "TAVRO_VERSION is set by the build"
+#endif
+
+namespace {
+
+constexpr const char kUsage[] =
+    "usage: tavro [-G<mode>] [-T<n>]\n"
+    "       tavro --help | --version\n"
+    "Plays two card games: a poker game on a 5 x 5 grid of face-down cards with two\n"
+    "wild cards, and a seven-column patience. Escape opens the options panel.\n"
+    "\n"
+    "  -G0        full screen (the default)\n"
+    "  -G1        an 800 x 600 window\n"
+    "  -G2        a 500 x 378 window showing the top-left of the frame\n"
+    "  -G<other>  a borderless 808 x 626 window\n"
+    "  -T<n>      a non-zero n shows the frame timers\n"
+    "  --help     prints this text and exits\n"
+    "  --version  prints the version and exits\n"
+    "\n"
+    "The game uses data/ in the working directory when there is one; otherwise it\n"
+    "reads $XDG_DATA_HOME/tavro/data (by default ~/.local/share/tavro/data) over the\n"
+    "installed content and writes only there. See tavro(6).\n";
+
+constexpr const char kVersion[] = "tavro " TAVRO_VERSION "\n";
+
+}  // namespace
+
+const char* ProgramVersion() { return TAVRO_VERSION; }
+
+const char* InfoRequest(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (!a) continue;
+    if (!std::strcmp(a, "--help")) return kUsage;
+    if (!std::strcmp(a, "--version")) return kVersion;
+  }
+  return nullptr;
+}

@@ -1,0 +1,10 @@
+// The informational options --help and --version, answered before the game starts.
+#pragma once
+
+// The program's version ("1.0.0"), as the package carries it.
+const char* ProgramVersion();
+
+// The text to print when an argument after argv[0] is exactly "--help" (the usage) or
+// "--version" ("tavro " + version + "\n"); the first such argument decides. Null when there is
+// none: the game starts as usual. Null or empty entries are skipped.
+const char* InfoRequest(int argc, char** argv);
