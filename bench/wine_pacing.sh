@@ -18,11 +18,18 @@ start_xvfb 1024x768
 tick="$(getconf CLK_TCK)"
 # cpu PID: user plus system clock ticks of the process so far
 cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
-# The prefix's wineserver: the one working in the folder named after the prefix's device and inode.
+# The prefix's wineserver: the one started with this WINEPREFIX.
 server_pid() {
-  local want; want="$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))"
-  for p in $(pgrep -x wineserver); do
-    [ "$(basename "$(readlink "/proc/$p/cwd" 2>/dev/null)")" = "$want" ] && { echo "$p"; return; }
+  for p in $(pgrep -x 'wineserver(64)?'); do
+    tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return; }
+  done
+}
+# program_pid PID: the process named tavro.exe below PID
+program_pid() {
+  local p
+  for p in $(pgrep -P "$1"); do
+    [ "$(cat "/proc/$p/comm" 2>/dev/null)" = tavro.exe ] && { echo "$p"; return; }
+    program_pid "$p"
   done
 }
 # measure: "PROGRAM% SERVER%" over SECS seconds
@@ -38,7 +45,7 @@ run() {
   cp "$1" tavro.exe
   wine_start tavro.exe -G1
   wait_window
-  for _ in $(seq 50); do exe_pid="$(pgrep -P "$pid" | head -1)"; [ -n "$exe_pid" ] && break; sleep 0.1; done
+  for _ in $(seq 50); do exe_pid="$(program_pid "$pid" | head -1)"; [ -n "$exe_pid" ] && break; sleep 0.1; done
   srv="$(server_pid)"
   [ -n "$exe_pid" ] && [ -n "$srv" ] || fail "cannot find tavro.exe or its wineserver"
   sleep 4  # start-up and the opening overlay's effect
@@ -50,7 +57,7 @@ run() {
   xdotool windowminimize --sync "$win" 2>/dev/null; sleep 1
   mini="$(measure)"
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""
-  wineserver -k 2>/dev/null; sleep 1
+  wineserver -k 2>/dev/null; sleep 1; kill "$srv" 2>/dev/null
   echo "$panel $table $mini"
 }
 new="$(run "$NEW")"
