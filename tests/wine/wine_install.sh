@@ -28,6 +28,8 @@ alive() {
   kill -0 "$pid" 2>/dev/null || fail "tavro.exe ended early"
 }
 wine_setup "$WIN"
+# The display first: Wine's server keeps the desktop of the first program it runs.
+start_xvfb 1024x768
 drive="$WINEPREFIX/drive_c"
 unix_of() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 local_app="$(unix_of "$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')")"
@@ -68,7 +70,6 @@ before="$(listing "$inst")"
 
 read -r PW PH <<< "$(tga_size "$inst/data/menu/mainmenu.tga")"
 OX=$((400 - PW / 2)); OY=$((300 - PH / 2))
-start_xvfb 1024x768
 # As the shortcut starts it: the installed tavro.exe in its own folder (stderr kept outside it).
 cd "$inst"
 timeout -k 5 "${WINE_LIMIT:-300}" wine ./tavro.exe -G1 2> "$dir/err.txt" &
