@@ -23,8 +23,9 @@ fi
 stage="$(mktemp -d)"
 trap 'rm -rf "$stage"' EXIT
 mkdir "$stage/files"
-# Dated to the last commit (the strip's PE time stamp, the zip's entries), else to now.
-epoch="$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)"
+# Dated to SOURCE_DATE_EPOCH when set, else to the last commit (the strip's PE time stamp, the
+# zip's entries, the installer's files), else to now.
+epoch="${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)}"
 SOURCE_DATE_EPOCH="$epoch" x86_64-w64-mingw32-strip -o "$stage/files/tavro.exe" "$win/tavro.exe"
 # A fresh folder: never the working copies or high scores of a data/ someone has played with.
 "$linux/tavro-mkdata" --out "$stage/files/data" >/dev/null

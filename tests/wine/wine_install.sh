@@ -43,6 +43,8 @@ for key in "$uninstall_key" "$user_key" 'HKLM\Software\Tavro' 'HKCU\Software\Tav
   wine reg delete "$key" /f >/dev/null 2>&1
 done
 
+# One date for both builds, whatever is committed meanwhile.
+export SOURCE_DATE_EPOCH="$(git -C "$SRC" log -1 --format=%ct 2>/dev/null || date +%s)"
 bash "$SRC/scripts/package_windows.sh" "$WIN" "$LINUX" a.zip setup.exe >/dev/null 2>&1 || fail "building the installer failed"
 bash "$SRC/scripts/package_windows.sh" "$WIN" "$LINUX" b.zip again.exe >/dev/null 2>&1 || fail "building it again failed"
 cmp -s setup.exe again.exe || fail "two builds of the installer differ"
