@@ -35,8 +35,8 @@ pointer_at() {
   xdotool mousemove "$1" "$2" sleep 0.3
   local seen; seen="$("$dir/cursor_pixels" | cut -d' ' -f3)"
   case "$3" in
-    hidden) [ "$seen" = 0 ] || fail "the system pointer shows at $1,$2 over the window ($seen pixels)" ;;
-    shown) [ "${seen:-0}" -gt 0 ] || fail "the system pointer is hidden at $1,$2 off the window" ;;
+    hidden) [ "$seen" = 0 ] || fail "the system pointer shows at $1,$2 over the window ($seen pixels)${4:+ $4}" ;;
+    shown) [ "${seen:-0}" -gt 0 ] || fail "the system pointer is hidden at $1,$2${4:- off the window}" ;;
   esac
 }
 
@@ -106,11 +106,13 @@ for _ in $(seq 50); do other="$(xdotool search --pid "$clock" 2>/dev/null | tail
 [ -n "$other" ] || fail "xclock opened no window"
 xdotool windowfocus --sync "$other" 2>/dev/null
 sleep 0.5
-pointer_at $((WX + 650)) $((WY + 320)) shown
+pointer_at $((WX + 650)) $((WY + 320)) shown "over the window while another one is active"
 kill "$clock"; wait "$clock" 2>/dev/null
+# A click back into the game (on the status bar, which takes none) makes it active again.
+click 700 590
 xdotool windowfocus --sync "$win" 2>/dev/null
 sleep 0.5
-pointer_at $((WX + 700)) $((WY + 300)) hidden
+pointer_at $((WX + 700)) $((WY + 300)) hidden "once the game is active again"
 play_tavro_hand
 keep_shot wine_g1_hand
 
