@@ -36,7 +36,7 @@ pointer_at() {
   local seen; seen="$("$dir/cursor_pixels" | cut -d' ' -f3)"
   case "$3" in
     hidden) [ "$seen" = 0 ] || fail "the system pointer shows at $1,$2 over the window ($seen pixels)${4:+ $4}" ;;
-    shown) [ "${seen:-0}" -gt 0 ] || fail "the system pointer is hidden at $1,$2${4:- off the window}" ;;
+    shown) [ "${seen:-0}" -gt 0 ] || fail "the system pointer is hidden at $1,$2 ${4:-off the window}" ;;
   esac
 }
 
