@@ -17,12 +17,23 @@ namespace fuzzsupport {
 
 inline std::vector<uint16_t> FuzzFrame(64 * 48);
 
-// Enters a fresh temporary folder with data/ and points the Screen at a 64 x 48 frame.
+inline std::string TempFolder;
+
+inline void RemoveTempFolder() {
+  std::error_code ec;
+  std::filesystem::current_path(std::filesystem::temp_directory_path(ec), ec);
+  if (!TempFolder.empty()) std::filesystem::remove_all(TempFolder, ec);
+}
+
+// Enters a fresh temporary folder with data/ (removed again at exit) and points the Screen at a
+// 64 x 48 frame.
 inline void EnterTempData() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "tavro-fuzz-XXXXXX").string();
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
   if (!mkdtemp(buf.data())) std::abort();
+  if (TempFolder.empty()) std::atexit(RemoveTempFolder);
+  TempFolder = buf.data();
   std::filesystem::create_directories(std::filesystem::path(buf.data()) / "data");
   std::filesystem::current_path(buf.data());
   Screen = {FuzzFrame.data(), FuzzFrame.data(), 64, 48};

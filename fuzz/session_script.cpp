@@ -9,7 +9,7 @@
 #include "platform/platform.h"
 
 namespace {
-char tempFolder[] = "/tmp/tavro-fuzz-XXXXXX";
+std::string tempFolder = (std::filesystem::temp_directory_path() / "tavro-fuzz-XXXXXX").string();
 void RemoveTempFolder() {
   std::error_code ec;
   std::filesystem::remove_all(tempFolder, ec);
@@ -19,7 +19,7 @@ void RemoveTempFolder() {
 // when the working directory holds no data/.
 const std::string& UserRoot() {
   static const std::string root = [] {
-    std::string r = mkdtemp(tempFolder) ? std::string(tempFolder) + "/data" : std::string();
+    std::string r = mkdtemp(tempFolder.data()) ? tempFolder + "/data" : std::string();
     if (!r.empty()) {
       std::filesystem::create_directories(r);
       std::atexit(RemoveTempFolder);

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ void WriteSeed(const std::string& dir, const char* name, const std::vector<uint8
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const char* dir = std::getenv("TAVRO_FUZZ_SEEDS");
   if (!dir || !*dir) return 0;
+  std::filesystem::create_directories(dir);
   PcmSound mono, stereo;
   mono.rate = 22050;
   mono.ch.assign(1, std::vector<int16_t>(64));

@@ -23,18 +23,22 @@ for t in "${TARGETS[@]}"; do
   seeds="$ROOT/fuzz/corpus/$name"
   work="$ROOT/build-fuzz/corpus/$name"
   crashes="$ROOT/build-fuzz/crashes/$name"
-  mkdir -p "$work" "$crashes"
-  if [ ! -d "$seeds" ]; then
+  # Each run gets a temporary folder of its own, removed afterwards even when the target died.
+  tmp="$ROOT/build-fuzz/tmp/$name"
+  rm -rf "$tmp"
+  mkdir -p "$work" "$crashes" "$tmp"
+  if [ -z "$(ls -A "$seeds" 2>/dev/null)" ]; then
     # Targets that make their own seeds write them and exit; the others start from an empty corpus.
-    TAVRO_FUZZ_SEEDS="$seeds" timeout 60 "build-fuzz/$t" -runs=0 >/dev/null 2>&1 || true
     mkdir -p "$seeds"
+    TMPDIR="$tmp" TAVRO_FUZZ_SEEDS="$seeds" timeout 60 "build-fuzz/$t" -runs=0 >/dev/null 2>&1 || true
   fi
-  echo "== $t: ${SECONDS_EACH}s"
-  if ! "build-fuzz/$t" -max_total_time="$SECONDS_EACH" -max_len=8192 -rss_limit_mb=4096 -print_final_stats=1 \
-      -artifact_prefix="$crashes/" "$work" "$seeds" 2>"build-fuzz/$t.log"; then
+  echo "== $t: ${SECONDS_EACH}s ($(ls -A "$seeds" | wc -l) seeds)"
+  if ! TMPDIR="$tmp" "build-fuzz/$t" -max_total_time="$SECONDS_EACH" -max_len=8192 -rss_limit_mb=4096 \
+      -print_final_stats=1 -artifact_prefix="$crashes/" "$work" "$seeds" 2>"build-fuzz/$t.log"; then
     echo "!! $t found a failure; see build-fuzz/$t.log and $crashes" >&2
     status=1
   fi
+  rm -rf "$tmp"
   grep -E "stat::number_of_executed_units|stat::new_units_added|stat::peak_rss_mb" "build-fuzz/$t.log" || true
 done
 exit $status

@@ -4,6 +4,7 @@
 #   bash scripts/setup.sh test      build everything and run the whole test suite
 #   bash scripts/setup.sh package   build the programs and the Debian package into dist/
 #   bash scripts/setup.sh windows   cross-build tavro.exe and write dist/tavro-windows-x64.zip and dist/tavro-setup-x64.exe
+#   bash scripts/setup.sh web       build the browser page with Emscripten into build-web/ and write dist/tavro-web/
 # JOBS sets the build and test parallelism (default: the number of cores).
 set -euo pipefail
 
@@ -21,9 +22,16 @@ WINDOWS_PACKAGES="$PLAY_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix
 # to run the Windows test binaries and tavro.exe (GoogleTest is built from the googletest
 # package's sources), X pointer images for the Windows window test, nsis for the installer test.
 TEST_PACKAGES="$PACKAGE_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix zip nsis libgtest-dev googletest libbenchmark-dev libpng-dev libsndfile1-dev xvfb xauth xdotool imagemagick x11-apps x11-utils clang libclang-rt-dev wine wine64 libxfixes-dev"
+# web: Emscripten, and for the browser tests node (the suites, puppeteer-core from npm through
+# tests/web/package-lock.json) and Chromium; the page's content is made by tavro-mkdata. A node
+# that brings its own npm (NodeSource's) needs no Debian npm, which would conflict with it.
+WEB_TOOLS="emscripten nodejs chromium"
+command -v npm >/dev/null || WEB_TOOLS="$WEB_TOOLS npm"
+WEB_PACKAGES="$PLAY_PACKAGES $WEB_TOOLS"
+TEST_PACKAGES="$TEST_PACKAGES $WEB_TOOLS"
 
 MODE="${1:-play}"
-case "$MODE" in play|test|package|windows) ;; *) echo "usage: bash scripts/setup.sh play|test|package|windows" >&2; exit 2 ;; esac
+case "$MODE" in play|test|package|windows|web) ;; *) echo "usage: bash scripts/setup.sh play|test|package|windows|web" >&2; exit 2 ;; esac
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 
@@ -32,6 +40,7 @@ case "$MODE" in
   package) PACKAGES="$PACKAGE_PACKAGES" ;;
   windows) PACKAGES="$WINDOWS_PACKAGES" ;;
   test) PACKAGES="$TEST_PACKAGES" ;;
+  web) PACKAGES="$WEB_PACKAGES" ;;
 esac
 missing=""
 for p in $PACKAGES; do
@@ -74,6 +83,8 @@ if [ "$MODE" = play ]; then
   ninja -C build -j "$JOBS" tavro tavro-mkdata  # only what playing needs: no tests, no benchmarks
 elif [ "$MODE" = windows ]; then
   ninja -C build -j "$JOBS" tavro-mkdata  # the zip's data/ is made by the Linux data builder
+elif [ "$MODE" = web ]; then
+  ninja -C build -j "$JOBS" tavro-mkdata  # the page's content is made by the Linux data builder
 else
   ninja -C build -j "$JOBS"
 fi
@@ -84,6 +95,23 @@ fi
 
 if [ "$MODE" = play ]; then
   exec build/tavro "${@:2}"
+fi
+
+# The browser build: Emscripten into build-web/ (-O2, no sanitizers), the page written to
+# dist/tavro-web/ with the content of data/ packed beside it. Debian's emscripten needs acorn
+# from /usr/share/nodejs.
+# build_web ON|OFF [TARGETS...]: with or without the test suites.
+build_web() {
+  export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DTAVRO_TESTS="$1" -DTAVRO_WEB_DATA="$ROOT/data" -DTAVRO_WEB_DIST="$ROOT/dist/tavro-web"
+  ninja -C build-web -j "$JOBS" "${@:2}"
+}
+if [ "$MODE" = web ]; then
+  build_web OFF tavro web-dist
+  echo "The page is in dist/tavro-web. Serve it and open http://localhost:8000/ in a browser:"
+  echo "  python3 -m http.server -d dist/tavro-web"
+  exit 0
 fi
 
 # The Windows build: cross-built with mingw-w64 into build-win/ (the test run uses it too).
@@ -108,6 +136,12 @@ win_status=0
 ctest --test-dir build-win -j "$JOBS" --output-on-failure || win_status=$?
 WINEPREFIX="$ROOT/build-win/wine-prefix" wineserver -k 2>/dev/null || true
 [ "$win_status" = 0 ] || exit "$win_status"
+
+# The browser build: the platform-free suites under node, then the page played in Chromium.
+build_web ON
+ctest --test-dir build-web -j "$JOBS" --output-on-failure
+(cd tests/web && npm ci --no-audit --no-fund)
+bash tests/web/run.sh "$ROOT/dist/tavro-web" "$ROOT/build" "$ROOT/data"
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRO_SANITIZE=ON -DTAVRO_BENCH=OFF

@@ -1,5 +1,7 @@
 // The options overlay: the snapshot, the game panels, row buttons, sound rows and the cursor chooser.
 #pragma once
+#include <cstddef>
+
 #include "gfx/image.h"
 
 struct PanelOriginRecord { int x, y; };
@@ -20,6 +22,11 @@ int TavroPanel();
 // One frame of the music track list over the first 16 names of NameList; 1 when a track was
 // chosen this frame (the track is then copied or converted and restarted by PlayMusicTrack).
 int ChooseMusicTrack();
+// Writes the label of a track file name into out (capacity bytes, zero padded for inline codes):
+// the name up to its first '.', every byte below 32 or from 127 on as a blank, '~' as the code that
+// draws its glyph, and only the characters that fit in `room` pixels in the current font.
+// Returns the label's width in pixels.
+int TrackLabel(const char* name, char* out, size_t capacity, int room);
 // 1 while the pointer is over the row button of `row` at panel offset x, `width` wide
 // (inclusive rectangle (origin.x + x + 26, origin.y + 35 row + 104) to (+ width, + 32)).
 int RowButtonHover(int row, int x, int width);

@@ -2,32 +2,60 @@
 #include <cstring>
 
 #include "frontend/options.h"
+#include "games/screen_layout.h"
 #include "gfx/text.h"
 #include "shell/data_files.h"
 #include "sound/effects.h"
+
+namespace {
+
+// Room for a label: from its start, 10 pixels into its column, to the right end of its row button.
+constexpr int kTrackLabelInset = 10;
+constexpr int kTrackLabelRoom = kPanelButtonLeft + kPanelWideRow - kPanelLabelLeft - kTrackLabelInset;
+
+}  // namespace
+
+int TrackLabel(const char* name, char* out, size_t capacity, int room) {
+  if (capacity == 0) return 0;
+  size_t n = 0;
+  int width = 0;
+  for (size_t k = 0; k < size_t(kNameLength) && name[k] && name[k] != '.'; ++k) {
+    const unsigned char c = static_cast<unsigned char>(name[k]);
+    // A byte that would be an inline code draws as a blank; '~' draws its own glyph through the
+    // "~" code, whose four digits are the nibbles of 0x007E, each added to '0'.
+    char piece[6] = {char(c), 0};
+    if (c < 32 || c >= 127) piece[0] = ' ';
+    else if (c == '~') std::memcpy(piece, "~007>", 6);
+    const size_t length = std::strlen(piece);
+    const int w = MeasureText(piece);
+    if (width + w > room || n + length + kTextCodePadding + 1 > capacity) break;
+    std::memcpy(out + n, piece, length);
+    n += length;
+    width += w;
+  }
+  std::memset(out + n, 0, capacity - n < size_t(kTextCodePadding) + 1 ? capacity - n : size_t(kTextCodePadding) + 1);
+  return width;
+}
 
 int ChooseMusicTrack() {
   const int shown = NameList.count < 16 ? (NameList.count > 0 ? NameList.count : 0) : 16;
   int chosen = 0;
   for (int k = 0; k < shown; ++k) {
-    const int row = k / 2, x = (k % 2) * 228;
+    const int row = k / 2, x = (k % 2) * kPanelWideRow;
     SetTextShadow(0, 0, 0);
     SetTextBlend(1);
     SetFont(1, 250, 250, 250);
-    const int hover = RowButtonHover(row, x, 228);
-    const int clicked = RowButtonClicked(row, x, 228);
+    const int hover = RowButtonHover(row, x, kPanelWideRow);
+    const int clicked = RowButtonClicked(row, x, kPanelWideRow);
     if (hover) SetFont(4, 240, 200, 180);
     if (clicked) SetFont(4, 250, 250, 250);
     const char* name = NameList.names[k];
-    char label[kNameLength + kTextCodePadding] = {};
-    const size_t length = strnlen(name, kNameLength - 1);
-    const char* dot = static_cast<const char*>(std::memchr(name, '.', length));
-    const size_t cut = dot != nullptr ? static_cast<size_t>(dot - name) : length;
-    std::memcpy(label, name, cut);
-    label[cut] = 0;
-    RowLabel(label, row, x + 10);
+    char label[5 * kNameLength + kTextCodePadding + 1];
+    TrackLabel(name, label, sizeof label, kTrackLabelRoom);
+    RowLabel(label, row, x + kTrackLabelInset);
     if (clicked && !chosen) {
       char bounded[kNameLength];
+      const size_t length = strnlen(name, kNameLength - 1);
       std::memcpy(bounded, name, length);
       bounded[length] = 0;
       PlayMusicTrack(bounded);

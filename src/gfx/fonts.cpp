@@ -46,6 +46,11 @@ void LoadFontLookup() {
     uint32_t got = LoadWholeFile(name, FontLookup.entries, count * 4);
     if (got >= 4) {
       FontLookup.count = int(got / 4);
+      // A glyph number the fonts' tables cannot hold (entry g + 1 of count) is "no glyph".
+      for (int i = 0; i < FontLookup.count; i++) {
+        int32_t& g = FontLookup.entries[i];
+        if (g < 0 || g >= FontLookup.count - 1) g = -1;
+      }
       return;
     }
     FreeBlock(&FontLookup.entries);

@@ -18,15 +18,22 @@ inline uint16_t Load16(const void* p) {
   return v;
 }
 
-// Runs the word-run packets; out may be null (measure only). `complete` tells whether the walk
-// ended at a terminator or a full output rather than at the end of the input.
-size_t RunPackets(const uint16_t* stream, size_t words, uint16_t* out, size_t outPixels, size_t* written,
-                  bool* complete) {
+// Runs the word-run packets over output positions 0 .. skip + outPixels; out may be null (measure
+// only), else position p >= skip goes to out[p - skip]. `complete` tells whether the walk ended at a
+// terminator or a full output rather than at the end of the input.
+size_t RunPackets(const uint16_t* stream, size_t words, uint16_t* out, size_t skip, size_t outPixels,
+                  size_t* written, bool* complete) {
   const unsigned char* s = reinterpret_cast<const unsigned char*>(stream);
+  const size_t total = skip + outPixels;
   size_t i = 0, o = 0;
   *complete = false;
+  // Copies the literal words for positions o .. o + k that lie at or after skip.
+  auto literal = [&](size_t k) {
+    const size_t lo = o > skip ? o : skip;
+    if (out && lo < o + k) std::memcpy(out + (lo - skip), s + 2 * (i + lo - o), 2 * (o + k - lo));
+  };
   while (true) {
-    if (o >= outPixels) {
+    if (o >= total) {
       *complete = true;
       break;
     }
@@ -37,17 +44,17 @@ size_t RunPackets(const uint16_t* stream, size_t words, uint16_t* out, size_t ou
       break;
     }
     size_t n = control & 0x7FFF;
-    size_t room = outPixels - o;
+    size_t room = total - o;
     if (control & 0x8000) {
       size_t k = n < room ? n : room;
       if (k > words - i) {
         k = words - i;
-        if (out) std::memcpy(out + o, s + 2 * i, 2 * k);
+        literal(k);
         o += k;
         i = words;
         break;
       }
-      if (out) std::memcpy(out + o, s + 2 * i, 2 * k);
+      literal(k);
       o += k;
       i += k;
       if (k < n) {  // output full inside a literal run
@@ -59,11 +66,11 @@ size_t RunPackets(const uint16_t* stream, size_t words, uint16_t* out, size_t ou
       uint16_t value = Load16(s + 2 * i++);
       size_t k = n < room ? n : room;
       if (out)
-        for (size_t j = 0; j < k; j++) out[o + j] = value;
+        for (size_t j = o > skip ? o : skip; j < o + k; j++) out[j - skip] = value;
       o += k;
     }
   }
-  *written = o;
+  *written = o > skip ? o - skip : 0;
   return i;
 }
 
@@ -97,19 +104,44 @@ int ExpandTgaRuns(const uint8_t* in, size_t size, size_t pixels, uint8_t* out) {
 
 ImageFileCheck Corrupt(const char* reason) { return {kImageCorrupt, reason, 0, 0}; }
 
+// Header bytes a file's size is judged by: the TGA header, or the TGC's width and height.
+size_t HeaderBytes(int isTgc) { return isTgc ? 4 : kTgaHeaderSize; }
+
+// The most bytes a file with this header can use: the header and the pixel data it describes
+// (3 bytes a pixel raw, at most 4 in run-length packets; a word-run stream without empty runs
+// takes at most two words a pixel and its terminator). Bytes past that are never read.
+uint64_t DescribedBytes(const uint8_t* head, int isTgc) {
+  if (isTgc) {
+    const uint64_t pixels = uint64_t(Load16(head)) * Load16(head + 2);
+    return pixels > kMaxImagePixels ? 4 : 4 + 2 * (2 * pixels + 1);
+  }
+  const uint64_t pixels = uint64_t(Load16(head + 12)) * Load16(head + 14);
+  if (pixels > kMaxImagePixels) return kTgaHeaderSize;  // refused on its header
+  switch (head[16]) {
+    case 16: return kTgaHeaderSize + 2 * pixels;
+    case 24: return kTgaHeaderSize + (head[2] == 10 ? 4 : 3) * pixels;
+    default: return kTgaHeaderSize;  // another depth loads as null
+  }
+}
+
 }  // namespace
 
 size_t DecodeWordRuns(const uint16_t* stream, size_t streamWords, uint16_t* out, size_t outPixels) {
+  return DecodeWordRunsFrom(stream, streamWords, 0, out, outPixels);
+}
+
+size_t DecodeWordRunsFrom(const uint16_t* stream, size_t streamWords, size_t skip, uint16_t* out,
+                          size_t outPixels) {
   size_t written;
   bool complete;
-  RunPackets(stream, streamWords, out, outPixels, &written, &complete);
+  RunPackets(stream, streamWords, out, skip, outPixels, &written, &complete);
   return written;
 }
 
 int WordRunStreamFits(const uint16_t* stream, size_t streamWords, size_t outPixels, size_t* wordsRead) {
   size_t written;
   bool complete;
-  const size_t read = RunPackets(stream, streamWords, nullptr, outPixels, &written, &complete);
+  const size_t read = RunPackets(stream, streamWords, nullptr, 0, outPixels, &written, &complete);
   if (wordsRead) *wordsRead = read;
   return complete ? 1 : 0;
 }
@@ -212,8 +244,16 @@ uint16_t* LoadImageFile(const char* name, Image* image) {
       FatalError(text);
     }
   }
-  uint8_t* file = static_cast<uint8_t*>(AllocBlock(size));
-  uint32_t got = LoadWholeFile(path, file, size);
+  // Read only what the header describes: padding after the pixels costs nothing.
+  uint32_t want = size;
+  uint8_t head[kTgaHeaderSize];
+  const size_t headBytes = HeaderBytes(isTgc);
+  if (size >= headBytes && LoadWholeFile(path, head, uint32_t(headBytes)) == headBytes) {
+    const uint64_t described = DescribedBytes(head, isTgc);
+    if (described < want) want = uint32_t(described);
+  }
+  uint8_t* file = static_cast<uint8_t*>(AllocBlock(want));
+  uint32_t got = LoadWholeFile(path, file, want);
   ImageFileCheck c = CheckImageBytes(file, got, isTgc);
   if (c.status != kImageLoadable) {
     FreeBlock(&file);

@@ -14,7 +14,7 @@ struct Image {
 
 // Loads `name` (its ".TGC" twin first) and returns the new pixel block, or null for a depth
 // other than 16 or 24. Fills image (if not null) only on success; never frees what it held.
-// Missing or corrupt files are fatal.
+// Missing or corrupt files are fatal. Reads no more of the file than its header describes.
 uint16_t* LoadImageFile(const char* name, Image* image);
 // Size of the ".TGC" twin when above 0, else of the file itself; 0 when neither exists.
 uint32_t ImageFileSize(const char* name);
@@ -45,6 +45,10 @@ void TwinName(const char* name, const char* extension, char* out, size_t capacit
 // stops at 0xFFFF, when out is full or at the end of the input. Returns the number of values
 // written. The stream may sit at any byte address.
 size_t DecodeWordRuns(const uint16_t* stream, size_t streamWords, uint16_t* out, size_t outPixels);
+// The same for output positions skip .. skip + outPixels of the stream: the first `skip` values are
+// passed over unwritten, the next go to out[0 ..]. Returns the number of values written to out.
+size_t DecodeWordRunsFrom(const uint16_t* stream, size_t streamWords, size_t skip, uint16_t* out,
+                          size_t outPixels);
 // Walks a stream as DecodeWordRuns would for outPixels values without writing; returns 1 when the
 // walk ends at a terminator or a full output within streamWords words, 0 when the input runs out first.
 // *wordsRead (if given) receives the number of stream words the walk read.

@@ -20,6 +20,10 @@ namespace {
 constexpr int kCompressedTimerSlot = 24;
 // Largest packed-alpha set a conversion may produce (a tiny compressed file can describe huge frames).
 constexpr uint64_t kMaxConvertedBytes = 64u << 20;
+// Largest set file read; a header that describes more is corrupt.
+constexpr uint64_t kMaxSetBytes = 256u << 20;
+// Expanded rows of the compressed frame being drawn; a compressed frame is at most the screen's size.
+uint16_t CompressedRows[kMaxCompressedFrameWidth * kMaxCompressedFrameHeight];
 
 inline uint16_t Load16(const uint8_t* p) {
   uint16_t v;
@@ -64,10 +68,16 @@ bool CheckFrame(const uint8_t* b, size_t size, uint32_t header, uint32_t offset,
   if (pixels > kMaxImagePixels) return Fail(reason, "frame too large");
   size_t at = size_t(offset) + 8, left = size - at;
   if (header & kSpriteCompressed) {
-    const size_t words = left / 2, allowed = *budget / 2 < words ? size_t(*budget / 2) : words;
+    if (*w > kMaxCompressedFrameWidth || *h > kMaxCompressedFrameHeight)
+      return Fail(reason, "compressed frame larger than the 800 x 600 screen");
+    // A stream without empty runs takes at most two words a pixel and its terminator.
+    const size_t words = left / 2, longest = size_t(2 * pixels + 1);
+    const size_t byBudget = *budget / 2 < words ? size_t(*budget / 2) : words;
+    const size_t allowed = longest < byBudget ? longest : byBudget;
     size_t read = 0;
     if (!WordRunStreamFits(reinterpret_cast<const uint16_t*>(b + at), allowed, size_t(pixels), &read))
-      return Fail(reason, allowed < words ? kOverlapping : "compressed frame runs past the end of the file");
+      return Fail(reason, allowed == longest ? "compressed frame stream longer than its pixels need"
+                          : allowed < words ? kOverlapping : "compressed frame runs past the end of the file");
     *budget -= 2 * uint64_t(read);
   } else if (header & kSpritePaletted) {
     if (left < 2) return Fail(reason, "paletted frame shorter than its colour count");
@@ -123,15 +133,16 @@ bool ClipFrame(int x0, int y0, int w, int h, int sw, int sh, uint32_t F, ClipSpa
   return true;
 }
 
-// Opaque copy of plain pixels that may sit at any byte address, stepped in 1/4096 pixel.
-void DrawOpaqueFrame(const uint8_t* pixels, int w, int h, int x0, int y0, int sw, int sh) {
+// Opaque copy of plain pixels that may sit at any byte address, stepped in 1/4096 pixel; `pixels`
+// holds the frame's rows from firstRow on (every row the clipped draw reads).
+void DrawOpaqueFrame(const uint8_t* pixels, int w, int h, int x0, int y0, int sw, int sh, int firstRow = 0) {
   constexpr uint32_t F = 4096;
   ClipSpan s;
   if (!ClipFrame(x0, y0, w, h, sw, sh, F, &s)) return;
   uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
   uint32_t fy = s.fy0;
   for (int r = 0; r < s.rows; r++, dst += Screen.width, fy += s.stepY) {
-    const uint8_t* row = pixels + 2 * size_t(fy / F) * w;
+    const uint8_t* row = pixels + 2 * (size_t(fy / F) - size_t(firstRow)) * w;
     if (s.stepX == F) {
       std::memcpy(dst, row + 2 * size_t(s.fx0 / F), size_t(s.cols) * 2);
       continue;
@@ -238,6 +249,39 @@ int ValidateSpriteSet(const uint8_t* b, size_t size, int kind, int twin, const c
   return 1;
 }
 
+// The bytes of a set file that its header, offsets and frame records describe, judged from its first
+// `got` bytes: more than `got` when records or data it names lie further on. Frames that the checks
+// will refuse count with their record only.
+uint64_t SetExtent(const uint8_t* b, size_t got, int kind) {
+  if (got < 4) return 4;
+  const uint32_t header = Load32(b);
+  const uint32_t n = header & 0x0FFFFFFFu;
+  const uint64_t table = 4 + 4 * uint64_t(n);
+  if (got < table) return table;
+  const bool alphaPlanes = kind != 0 && (header & kSpritePaletted);
+  uint64_t end = table;
+  auto reach = [&end](uint64_t e) { end = e > end ? e : end; };
+  for (uint32_t i = 0; i < n; i++) {
+    const uint64_t record = Load32(b + 4 + 4 * size_t(i));
+    reach(record + 8);
+    if (record + 8 > got) continue;
+    const int32_t w = int32_t(Load32(b + record)), h = int32_t(Load32(b + record + 4));
+    if (w < 0 || h < 0) continue;
+    const uint64_t pixels = uint64_t(w) * uint64_t(h);
+    if (pixels > kMaxImagePixels) continue;
+    if (header & kSpriteCompressed) {
+      reach(record + 8 + 2 * (2 * pixels + 1));
+    } else if (header & kSpritePaletted) {
+      reach(record + 10);
+      if (record + 10 > got) continue;
+      reach(record + 10 + 2 * uint64_t(Load16(b + record + 8)) + pixels * (alphaPlanes ? 2 : 1));
+    } else {
+      reach(record + 8 + 2 * pixels);
+    }
+  }
+  return end;
+}
+
 int SpriteFrameCount(const uint8_t* set) { return int(Load32(set) & 0x3FFFFFFFu); }
 
 void LoadAnimation(const char* name, uint8_t** setOut, int kind) {
@@ -250,9 +294,23 @@ void LoadAnimation(const char* name, uint8_t** setOut, int kind) {
   TwinName(name, ".S16", twin, sizeof twin);
   uint32_t twinSize = FileSize(twin);
   const char* path = twinSize > 0 ? twin : name;
-  uint32_t size = twinSize > 0 ? twinSize : FileSize(name);
-  uint8_t* block = static_cast<uint8_t*>(AllocBlock(size));
-  uint32_t got = LoadWholeFile(path, block, size);
+  const uint32_t size = twinSize > 0 ? twinSize : FileSize(name);
+  // Read what the header, offsets and records describe, widening the read as they are seen.
+  uint8_t* block = nullptr;
+  uint32_t got = 0;
+  for (uint64_t want = 4;;) {
+    if (want > size) want = size;
+    if (want > kMaxSetBytes) {
+      std::snprintf(text, sizeof text, "Bad Anim File %s: %s", path, "set larger than 256 MiB");
+      FatalError(text);
+    }
+    block = static_cast<uint8_t*>(AllocBlock(uint32_t(want)));
+    got = LoadWholeFile(path, block, uint32_t(want));
+    const uint64_t need = SetExtent(block, got, kind);
+    if (need <= got || got < want || want == size) break;
+    FreeBlock(&block);
+    want = need;
+  }
   const char* reason = "unreadable";
   if (!ValidateSpriteSet(block, got, kind, twinSize > 0, &reason)) {
     FreeBlock(&block);
@@ -340,10 +398,20 @@ void DrawSpriteFrame(const uint8_t* set, int x, int y, int frame, float scale, i
     DrawOpaqueFrame(f.data, w, h, x0, y0, sw, sh);
     return;
   }
+  // Only the rows the clipped draw reads are expanded, into a buffer kept for the program's life.
+  if (w > kMaxCompressedFrameWidth || h > kMaxCompressedFrameHeight) return;
+  constexpr uint32_t F = 4096;
+  ClipSpan span;
+  if (!ClipFrame(x0, y0, w, h, sw, sh, F, &span)) return;
+  const int firstRow = int(span.fy0 / F);
+  int lastRow = int((uint64_t(span.fy0) + uint64_t(span.rows - 1) * span.stepY) / F);
+  if (lastRow > h - 1) lastRow = h - 1;
+  const size_t count = size_t(lastRow - firstRow + 1) * size_t(w);
   StartTimer(kCompressedTimerSlot, "Compressed Objects");
-  uint16_t* pixels = static_cast<uint16_t*>(AllocBlock(uint32_t(w) * uint32_t(h) * 2));
-  ExpandFrame(header, f, pixels);
+  std::memset(CompressedRows, 0, count * 2);
+  // The stream was checked to end within its file.
+  DecodeWordRunsFrom(reinterpret_cast<const uint16_t*>(f.data), SIZE_MAX / 4, size_t(firstRow) * size_t(w),
+                     CompressedRows, count);
   StopTimer(kCompressedTimerSlot);
-  DrawOpaqueFrame(reinterpret_cast<const uint8_t*>(pixels), w, h, x0, y0, sw, sh);
-  FreeBlock(&pixels);
+  DrawOpaqueFrame(reinterpret_cast<const uint8_t*>(CompressedRows), w, h, x0, y0, sw, sh, firstRow);
 }

@@ -6,19 +6,23 @@
 // A sprite set is one memory block: header (frame count, flags), frame offsets, frame records.
 constexpr uint32_t kSpriteCompressed = 0x80000000u;
 constexpr uint32_t kSpritePaletted = 0x40000000u;
+// A compressed frame is decoded at each draw: it may be no larger than the screen it is shown on.
+constexpr int kMaxCompressedFrameWidth = 800;
+constexpr int kMaxCompressedFrameHeight = 600;
 
 // Checks a whole sprite-set file held in memory for use with load kind 0, 2 or 3 (or as the ".S16"
 // twin when twin is 1) without reading past `size`: header flags, frame count, offsets, frame sizes,
-// frame data length, palettes, indices, alpha planes, compressed streams that must end in the file,
-// and for alpha kinds at least two frames and equal sizes within each converted pair. A frame record
+// frame data length, palettes, indices, alpha planes, compressed frames of at most
+// kMaxCompressedFrameWidth x kMaxCompressedFrameHeight whose streams end in the file within two words a
+// pixel and a terminator, and for alpha kinds at least two frames and equal sizes within each converted pair. A frame record
 // that several offsets name is checked once; distinct frames whose data overlap so far that their
 // checks would read more bytes than the file holds are refused, so the work is linear in the file.
 // Returns 1 when usable, else 0 with *reason (if given) saying what is wrong; *bytesChecked (if
 // given) receives the bytes of frame data the checks read, at most `size`.
 int ValidateSpriteSet(const uint8_t* bytes, size_t size, int kind, int twin, const char** reason,
                       uint64_t* bytesChecked = nullptr);
-// Loads a set for load kind 0, 2 or 3 into *setOut (a memory block the caller frees).
-// A missing file is fatal ("Bad Anim Filename\n%s"); a corrupt one is fatal with its reason.
+// Loads a set for load kind 0, 2 or 3 into *setOut (a memory block the caller frees), reading no more
+// of the file than its header, offsets and frame records describe. A missing file is fatal ("Bad Anim Filename\n%s"); a corrupt one is fatal with its reason.
 void LoadAnimation(const char* name, uint8_t** setOut, int kind);
 // Frame count of a set (header bits 0 to 29).
 int SpriteFrameCount(const uint8_t* set);

@@ -43,6 +43,7 @@ extern TextStateRecord TextState;
 
 // Frees any previous table and installs "data\\fonts\\fontlook.bin" (little-endian 32-bit glyph numbers,
 // at most kMaxLookupEntries) or, when that is missing or shorter than one entry, the default 104 entries.
+// Entries outside 0 .. count - 2 (past the glyphs a font's table holds) become -1, no glyph.
 void LoadFontLookup();
 // Finds the glyph boxes of a font picture (w x h, top row first) into `glyphs` (count entries, zeroed
 // by the caller), painting the found boxes and the baseline marker with the background as it goes.

@@ -33,6 +33,41 @@ void KeepBlock(void* block) {
   if (block && ScriptBlockCount < 2 * kSceneSlots) ScriptBlocks[ScriptBlockCount++] = block;
 }
 
+// Files this location has loaded, by name and load kind (-1 for pictures): a file named again shares
+// the block already kept, so a location holds each distinct file once.
+struct SharedFile {
+  char name[256];
+  int kind;
+  Image image;  // a picture's record, or a sprite set's block in pixels
+};
+SharedFile SharedFiles[2 * kSceneSlots];
+int SharedFileCount = 0;
+
+// Data names match whatever their letter case and slash.
+bool SameDataName(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    char x = *a == '/' ? '\\' : *a, y = *b == '/' ? '\\' : *b;
+    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+    if (x != y) return false;
+    if (!x) return true;
+  }
+}
+
+const Image* FindShared(const char* name, int kind) {
+  for (int i = 0; i < SharedFileCount; ++i)
+    if (SharedFiles[i].kind == kind && SameDataName(SharedFiles[i].name, name)) return &SharedFiles[i].image;
+  return nullptr;
+}
+
+void RememberShared(const char* name, int kind, const Image& image) {
+  if (SharedFileCount >= 2 * kSceneSlots || std::strlen(name) >= sizeof SharedFiles[0].name) return;
+  SharedFile& f = SharedFiles[SharedFileCount++];
+  std::strcpy(f.name, name);
+  f.kind = kind;
+  f.image = image;
+}
+
 // Copies at most 31 characters and terminates.
 void CopyName(char* dst, const char* src) {
   size_t n = 0;
@@ -56,13 +91,29 @@ void ResetPictureFields(SceneObject& o) {
 }
 
 void LoadPicture(const char* path, Image* image) {
-  if (LoadImageFile(path, image)) KeepBlock(image->pixels);
+  if (const Image* shared = FindShared(path, -1)) {
+    image->pixels = shared->pixels;
+    image->width = shared->width;
+    image->height = shared->height;
+    image->keyColour = shared->keyColour;
+    return;
+  }
+  if (!LoadImageFile(path, image)) return;
+  KeepBlock(image->pixels);
+  RememberShared(path, -1, *image);
 }
 
 void LoadAnimationObject(SceneObject& o, const LocationLine& line, int loadKind, int kind) {
   uint8_t* set = nullptr;
-  LoadAnimation(line.word[0], &set, loadKind);
-  KeepBlock(set);
+  if (const Image* shared = FindShared(line.word[0], loadKind)) {
+    set = reinterpret_cast<uint8_t*>(shared->pixels);
+  } else {
+    LoadAnimation(line.word[0], &set, loadKind);
+    KeepBlock(set);
+    Image record = {};
+    record.pixels = reinterpret_cast<uint16_t*>(set);
+    RememberShared(line.word[0], loadKind, record);
+  }
   o.graphic = Image{};
   o.graphic.pixels = reinterpret_cast<uint16_t*>(set);
   o.kind = kind;
@@ -215,4 +266,5 @@ void SwitchAmbience(const char* name) {
 void FreeLocationScriptBlocks() {
   for (int i = 0; i < ScriptBlockCount; ++i) FreeBlock(&ScriptBlocks[i]);
   ScriptBlockCount = 0;
+  SharedFileCount = 0;
 }

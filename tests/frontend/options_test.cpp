@@ -1,6 +1,7 @@
 // Options overlay: closing, the track chooser's return, clicks that stay open or close, level steps, the cursor chooser.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -95,6 +96,55 @@ TEST_F(Overlay, ChoosingATrackCopiesItAndReturnsToThePanel) {
   EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), "C-TRACK");
   EXPECT_EQ(PanelCallback, TavroPanel);
   EXPECT_EQ(PreviousPanel, nullptr);
+}
+
+TEST_F(Overlay, TrackNamesDrawControlBytesAsBlanksAndFitTheirRow) {
+  SetFont(1, 250, 250, 250);
+  const int blank = MeasureText(" "), tilde = MeasureText("~007>");
+  const std::string wide(240, 'W');
+  struct Case { std::string name; std::string label; };
+  const Case cases[] = {
+      {"a\nb.vag", "a b"},
+      {"tab\tcr\r\x7f.wav", "tab cr  "},
+      {"\x82\xff\x01\x02x.vag", "    x"},  // would switch font and colour
+      {"x~y.vag", "x~007>y"},                 // drawn as '~', not read as a code
+      {"plain", "plain"},
+  };
+  for (const Case& c : cases) {
+    char label[1400];
+    const int width = TrackLabel(c.name.c_str(), label, sizeof label, 220);
+    EXPECT_EQ(std::string(label), c.label);
+    EXPECT_EQ(width, MeasureText(label)) << c.label;
+  }
+  EXPECT_GT(blank, 0);
+  const int tildeGlyph = FontLookup.entries['~' - 32];
+  ASSERT_GE(tildeGlyph, 0);
+  EXPECT_EQ(tilde, Fonts[1].glyphs[tildeGlyph + 1].width + 1) << "the code draws the '~' glyph";
+  // A long name is cut to the last character that fits.
+  char label[1400];
+  const int width = TrackLabel(wide.c_str(), label, sizeof label, 220);
+  const size_t kept = std::strlen(label);
+  EXPECT_LE(width, 220);
+  EXPECT_GT(width + MeasureText("W"), 220);
+  EXPECT_EQ(std::string(label), wide.substr(0, kept));
+
+  // Drawn, a long name stays left of its button's right end and a newline keeps to its row.
+  std::snprintf(NameList.names[0], kNameLength, "%s.vag", std::string(200, 'W').c_str());
+  std::snprintf(NameList.names[1], kNameLength, "x.vag");
+  std::snprintf(NameList.names[2], kNameLength, "a\nb\nc.vag");
+  NameList.count = 3;
+  std::vector<uint16_t> before(Screen.blitTarget, Screen.blitTarget + 800 * 600);
+  ChooseMusicTrack();
+  auto changed = [&](int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) n += Screen.blitTarget[y * 800 + x] != before[size_t(y) * 800 + x];
+    return n;
+  };
+  EXPECT_GT(changed(RowX(0), RowY(0), RowX(0) + 228, RowY(1)), 0) << "the long name is drawn";
+  EXPECT_EQ(changed(RowX(0) + 228, RowY(0), RowX(228) + 8, RowY(1)), 0) << "nothing past its row";
+  EXPECT_GT(changed(RowX(0), RowY(1), RowX(0) + 228, RowY(2)), 0);
+  EXPECT_EQ(changed(RowX(0), RowY(2), RowX(0) + 228, RowY(3)), 0) << "the newline name stays on its row";
 }
 
 struct ClickCase {

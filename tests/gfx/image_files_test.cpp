@@ -1,9 +1,18 @@
 // Image file tests: TGA orientations and depths, TGC twins, word-run streams, corrupt files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 #include "gfx/image.h"
+#include "gfx/sprites.h"
 #include "shell/blocks.h"
 #include "support/image_fixtures.h"
 #include "support/temp_data.h"
@@ -118,6 +127,15 @@ TEST(WordRuns, DecodesPacketsAndStaysInBounds) {
   EXPECT_EQ(out, px);
   EXPECT_TRUE(WordRunStreamFits(stream.data(), stream.size(), px.size()));
   EXPECT_FALSE(WordRunStreamFits(stream.data(), stream.size() - 2, px.size()));
+  // A window of the output: the values before `skip` are passed over, inside runs or across them.
+  for (size_t skip : {size_t(0), size_t(1), size_t(39999), size_t(40000), size_t(40003), size_t(69995)}) {
+    std::vector<uint16_t> window(11, E);
+    const size_t written = DecodeWordRunsFrom(stream.data(), stream.size(), skip, window.data(), 10);
+    const size_t n = std::min<size_t>(10, px.size() - skip);
+    EXPECT_EQ(written, n) << skip;
+    EXPECT_TRUE(std::equal(window.begin(), window.begin() + long(n), px.begin() + long(skip))) << skip;
+    EXPECT_EQ(window[n], E) << skip;
+  }
 }
 
 TEST_F(ImageFiles, ShortCompressedStreamLeavesTheRestZero) {
@@ -155,5 +173,40 @@ TEST_F(ImageFilesDeathTest, MissingAndCorruptFilesAreFatal) {
     EXPECT_EXIT(LoadImageFile(c.name, nullptr), ::testing::ExitedWithCode(1), c.message) << c.name;
   }
 }
+
+// An address-space cap exists on POSIX systems only, and the sanitizers' allocators die under one.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && !defined(_WIN32)
+TEST_F(ImageFilesDeathTest, PaddingPastWhatTheHeaderDescribesIsNotRead) {
+  const std::vector<uint16_t> one = {0x1234};
+  struct Case { const char* file; const char* load; Bytes bytes; bool set; };
+  const Case cases[] = {
+      {"data/p16.tga", "data\\p16.tga", MakeTga16(1, 1, one), false},
+      {"data/p24.tga", "data\\p24.tga", MakeTga24(1, 1, {0x102030}, true, true), false},
+      {"data/pc.tgc", "data\\pc.tga", MakeTgc(1, 1, one), false},
+      {"data/ps.ani", "data\\ps.ani", MakeSpriteSet({SolidFrame(1, 1, 0x1234, 0x1234)}), true},
+      {"data/pz.ani", "data\\pz.ani", MakeSpriteSet({SolidFrame(1, 1, 0x1234, 0x1234)}, true), true},
+  };
+  for (const Case& c : cases) {
+    Write(c.file, c.bytes);
+    if (std::string(c.file).ends_with(".tgc")) Write("data/pc.tga", MakeTga16(1, 1, one));
+    std::filesystem::resize_file(c.file, uint64_t(1) << 30);  // sparse padding to 1 GiB
+    auto loadUnderCap = [&c] {
+      long pages = 0;
+      std::ifstream("/proc/self/statm") >> pages;
+      const rlim_t cap = rlim_t(pages) * 4096 + (rlim_t(256) << 20);
+      rlimit r{cap, cap};
+      setrlimit(RLIMIT_AS, &r);
+      if (c.set) {
+        uint8_t* set = nullptr;
+        LoadAnimation(c.load, &set, 0);
+        std::exit(SpriteFrameCount(set) == 1 ? 0 : 2);
+      }
+      uint16_t* px = LoadImageFile(c.load, nullptr);
+      std::exit(px ? 0 : 2);
+    };
+    EXPECT_EXIT(loadUnderCap(), ::testing::ExitedWithCode(0), "") << c.file;
+  }
+}
+#endif
 
 }  // namespace

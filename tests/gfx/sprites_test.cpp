@@ -164,17 +164,17 @@ TEST(SpriteSetCheck, WorkStaysWithinTheFileWhateverTheOffsetsShare) {
   EXPECT_EQ(ValidateSpriteSet(shared.data(), shared.size(), 0, 1, &reason, &checked), 0);
   EXPECT_STREQ(reason, "colour index beyond the frame's palette");
 
-  // Distinct compressed frames every 8 bytes, each record read as the stream of the ones before it:
-  // 1 x 2^20 frames whose walks run through every later record (a 1-pixel run each) to the final
-  // terminator. Each walk alone fits; together they would read the file thousands of times over.
+  // Distinct compressed frames every 8 bytes, each record read as the stream of the ones after it:
+  // 800 x 600 frames whose walks run through the next 343 records (runs of 800 and 600 pixels each).
+  // Each walk alone fits; together they would read the file hundreds of times over.
   constexpr uint32_t kDistinct = 20000;
   Bytes chained(4 + 4 * size_t(kDistinct) + 8 * size_t(kDistinct) + 2, 0);
   Put32(chained, 0, kDistinct | kSpriteCompressed);
   for (uint32_t k = 0; k < kDistinct; k++) {
     const uint32_t at = 4 + 4 * kDistinct + 8 * k;
     Put32(chained, 4 + 4 * size_t(k), at);
-    Put32(chained, at, 1);             // words 0x0001 0x0000: a run of one pixel
-    Put32(chained, at + 4, 1u << 20);  // words 0x0000 0x0010: a run of none
+    Put32(chained, at, 800);      // words 0x0320 0x0000: a run of 800 pixels
+    Put32(chained, at + 4, 600);  // words 0x0258 0x0000: a run of 600
   }
   chained[chained.size() - 2] = chained[chained.size() - 1] = 0xFF;
   EXPECT_EQ(ValidateSpriteSet(chained.data(), chained.size(), 0, 0, &reason, &checked), 0);
@@ -279,6 +279,31 @@ TEST_F(Sprites, CompressedFramesAreTimed) {
   TimerDisplay = 0;
 }
 
+TEST_F(Sprites, CompressedFramesDrawAsTheirPlainPixels) {
+  // 40 x 30 with every pixel distinct; only the rows a draw shows are expanded.
+  FixtureFrame f;
+  f.width = 40;
+  f.height = 30;
+  for (int i = 0; i < 40 * 30; i++) f.pixels.push_back(uint16_t(i % 7 ? 1 + i : 1 + i / 7 * 7));
+  uint8_t* plain = Load("data\\a\\p.ani", MakeSpriteSet({f}), 0);
+  uint8_t* packed = Load("data\\a\\c.ani", MakeSpriteSet({f}, true), 0);
+  struct Case { int x, y; float scale; int clipTop, clipBottom; };
+  const Case cases[] = {{60, 30, 1.0f, 0, 60}, {60, 5, 1.0f, 0, 60}, {60, 50, 1.0f, 0, 60},
+                        {30, 30, 1.0f, 22, 25}, {60, 30, 2.5f, 10, 40}, {60, 30, 0.5f, 0, 60},
+                        {60, 58, 1.7f, 0, 60}, {60, 30, 1.0f, 44, 60}};
+  for (const Case& c : cases) {
+    SetClipRect(0, c.clipTop, 120, c.clipBottom);
+    Fill(0);
+    DrawSpriteFrame(plain, c.x, c.y, 0, c.scale, 0);
+    const std::vector<uint16_t> expected = frame;
+    Fill(0);
+    DrawSpriteFrame(packed, c.x, c.y, 0, c.scale, 0);
+    EXPECT_EQ(frame, expected) << c.y << " x " << c.scale << " clip " << c.clipTop;
+  }
+  FreeBlock(&plain);
+  FreeBlock(&packed);
+}
+
 TEST_F(Sprites, AlphaConversionsPairFrames) {
   // Kind 2: colour, alpha, colour, alpha, and an odd fifth frame that is dropped.
   std::vector<FixtureFrame> five = {SolidFrame(2, 1, 10, 10), SolidFrame(2, 1, 0x7FFF, 0x7FFF),
@@ -360,6 +385,11 @@ TEST_F(SpritesDeathTest, MissingAndCorruptSetsAreFatal) {
       {patched(8, 0x01000000), 0, "too large"},
       {Bytes(good.begin(), good.end() - 1), 0, "shorter than width x height"},
       {overrun, 0, "compressed frame runs past"},
+      {MakeSpriteSet({SolidFrame(801, 1, 1, 1)}, true), 0, "larger than the 800 x 600 screen"},
+      {MakeSpriteSet({SolidFrame(1, 601, 1, 1)}, true), 0, "larger than the 800 x 600 screen"},
+      // 1 x 1: an empty run before the pixel's run takes more words than one pixel needs.
+      {Bytes{1, 0, 0, 0x80, 8, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0x34, 0x12, 0xFF, 0xFF}, 0,
+       "stream longer than its pixels need"},
       {good, 2, "needs a colour and an alpha frame"},
       {MakeSpriteSet({SolidFrame(2, 2, 1, 1), SolidFrame(2, 1, 1, 1)}), 2, "differ in size"},
       {badIndex, 0, "index beyond"},

@@ -1,6 +1,7 @@
 // Font and text tests: lookup table, box scan and baseline, control bytes, measuring, colour, shadow.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,7 @@ TEST_F(Text, LookupFileReplacesTheDefault) {
   WriteFixtureFile(Root(), "data\\fonts\\fontlook.bin", table);
   LoadFontLookup();
   ASSERT_EQ(FontLookup.count, 3);
-  EXPECT_EQ(FontLookup.entries[0], 2);
+  EXPECT_EQ(FontLookup.entries[0], -1);  // glyph 2 lies past what a 3-entry glyph table holds
   EXPECT_EQ(FontLookup.entries[2], 1);
   FontImageSpec spec;
   spec.glyphWidths = {5, 6, 7};
@@ -82,6 +83,26 @@ TEST_F(Text, LookupFileReplacesTheDefault) {
   Plain();
   // "!" is glyph 0; "?" lies outside a 3-entry table and draws nothing but the gap.
   EXPECT_EQ(MeasureText("!\"?"), 6 + 7 + 1);
+}
+
+TEST_F(Text, LookupEntriesPastTheGlyphsDrawNothing) {
+  // Codes 32.. map to: huge, most negative, glyph 1, the first number past the table (count - 1), -5.
+  const int32_t entries[] = {0x7FFFFFFF, INT32_MIN, 1, 4, -5};
+  Bytes table;
+  for (int32_t e : entries)
+    for (int k = 0; k < 4; k++) table.push_back(uint8_t(uint32_t(e) >> (8 * k)));
+  WriteFixtureFile(Root(), "data\\fonts\\fontlook.bin", table);
+  LoadFontLookup();
+  ASSERT_EQ(FontLookup.count, 5);
+  const int32_t kept[] = {-1, -1, 1, -1, -1};
+  for (int i = 0; i < 5; i++) EXPECT_EQ(FontLookup.entries[i], kept[i]) << i;
+  FontImageSpec spec;
+  spec.glyphWidths = {5, 6, 7};
+  LoadTestFont(0, spec);
+  Plain();
+  // Only the double quote (glyph 1, 6 wide) has ink; each other code is an empty box and the gap.
+  EXPECT_EQ(MeasureText(" !\"#$"), 1 + 1 + 7 + 1 + 1);
+  EXPECT_EQ(DrawText(" !\"#$", 10, 20), MeasureText(" !\"#$"));
 }
 
 TEST_F(Text, BoxScanFindsGlyphsAndBaseline) {

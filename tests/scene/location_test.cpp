@@ -205,3 +205,44 @@ TEST_F(LocationDeathTest, PicturePathsOutsideTheDataFolderAreMissing) {
   Script(21, "2DANIM data\\..\\..\\anything.spr 1 1 1 1\n");
   EXPECT_EXIT(LoadLocation(1), testing::ExitedWithCode(1), "Bad Anim Filename");
 }
+
+TEST_F(LocationTest, AFileNamedByManyLinesIsLoadedOnce) {
+  Folder(21, 0x2121);
+  Sprites("data\\bkdrops\\back21\\coin.spr", 4);
+  Sprites("data\\bkdrops\\back21\\other.spr", 4);
+  Picture("data\\bkdrops\\back21\\pic.tga", 6, 4, 0x2222);
+  // Each file once, under each load kind it is used with.
+  const std::string once =
+      "2DANIM data\\bkdrops\\back21\\coin.spr 1 2 1 12\n"
+      "2DTRANSANIM data\\bkdrops\\back21\\coin.spr 1 2 1 12\n"
+      "2DANIM data\\bkdrops\\back21\\other.spr 1 2 1 12\n"
+      "2DFILE data\\bkdrops\\back21\\pic.tga 3 4\n";
+  GameMode = 2;
+  const int empty = LiveBlockCount();
+  Script(21, once);
+  LoadLocation(1);
+  const int distinct = LiveBlockCount();
+  // The same files named by 1,000 more lines, in other letter cases and slashes.
+  std::string many = once;
+  for (int k = 0; k < 250; ++k)
+    many += "2DANIM DATA\\BKDROPS\\back21\\COIN.SPR 5 6 1 12\n"
+            "2DTRANSANIM data/bkdrops/back21/coin.spr 5 6 1 12\n"
+            "2DANIM data\\bkdrops\\back21\\other.spr 5 6 1 12\n"
+            "2DFILE data\\bkdrops\\back21\\Pic.tga 7 8\n";
+  Script(21, many);
+  LoadLocation(1);
+  EXPECT_EQ(LiveBlockCount(), distinct);
+  const SceneObject* s = SceneObjects;
+  EXPECT_NE(s[0].graphic.pixels, s[1].graphic.pixels) << "other load kind, other block";
+  EXPECT_NE(s[0].graphic.pixels, s[2].graphic.pixels);
+  for (int slot = 4; slot < 1004; ++slot) {
+    EXPECT_EQ(s[slot].graphic.pixels, s[slot % 4].graphic.pixels) << slot;
+    EXPECT_EQ(s[slot].graphic.width, s[slot % 4].graphic.width) << slot;
+  }
+  EXPECT_EQ(s[1003].x, 7);
+  FreeLocation();
+  LoadLocation(1);  // a fresh load after the free loads the files anew
+  EXPECT_EQ(LiveBlockCount(), distinct);
+  FreeLocation();
+  EXPECT_EQ(LiveBlockCount(), empty) << "each shared block freed once, none left";
+}

@@ -12,7 +12,7 @@ if [ -z "${TAVRO_INSTALL_TEST_GROUP:-}" ]; then
 fi
 [ -x "$BUILD/tavro" ] && [ -f "$BUILD/CPackConfig.cmake" ] || { echo "tavro or its package configuration not built"; exit 77; }
 # A sanitizer build would package its runtime libraries; the package is made from the plain build.
-grep -qE '^TAVRO_(SANITIZE|FUZZ):BOOL=ON' "$BUILD/CMakeCache.txt" && { echo "not packaged from a sanitizer build"; exit 77; }
+grep -qE '^TAVRO_(SANITIZE|TSAN|FUZZ):BOOL=ON' "$BUILD/CMakeCache.txt" && { echo "not packaged from a sanitizer build"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
 need Xvfb xdotool import convert identify cpack dpkg-deb dpkg-shlibdeps desktop-file-validate lintian appstreamcli man
 ( for _ in $(seq "${TAVRO_INSTALL_TEST_SECONDS:-900}"); do sleep 1; done

@@ -18,9 +18,10 @@ TEST(Blocks, AllocateAndFreeTrackTotals) {
   void* c = AllocBlock(4194303);                      // heap
   b[0] = 1;
   b[4194303] = 2;
-  // Page memory starts on a page boundary; a heap block carries the allocator's header.
+  // Page memory starts on a page boundary; a heap block carries the allocator's header (the
+  // sanitizers' allocators align large heap blocks to pages).
   EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % 4096, 0u);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   EXPECT_NE(reinterpret_cast<uintptr_t>(c) % 4096, 0u);
 #endif
   EXPECT_EQ(BlockTable.totalAllocated, 100u + 4194304u + 4194303u);
@@ -53,8 +54,8 @@ TEST(BlocksDeathTest, FatalTexts) {
       ::testing::ExitedWithCode(1), "No Memory Buffers Left For Allocation\\.");
 }
 
-// An address-space cap (rlimit) exists on POSIX systems only.
-#if !defined(__SANITIZE_ADDRESS__) && !defined(_WIN32)
+// An address-space cap (rlimit) exists on POSIX systems only; the sanitizers' mmap dies under one.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && !defined(_WIN32)
 TEST(BlocksDeathTest, FailedPageAllocation) {
   // With the address space capped, a 2 GiB page block cannot be had.
   auto allocUnderCap = [] {

@@ -163,7 +163,7 @@ TEST_F(DataFiles, WritesAreWholeOrNothing) {
   EXPECT_EQ(WriteWholeFile("data\\hscore.zbx", "scores", 6), 6u);
   EXPECT_EQ(ReadTestFile("data/hscore.zbx"), "scores");
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)  // the browser's file system has no size limit
   // A write that runs out of space part-way (a file size limit stands in for a full disk)
   // leaves the old file and no temporary file.
   // Only the soft limit is lowered: a hard limit once lowered may not be raised again, which

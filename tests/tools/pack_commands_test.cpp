@@ -116,6 +116,7 @@ TEST_F(PackCommands, SpriteSetsDrawTheirFramesAndTwinsMatchThem) {
 TEST_F(PackCommands, BadInputFailsWithStatusOne) {
   Put("data/c0.tga", Picture(20, 14, 0));
   Put("data/small.tga", Picture(8, 8, 0));
+  Put("data/wide.tga", Picture(801, 1, 0));
   WriteBytes(Root() + "/data/junk.tga", {1, 2, 3});
   ASSERT_EQ(Pack("sprites -o data/one.ani data/c0.tga"), 0);
   ASSERT_EQ(Pack("sprites -o data/pair.ani data/c0.tga data/small.tga"), 0);
@@ -124,6 +125,7 @@ TEST_F(PackCommands, BadInputFailsWithStatusOne) {
       {"tgc data/missing.tga", 1},
       {"tgc data/junk.tga", 1},
       {"sprites -o data/x.ani data/junk.tga", 1},
+      {"sprites -c -o data/x.ani data/wide.tga", 1},  // a compressed frame wider than the screen
       {"s16 --kind 2 data/one.ani", 1},    // no colour/alpha pair
       {"s16 --kind 2 data/pair.ani", 1},   // alpha frame of another size
       {"s16 --kind 5 data/one.ani", 1},

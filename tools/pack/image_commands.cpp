@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "gfx/sprites.h"
 #include "image16.h"
 #include "sprite_sets.h"
 
@@ -86,6 +87,10 @@ int Sprites(int argc, char** argv) {
     Image16 img;
     std::string err;
     if (!LoadPicture(f, &img, &err)) return Fail("sprites", err);
+    // The game expands a compressed frame at every draw and refuses one larger than the screen.
+    if (compressed && (img.width > kMaxCompressedFrameWidth || img.height > kMaxCompressedFrameHeight))
+      return Fail("sprites", f + " is " + std::to_string(img.width) + " x " + std::to_string(img.height) +
+                                 ": compressed frames are at most 800 x 600");
     imgs.push_back(std::move(img));
   }
   if (!WriteBytes(out, SpriteSetBytes(imgs, compressed))) return Fail("sprites", "cannot write " + out);

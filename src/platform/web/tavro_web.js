@@ -1,0 +1,319 @@
+// Browser glue of the web backend: page events, the canvas, Web Audio and the user's files in IndexedDB.
+var TavroWebLibrary = {
+  $TavroWeb__deps: ['$FS', '$IDBFS'],
+  $TavroWeb__postset: 'TavroWeb.mountUserFiles();',
+  $TavroWeb: {
+    events: [],
+    frame: null,         // the frame's own canvas (1:1), where rectangles are put
+    frameCtx: null,
+    canvas: null,        // the page's canvas, a whole multiple of the frame
+    ctx: null,
+    scale: 1,
+    image: null,
+    imageBuffer: null,
+    audio: null,
+    processor: null,
+    level: 0,            // loudest output sample of the last audio block (0..1)
+    heardBlocks: 0,      // audio blocks that were not silent
+    persistQueued: false,
+    persisting: false,
+    ended: false,
+    focused: true,       // the page had the focus when it opened, or regained it since
+
+    // The user's folder lives in IndexedDB: loaded before the program starts, written back
+    // after each rename into it (every save ends with one).
+    mountUserFiles: function() {
+      addOnPreRun(function() {
+        addRunDependency('tavro-user-files');
+        FS.mkdir('/user');
+        FS.mount(IDBFS, {}, '/user');
+        FS.syncfs(true, function(err) {
+          if (err) Module['tavroFileError'] = String(err);
+          removeRunDependency('tavro-user-files');
+        });
+      });
+      var rename = FS.rename;
+      FS.rename = function(from, to) {
+        var r = rename.apply(FS, arguments);
+        if (String(to).indexOf('/user/') === 0) TavroWeb.persist();
+        return r;
+      };
+    },
+    persist: function(done) {
+      if (TavroWeb.persisting) { TavroWeb.persistQueued = true; if (done) TavroWeb.afterPersist = done; return; }
+      TavroWeb.persisting = true;
+      FS.syncfs(false, function(err) {
+        TavroWeb.persisting = false;
+        Module['tavroSaves'] = (Module['tavroSaves'] || 0) + (err ? 0 : 1);
+        if (err) Module['tavroFileError'] = String(err);
+        if (TavroWeb.persistQueued) { TavroWeb.persistQueued = false; TavroWeb.persist(); return; }
+        var after = TavroWeb.afterPersist || done;
+        TavroWeb.afterPersist = null;
+        if (after) after();
+      });
+    },
+
+    push: function(kind, x, y, buttons, key) {
+      if (TavroWeb.events.length < 4096) TavroWeb.events.push([kind, x, y, buttons, key]);
+    },
+    // Message kinds of platform.h.
+    MOVE: 1, LDOWN: 2, LUP: 3, RDOWN: 4, RUP: 5, WHEEL: 6, KEYDOWN: 7, KEYUP: 8, CLOSE: 9,
+    keyCode: function(e) {
+      var c = e.code || '';
+      if (/^Key[A-Z]$/.test(c)) return c.charCodeAt(3);
+      if (/^Digit[0-9]$/.test(c)) return c.charCodeAt(5);
+      if (/^F([1-9]|1[0-2])$/.test(c)) return 111 + parseInt(c.substring(1), 10);
+      var named = {Enter: 13, NumpadEnter: 13, Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39,
+                   ArrowDown: 40, Backspace: 8, Tab: 9, Space: 32, Delete: 46, ShiftLeft: 16, ShiftRight: 16,
+                   ControlLeft: 17, ControlRight: 17, AltLeft: 18, AltRight: 18};
+      if (named[c]) return named[c];
+      var byKey = {Enter: 13, Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40};
+      return byKey[e.key] || 0;
+    },
+    // Keys the page would act on itself (scrolling, focus moves); function keys stay the
+    // browser's too (reload, full screen).
+    pageKey: function(k) {
+      return k === 8 || k === 9 || k === 13 || k === 27 || k === 32 || (k >= 37 && k <= 40);
+    },
+    startAudio: function() {
+      if (TavroWeb.audio && TavroWeb.audio.state !== 'running') TavroWeb.audio.resume();
+    },
+
+    listen: function() {
+      var canvas = TavroWeb.canvas, W = TavroWeb;
+      var buttons = 0;
+      function pos(e) { return [Math.round(e.clientX), Math.round(e.clientY)]; }
+      function move(e) { var p = pos(e); W.push(W.MOVE, p[0], p[1], buttons, 0); }
+      window.addEventListener('mousemove', function(e) { move(e); });
+      canvas.addEventListener('mousedown', function(e) {
+        W.startAudio();
+        move(e);
+        if (e.button === 0) { buttons |= 1; W.push(W.LDOWN, 0, 0, 0, 0); }
+        else if (e.button === 2) { buttons |= 2; W.push(W.RDOWN, 0, 0, 0, 0); }
+        e.preventDefault();
+      });
+      window.addEventListener('mouseup', function(e) {
+        if (e.button === 0 && (buttons & 1)) { buttons &= ~1; W.push(W.LUP, 0, 0, 0, 0); }
+        else if (e.button === 2 && (buttons & 2)) { buttons &= ~2; W.push(W.RUP, 0, 0, 0, 0); }
+      });
+      canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      canvas.addEventListener('wheel', function(e) { W.push(W.WHEEL, 0, 0, 0, 0); e.preventDefault(); },
+                              {passive: false});
+      window.addEventListener('keydown', function(e) {
+        W.startAudio();
+        var k = W.keyCode(e);
+        if (!k) return;
+        W.push(W.KEYDOWN, 0, 0, 0, k);
+        if (W.pageKey(k)) e.preventDefault();
+      });
+      window.addEventListener('keyup', function(e) {
+        var k = W.keyCode(e);
+        if (!k) return;
+        W.push(W.KEYUP, 0, 0, 0, k);
+        if (W.pageKey(k)) e.preventDefault();
+      });
+      window.addEventListener('blur', function() { W.focused = false; W.push(0, 0, 0, 0, 0); });
+      window.addEventListener('focus', function() { W.focused = true; });
+
+      // Touch: a tap is a left click, a drag a left drag; a long press or a two-finger tap is a
+      // right click (the options panel).
+      var touch = null;  // {id, x, y, timer, dragging, long}
+      var LONG_MS = 500, SLOP = 10;
+      function rightClick() { W.push(W.RDOWN, 0, 0, 0, 0); W.push(W.RUP, 0, 0, 0, 0); }
+      canvas.addEventListener('touchstart', function(e) {
+        e.preventDefault();
+        W.startAudio();
+        if (e.touches.length >= 2) {
+          if (touch) {
+            clearTimeout(touch.timer);
+            if (touch.dragging) W.push(W.LUP, 0, 0, 0, 0);
+            touch.cancelled = true;
+          }
+          if (!touch || !touch.twoFinger) rightClick();
+          if (touch) touch.twoFinger = true;
+          return;
+        }
+        var t = e.changedTouches[0];
+        touch = {id: t.identifier, x: t.clientX, y: t.clientY, dragging: false, cancelled: false};
+        touch.timer = setTimeout(function() {
+          if (touch && !touch.dragging && !touch.cancelled) { touch.cancelled = true; rightClick(); }
+        }, LONG_MS);
+      }, {passive: false});
+      canvas.addEventListener('touchmove', function(e) {
+        e.preventDefault();
+        if (!touch || touch.cancelled) return;
+        for (var i = 0; i < e.changedTouches.length; ++i) {
+          var t = e.changedTouches[i];
+          if (t.identifier !== touch.id) continue;
+          if (!touch.dragging && Math.abs(t.clientX - touch.x) + Math.abs(t.clientY - touch.y) > SLOP) {
+            clearTimeout(touch.timer);
+            touch.dragging = true;
+            W.push(W.MOVE, Math.round(touch.x), Math.round(touch.y), 0, 0);
+            W.push(W.LDOWN, 0, 0, 0, 0);
+          }
+          if (touch.dragging) W.push(W.MOVE, Math.round(t.clientX), Math.round(t.clientY), 1, 0);
+        }
+      }, {passive: false});
+      function touchEnd(e) {
+        e.preventDefault();
+        if (!touch || e.touches.length > 0) return;
+        clearTimeout(touch.timer);
+        if (touch.dragging) {
+          W.push(W.LUP, 0, 0, 0, 0);
+        } else if (!touch.cancelled && e.type === 'touchend') {
+          W.push(W.MOVE, Math.round(touch.x), Math.round(touch.y), 0, 0);
+          W.push(W.LDOWN, 0, 0, 0, 0);
+          W.push(W.LUP, 0, 0, 0, 0);
+        }
+        touch = null;
+      }
+      canvas.addEventListener('touchend', touchEnd, {passive: false});
+      canvas.addEventListener('touchcancel', touchEnd, {passive: false});
+
+      var menu = document.getElementById('tavro-menu');
+      if (menu) {
+        menu.style.display = '';
+        menu.addEventListener('click', function(e) { W.startAudio(); rightClick(); e.preventDefault(); });
+      }
+    },
+  },
+
+  tavro_web_open__deps: ['$TavroWeb'],
+  tavro_web_open: function(width, height) {
+    var W = TavroWeb;
+    W.canvas = Module['canvas'] || document.getElementById('tavro-canvas');
+    W.ctx = W.canvas.getContext('2d');
+    W.frame = document.createElement('canvas');
+    W.frame.width = width;
+    W.frame.height = height;
+    W.frameCtx = W.frame.getContext('2d');
+    W.canvas.style.display = '';
+    W.listen();
+    // What the page and its tests read: the frame as shown, and the present timings.
+    Module['tavroFrameCanvas'] = W.frame;
+    Module['tavroStats'] = function() {
+      var p = Module['_WebFrameStats']() >> 3;
+      return {frames: HEAPF64[p], drawMs: HEAPF64[p + 1], convertMs: HEAPF64[p + 2], putMs: HEAPF64[p + 3]};
+    };
+    if (Module['tavroOpened']) Module['tavroOpened']();
+  },
+
+  tavro_web_next_event__deps: ['$TavroWeb'],
+  tavro_web_next_event: function(out) {
+    var e = TavroWeb.events.shift();
+    if (!e) return 0;
+    for (var i = 0; i < 5; ++i) HEAP32[(out >> 2) + i] = e[i];
+    return 1;
+  },
+
+  tavro_web_page_size: function(out) {
+    HEAP32[out >> 2] = window.innerWidth;
+    HEAP32[(out >> 2) + 1] = window.innerHeight;
+    HEAP32[(out >> 2) + 2] = Math.round((window.devicePixelRatio || 1) * 1000);
+  },
+
+  tavro_web_layout__deps: ['$TavroWeb'],
+  tavro_web_layout: function(x, y, w, h, scale) {
+    var W = TavroWeb, c = W.canvas;
+    W.scale = scale;
+    c.width = W.frame.width * scale;
+    c.height = W.frame.height * scale;
+    c.style.left = x + 'px';
+    c.style.top = y + 'px';
+    c.style.width = w + 'px';
+    c.style.height = h + 'px';
+    // Whole multiples are drawn pixel for pixel; only what remains is smoothed by the page.
+    var exact = Math.abs(w * (window.devicePixelRatio || 1) - c.width) < 0.5;
+    c.style.imageRendering = exact ? 'pixelated' : 'auto';
+    W.ctx.imageSmoothingEnabled = false;
+  },
+
+  tavro_web_put__deps: ['$TavroWeb'],
+  tavro_web_put: function(rgba, width, height, x, y, w, h) {
+    var W = TavroWeb;
+    if (!W.image || W.imageBuffer !== HEAPU8.buffer || W.imagePtr !== rgba || W.image.width !== width ||
+        W.image.height !== height) {
+      W.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+      W.imageBuffer = HEAPU8.buffer;
+      W.imagePtr = rgba;
+    }
+    W.frameCtx.putImageData(W.image, 0, 0, x, y, w, h);
+    var s = W.scale;
+    W.ctx.imageSmoothingEnabled = false;
+    W.ctx.drawImage(W.frame, x, y, w, h, x * s, y * s, w * s, h * s);
+    if (!W.firstFrameAt) {
+      W.firstFrameAt = performance.now();
+      Module['tavroFirstFrameMs'] = W.firstFrameAt;
+    }
+  },
+
+  tavro_web_show_pointer__deps: ['$TavroWeb'],
+  tavro_web_show_pointer: function(show) {
+    if (TavroWeb.canvas) TavroWeb.canvas.style.cursor = show ? 'default' : 'none';
+  },
+
+  tavro_web_message_box: function(text, caption) {
+    window.alert(UTF8ToString(caption) + '\n\n' + UTF8ToString(text));
+  },
+
+  tavro_web_active__deps: ['$TavroWeb'],
+  tavro_web_active: function() {
+    return (!document.hidden && TavroWeb.focused) ? 1 : 0;
+  },
+
+  tavro_web_ended__deps: ['$TavroWeb'],
+  tavro_web_ended: function(code) {
+    var W = TavroWeb;
+    W.ended = true;
+    if (W.audio) { try { W.audio.close(); } catch (e) {} W.audio = null; }
+    W.persist(function() { Module['tavroEnded'] = true; });
+    if (W.canvas) W.canvas.style.display = 'none';
+    var menu = document.getElementById('tavro-menu');
+    if (menu) menu.style.display = 'none';
+    var msg = document.getElementById('tavro-message');
+    if (msg) {
+      msg.textContent = 'The game has ended. Reload the page to play again.';
+      msg.style.display = '';
+    }
+    Module['tavroExitCode'] = code;
+  },
+
+  tavro_web_audio_open__deps: ['$TavroWeb'],
+  tavro_web_audio_open: function() {
+    var W = TavroWeb;
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) { Module['tavroNoSound'] = true; return 0; }
+    try { W.audio = new Context(); } catch (e) { Module['tavroNoSound'] = true; return 0; }
+    var block = 512;  // about the desktop builds' latency; the game yields at least once a frame
+    W.processor = W.audio.createScriptProcessor(block, 0, 2);
+    W.processor.onaudioprocess = function(ev) {
+      var out = ev.outputBuffer, n = out.length;
+      var left = out.getChannelData(0), right = out.getChannelData(1);
+      if (W.ended || ABORT) { left.fill(0); right.fill(0); return; }
+      var p = Module['_WebAudioMix'](n) >> 1, peak = 0;
+      for (var i = 0; i < n; ++i) {
+        var l = HEAP16[p + 2 * i], r = HEAP16[p + 2 * i + 1];
+        left[i] = l / 32768;
+        right[i] = r / 32768;
+        var a = l < 0 ? -l : l, b = r < 0 ? -r : r;
+        if (a > peak) peak = a;
+        if (b > peak) peak = b;
+      }
+      W.level = peak / 32768;
+      Module['tavroAudioLevel'] = W.level;
+      if (peak > 0) Module['tavroHeardBlocks'] = ++W.heardBlocks;
+    };
+    W.processor.connect(W.audio.destination);
+    Module['tavroAudioLatencyMs'] = 1000 * (block / W.audio.sampleRate + (W.audio.baseLatency || 0));
+    return W.audio.sampleRate;
+  },
+
+  tavro_web_audio_close__deps: ['$TavroWeb'],
+  tavro_web_audio_close: function() {
+    var W = TavroWeb;
+    if (W.processor) { W.processor.disconnect(); W.processor.onaudioprocess = null; W.processor = null; }
+    if (W.audio) { W.audio.close(); W.audio = null; }
+  },
+};
+
+mergeInto(LibraryManager.library, TavroWebLibrary);

@@ -1,0 +1,29 @@
+// The browser glue of the web backend (tavro_web.js): the page, its events, the canvas, Web Audio, the saved files.
+#pragma once
+#include <cstdint>
+
+extern "C" {
+// Sets up the page for a frame of width x height: canvas, event listeners, menu button.
+void tavro_web_open(int width, int height);
+// Takes the oldest input event into out[0..4] (kind, x, y, buttons, key) as the page recorded
+// it, positions in page pixels; 0 when none is waiting.
+int tavro_web_next_event(int32_t* out);
+// The page's size in CSS pixels into out[0], out[1] and its device pixels per CSS pixel (x1000) into out[2].
+void tavro_web_page_size(int32_t* out);
+// Places the picture at (x, y) with size w x h CSS pixels and sizes the canvas to `scale` times the frame.
+void tavro_web_layout(int x, int y, int w, int h, int scale);
+// Shows the rectangle (x, y, w, h) of the RGBA frame at `rgba` (frame width x height) on the canvas.
+void tavro_web_put(const uint8_t* rgba, int width, int height, int x, int y, int w, int h);
+// Shows or hides the system pointer over the canvas.
+void tavro_web_show_pointer(int show);
+// A modal message; returns once it is dismissed.
+void tavro_web_message_box(const char* text, const char* caption);
+// 1 while the page is visible and has the focus.
+int tavro_web_active();
+// Writes the user's files to IndexedDB and replaces the page by the ended state.
+void tavro_web_ended(int code);
+// Opens Web Audio output (started at the first tap or click); its rate in Hz, 0 when the page has no sound.
+int tavro_web_audio_open();
+// Stops and closes the Web Audio output.
+void tavro_web_audio_close();
+}

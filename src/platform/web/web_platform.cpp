@@ -1,0 +1,314 @@
+// Web backend: the page as the window, input from the page's events, the browser clock, the frame put on a canvas.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/letterbox.h"
+#include "platform/message_queue.h"
+#include "platform/platform.h"
+#include "platform/web/web_backend.h"
+
+namespace {
+
+// Where the page keeps its files: the content packed with the page, and the user's folder
+// kept in IndexedDB (the glue mounts it before the program starts).
+constexpr char kUserRoot[] = "/user/data";
+constexpr char kInstalledRoot[] = "/tavro/data";
+// Rows compared at a time against the last shown frame.
+constexpr int kBandRows = 8;
+
+struct WebState {
+  bool window = false;
+  MessageQueue queue;
+  bool keys[256] = {};
+  int buttons = 0;
+  int frameX = 0, frameY = 0;  // pointer in frame pixels
+  // the page
+  int pageW = -1, pageH = -1, pixelRatio = -1;
+  FrameView view{};
+  bool fullPresent = true;
+  // display
+  bool fullOpen = false;
+  bool is565 = true;
+  int frameW = 0, frameH = 0;
+  std::vector<uint16_t> back;   // the full-screen surface or the windowed frame
+  std::vector<uint16_t> shown;  // what the canvas shows
+  std::vector<uint8_t> rgba;
+  double lastPresent = 0;
+  bool anyPresent = false;
+};
+
+WebState g;
+
+// Timings the play test reads: frames presented and milliseconds spent drawing, comparing with
+// the shown frame and converting, putting on the canvas.
+struct WebStats {
+  double frames, drawMs, convertMs, putMs;
+};
+WebStats gStats{};
+double gFrameStart = 0;  // when the frame being drawn began
+double gSleptMs = 0;     // waits since then
+
+// Hands the thread to the page for `ms` (Asyncify unwinds to the browser and back).
+void Yield(unsigned ms) {
+  const double t = emscripten_get_now();
+  emscripten_sleep(ms);
+  gSleptMs += emscripten_get_now() - t;
+}
+
+void Push(MessageKind k, int x = 0, int y = 0, int flags = 0, int key = 0) {
+  g.queue.push_back(PlatformMessage{k, x, y, flags, key});
+}
+
+// Follows the page's size: the picture placed letterboxed, the canvas at the largest whole
+// multiple of the frame that the picture's device pixels hold.
+void Layout() {
+  int32_t size[3];
+  tavro_web_page_size(size);
+  if (size[0] == g.pageW && size[1] == g.pageH && size[2] == g.pixelRatio) return;
+  g.pageW = size[0];
+  g.pageH = size[1];
+  g.pixelRatio = size[2];
+  const int fw = g.frameW > 0 ? g.frameW : 800, fh = g.frameH > 0 ? g.frameH : 600;
+  g.view = LetterboxView(g.pageW, g.pageH, fw, fh);
+  int scale = static_cast<int>(static_cast<int64_t>(g.view.width) * g.pixelRatio / 1000 / fw);
+  if (scale < 1) scale = 1;
+  if (scale > 8) scale = 8;
+  tavro_web_layout(g.view.x, g.view.y, g.view.width, g.view.height, scale);
+  g.fullPresent = true;  // a resized canvas is blank
+}
+
+void Poll() {
+  if (!g.window) return;
+  Layout();
+  int32_t e[5];
+  while (tavro_web_next_event(e)) {
+    const auto kind = static_cast<MessageKind>(e[0]);
+    switch (kind) {
+      case MessageKind::MouseMove:
+        ClientToFrame(g.view, e[1], e[2], &g.frameX, &g.frameY);
+        g.buttons = e[3];
+        Push(kind, g.frameX, g.frameY, g.buttons);
+        break;
+      case MessageKind::KeyDown:
+      case MessageKind::KeyUp:
+        if (e[4] > 0 && e[4] < 256) g.keys[e[4]] = kind == MessageKind::KeyDown;
+        Push(kind, 0, 0, 0, e[4]);
+        break;
+      case MessageKind::None:  // the page lost the focus: no key stays down
+        for (bool& k : g.keys) k = false;
+        break;
+      default: Push(kind); break;
+    }
+  }
+}
+
+// Shows what changed since the last present: the rows that differ, compared band by band,
+// and their widest changed span, converted to RGBA and put as one rectangle.
+void Present() {
+  if (g.back.empty()) return;
+  const double t0 = emscripten_get_now();
+  Layout();
+  const int w = g.frameW, h = g.frameH;
+  int top = h, bottom = -1, left = w, right = -1;
+  if (g.fullPresent) {
+    top = 0, bottom = h - 1, left = 0, right = w - 1;
+  } else {
+    for (int band = 0; band < h; band += kBandRows) {
+      const int rows = band + kBandRows <= h ? kBandRows : h - band;
+      const size_t at = static_cast<size_t>(band) * w;
+      if (std::memcmp(&g.back[at], &g.shown[at], static_cast<size_t>(rows) * w * 2) == 0) continue;
+      for (int y = band; y < band + rows; ++y) {
+        const uint16_t* a = &g.back[static_cast<size_t>(y) * w];
+        const uint16_t* b = &g.shown[static_cast<size_t>(y) * w];
+        int l = 0, r = w - 1;
+        while (l < w && a[l] == b[l]) ++l;
+        if (l == w) continue;
+        while (a[r] == b[r]) --r;
+        if (y < top) top = y;
+        bottom = y;
+        if (l < left) left = l;
+        if (r > right) right = r;
+      }
+    }
+  }
+  if (bottom < 0) {
+    gStats.convertMs += emscripten_get_now() - t0;
+    return;
+  }
+  for (int y = top; y <= bottom; ++y) {
+    const size_t row = static_cast<size_t>(y) * w;
+    for (int x = left; x <= right; ++x) {
+      const uint16_t v = g.back[row + x];
+      int r, gr, b;
+      if (g.is565) {
+        r = (v >> 11) & 31, gr = (v >> 5) & 63, b = v & 31;
+        gr = (gr << 2) | (gr >> 4);
+      } else {
+        r = (v >> 10) & 31, gr = (v >> 5) & 31, b = v & 31;
+        gr = (gr << 3) | (gr >> 2);
+      }
+      uint8_t* p = &g.rgba[(row + x) * 4];
+      p[0] = static_cast<uint8_t>((r << 3) | (r >> 2));
+      p[1] = static_cast<uint8_t>(gr);
+      p[2] = static_cast<uint8_t>((b << 3) | (b >> 2));
+      p[3] = 255;
+    }
+    std::memcpy(&g.shown[row + left], &g.back[row + left], static_cast<size_t>(right - left + 1) * 2);
+  }
+  const double t1 = emscripten_get_now();
+  tavro_web_put(g.rgba.data(), w, h, left, top, right - left + 1, bottom - top + 1);
+  const double t2 = emscripten_get_now();
+  gStats.convertMs += t1 - t0;
+  gStats.putMs += t2 - t1;
+  g.fullPresent = false;
+}
+
+void OpenFrame(int width, int height, bool is565) {
+  g.frameW = width;
+  g.frameH = height;
+  g.is565 = is565;
+  g.back.assign(static_cast<size_t>(width) * height, 0);
+  g.shown.assign(g.back.size(), 0);
+  g.rgba.assign(g.back.size() * 4, 0);
+  g.pageW = -1;  // lays the canvas out again for this frame
+  g.fullPresent = true;
+}
+
+}  // namespace
+
+// The timings for the page: frames, then drawing, converting and putting in ms (drawing
+// without the other two).
+extern "C" EMSCRIPTEN_KEEPALIVE const WebStats* WebFrameStats() {
+  static WebStats out;
+  out = gStats;
+  out.drawMs -= gStats.convertMs + gStats.putMs;
+  return &out;
+}
+
+bool PlatformInit(int argc, char** argv) {
+  PlatformSetCommandLine(argc, argv);
+  PlatformSetDataRoots(kUserRoot, kInstalledRoot);
+  return true;
+}
+
+void PlatformExit(int code) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  tavro_web_ended(code);
+  emscripten_force_exit(code);
+  std::exit(code);
+}
+
+bool PlatformCreateWindow(const char*, WindowKind, int width, int height) {
+  if (g.window) return true;
+  tavro_web_open(width, height);
+  g.window = true;
+  gFrameStart = emscripten_get_now();
+  return true;
+}
+
+void PlatformFocusWindow() {}
+
+bool PlatformPeekMessage() {
+  Poll();
+  return !g.queue.empty();
+}
+
+bool PlatformGetMessage(PlatformMessage* out) {
+  Poll();
+  if (g.queue.empty()) {
+    *out = PlatformMessage{MessageKind::None, 0, 0, 0, 0};
+    return false;
+  }
+  *out = g.queue.front();
+  g.queue.pop_front();
+  return true;
+}
+
+int PlatformKeyState(int vk) { return (vk > 0 && vk < 256 && g.keys[vk]) ? 0x8000 : 0; }
+
+bool PlatformWindowActive() { return g.window && tavro_web_active(); }
+
+void PlatformShowPointer(bool show) { tavro_web_show_pointer(show ? 1 : 0); }
+
+void PlatformMessageBox(const char* text, const char* caption) { tavro_web_message_box(text, caption); }
+void PlatformSetModalService(void (*)(bool)) {}  // no system modal loops here
+
+uint32_t PlatformTicks() { return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now())); }
+
+void PlatformWaitUntil(uint32_t since, uint32_t ms) {
+  // Each wait hands the thread back to the page (Asyncify), so its events and sound run.
+  for (;;) {
+    const uint32_t elapsed = PlatformTicks() - since;
+    if (elapsed >= ms) return;
+    Yield(ms - elapsed);
+  }
+}
+
+bool PlatformOpenFullScreen(int width, int height, int bitsPerPixel) {
+  if (!g.window || bitsPerPixel != 16 || width <= 0 || height <= 0) return false;
+  OpenFrame(width, height, true);
+  g.fullOpen = true;
+  return true;
+}
+
+PlatformPixelFormat PlatformFullScreenFormat() { return PlatformPixelFormat{0, 16, 0xF800, 0x07E0, 0x001F}; }
+
+bool PlatformLockBackSurface(uint16_t** pixels, int* pitch) {
+  if (!g.fullOpen) return false;
+  *pixels = g.back.data();
+  *pitch = g.frameW * 2;
+  return true;
+}
+
+void PlatformUnlockAndFlip() {
+  if (g.fullOpen) Present();
+}
+
+void PlatformFillFullScreen(uint16_t colour) {
+  if (!g.fullOpen) return;
+  std::fill(g.back.begin(), g.back.end(), colour);
+  Present();
+}
+
+void PlatformRestoreSurfaces() {}
+
+void PlatformCloseFullScreen() {
+  g.fullOpen = false;
+  g.back.clear();
+}
+
+uint16_t* PlatformOpenWindowedFrame(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  g.fullOpen = false;
+  OpenFrame(width, height, false);
+  return g.back.data();
+}
+
+void PlatformBlitWindowed() {
+  if (!g.fullOpen) Present();
+}
+
+void PlatformCloseWindowedFrame() {
+  if (g.fullOpen) return;
+  g.back.clear();
+  g.back.shrink_to_fit();
+}
+
+void PlatformFinishPresent() {
+  ++gStats.frames;
+  const double now = emscripten_get_now();
+  gStats.drawMs += now - gFrameStart - gSleptMs;  // converts and puts are taken out when read
+  // Presents at least 8 ms apart; the wait yields to the page even when the frame was late.
+  const double gap = g.anyPresent ? now - g.lastPresent : 8;
+  emscripten_sleep(gap < 8 ? static_cast<unsigned>(8 - gap) : 0);
+  g.anyPresent = true;
+  g.lastPresent = emscripten_get_now();
+  gFrameStart = g.lastPresent;
+  gSleptMs = 0;
+}

@@ -1,0 +1,398 @@
+// Plays the page in headless Chromium: the first panel and table against tavro-headless, a picker, a Tavro hand with clicks,
+// Solitaire with a mouse drag and with touch, the panel by long press, sound, a save kept over a
+// reload, and Exit. Prints the frame-time ratio, the sizes and the time to the first frame.
+//   node play_test.mjs DIST HEADLESS DATA
+import {spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const [dist, headless, data] = process.argv.slice(2).map((a) => path.resolve(a));
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'tavro-web-'));
+let browser = null, server = null;
+
+function cleanUp() {
+  fs.rmSync(tmp, {recursive: true, force: true});
+}
+function fail(what) {
+  console.error(`web play test: ${what}`);
+  if (browser) browser.process()?.kill('SIGKILL');
+  cleanUp();
+  process.exit(1);
+}
+// The whole run is bounded: a stuck step ends it with a message.
+const watchdog = setTimeout(() => fail('watchdog: the run took over 300 s'), 300000);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// ---- reference frames from the native program -------------------------------------------
+// PNG from the headless writer: 8-bit RGB, filter 0 on every row.
+function readPng(file) {
+  const b = fs.readFileSync(file);
+  let at = 8, w = 0, h = 0;
+  const idat = [];
+  while (at < b.length) {
+    const len = b.readUInt32BE(at), type = b.toString('latin1', at + 4, at + 8);
+    if (type === 'IHDR') { w = b.readUInt32BE(at + 8); h = b.readUInt32BE(at + 12); }
+    if (type === 'IDAT') idat.push(b.subarray(at + 8, at + 8 + len));
+    at += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const rgb = Buffer.alloc(w * h * 3);
+  for (let y = 0; y < h; ++y) {
+    if (raw[y * (w * 3 + 1)] !== 0) fail(`${file}: unexpected PNG filter`);
+    raw.copy(rgb, y * w * 3, y * (w * 3 + 1) + 1, (y + 1) * (w * 3 + 1));
+  }
+  return {w, h, rgb};
+}
+const tgaSize = (file) => { const b = fs.readFileSync(file); return [b.readUInt16LE(12), b.readUInt16LE(14)]; };
+const [PW, PH] = tgaSize(path.join(data, 'menu/mainmenu.tga'));
+const [EW, EH] = tgaSize(path.join(data, 'menu/exit.tga'));
+const OX = 400 - (PW >> 1), OY = 300 - (PH >> 1);
+
+const ref = path.join(tmp, 'native');
+fs.mkdirSync(ref);
+// A copy: the native runs write their working copies into their data folder.
+fs.cpSync(data, path.join(ref, 'data'), {recursive: true});
+// The native program's time per frame of a scene: runs of SCRIPT closing at frame `to` and at
+// frame `from`, so that the start-up cancels out.
+const runNative = (script, frames) => {
+  fs.writeFileSync(path.join(ref, 's.txt'), script + `@frame ${frames} close\n`);
+  const t = process.hrtime.bigint();
+  const r = spawnSync(headless, ['--max-frames', String(frames + 10), 's.txt'], {cwd: ref, timeout: 120000});
+  if (r.status !== 1) fail(`tavro-headless failed (${r.status})`);
+  return Number(process.hrtime.bigint() - t) / 1e6;
+};
+const best = (f) => Math.min(f(), f(), f());
+const nativeFrameMs = (script, from, to) =>
+  (best(() => runNative(script, to)) - best(() => runNative(script, from))) / (to - from);
+fs.writeFileSync(path.join(ref, 'p.txt'), '@frame 5 shot panel.png\n');
+spawnSync(headless, ['p.txt'], {cwd: ref, timeout: 120000});
+if (!fs.existsSync(path.join(ref, 'panel.png'))) fail('tavro-headless made no reference frame');
+// The table once the panel is closed, drawn on the canvas by presents of what changed.
+fs.writeFileSync(path.join(ref, 't.txt'), '@frame 10 key 27 down\n@frame 12 key 27 up\n@frame 200 shot table.png\n');
+spawnSync(headless, ['t.txt'], {cwd: ref, timeout: 120000});
+if (!fs.existsSync(path.join(ref, 'table.png'))) fail('tavro-headless made no table frame');
+const tableRef = readPng(path.join(ref, 'table.png'));
+const panelRef = readPng(path.join(ref, 'panel.png'));
+
+// ---- the page from a local server -------------------------------------------------------
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+server = http.createServer((req, res) => {
+  let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  if (p.endsWith('/')) p += 'index.html';
+  const file = path.join(dist, path.normalize(p));
+  if (!file.startsWith(path.resolve(dist))) { res.writeHead(403); res.end(); return; }
+  fs.readFile(file, (err, body) => {
+    if (err) { res.writeHead(404); res.end(); return; }
+    res.writeHead(200, {'content-type': types[path.extname(file)] || 'application/octet-stream'});
+    res.end(body);
+  });
+});
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', `--user-data-dir=${path.join(tmp, 'profile')}`,
+  '--autoplay-policy=no-user-gesture-required'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+browser = await puppeteer.launch({executablePath: CHROMIUM, args, headless: 'new'});
+const page = await browser.newPage();
+const errors = [];
+page.on('pageerror', (e) => errors.push(e.message));
+page.on('dialog', (d) => { errors.push(`message box: ${d.message()}`); d.dismiss(); });
+// A page wider than the frame's aspect: the picture is letterboxed and every position is mapped.
+const VW = 1000, VH = 700;
+await page.setViewport({width: VW, height: VH, hasTouch: true});
+const cdp = await page.target().createCDPSession();
+
+const until = async (what, test, ms = 20000) => {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    if (await test()) return;
+    if (errors.length) fail(`${what}: ${errors.join('; ')}`);
+    await sleep(100);
+  }
+  fail(`timed out: ${what}`);
+};
+const open = async () => {
+  await page.goto(url);
+  await until('the first frame', () => page.evaluate(() => !!(window.Module && Module.tavroFirstFrameMs)), 60000);
+};
+await open();
+const firstLoadMs = await page.evaluate(() => Module.tavroFirstFrameMs);
+
+// Hash of a frame region as the canvas shows it (FNV-1a over RGBA).
+const hash = (x, y, w, h) => page.evaluate((x, y, w, h) => {
+  const d = Module.tavroFrameCanvas.getContext('2d').getImageData(x, y, w, h).data;
+  let v = 2166136261;
+  for (let i = 0; i < d.length; ++i) v = Math.imul(v ^ d[i], 16777619);
+  return v >>> 0;
+}, x, y, w, h);
+const pixels = (x, y, w, h) => page.evaluate((x, y, w, h) => {
+  const d = Module.tavroFrameCanvas.getContext('2d').getImageData(x, y, w, h).data;
+  let s = '';
+  for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+  return btoa(s);
+}, x, y, w, h);
+const waitChange = (what, region, before, ms) =>
+  until(what, async () => (await hash(...region)) !== before, ms);
+const waitStable = async (what, region) => {
+  let last = await hash(...region), same = 0;
+  await until(what, async () => {
+    const h = await hash(...region);
+    same = h === last ? same + 1 : 0;
+    last = h;
+    return same >= 5;
+  });
+  return last;
+};
+
+// Page positions of frame pixels through the letterbox (the same geometry as the backend's).
+const scale = Math.min(VW / 800, VH / 600);
+const view = {w: Math.floor(800 * scale), h: Math.floor(600 * scale)};
+view.x = (VW - view.w) >> 1;
+view.y = (VH - view.h) >> 1;
+const px = (fx, fy) => [view.x + (fx + 0.5) * view.w / 800, view.y + (fy + 0.5) * view.h / 600];
+const click = async (fx, fy) => {
+  await page.mouse.move(...px(fx, fy));
+  await sleep(60);
+  await page.mouse.down();
+  await sleep(60);
+  await page.mouse.up();
+  await sleep(150);
+};
+// Held over a few frames: the game polls key state once a frame.
+const key = async (k) => { await page.keyboard.down(k); await sleep(100); await page.keyboard.up(k); await sleep(200); };
+const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+  type, touchPoints: points.map(([fx, fy]) => { const [x, y] = px(fx, fy); return {x, y}; })});
+
+// ---- the first panel, pixel for pixel the native frame ----------------------------------
+const PANEL = [OX, OY, PW, PH];
+await waitStable('the first panel settles', PANEL);
+// Channel values of the canvas region that differ from the native frame's.
+const differences = async (png, [x0, y0, w, h]) => {
+  const got = Buffer.from(await pixels(x0, y0, w, h), 'base64');
+  let n = 0, box = [w, h, -1, -1];
+  for (let y = 0; y < h; ++y)
+    for (let x = 0; x < w * 3; ++x)
+      if (got[y * w * 3 + x] !== png.rgb[(y0 + y) * png.w * 3 + x0 * 3 + x]) {
+        ++n;
+        box = [Math.min(box[0], x / 3 | 0), Math.min(box[1], y), Math.max(box[2], x / 3 | 0), Math.max(box[3], y)];
+      }
+  return n ? `${n} (in ${x0 + box[0]},${y0 + box[1]} to ${x0 + box[2]},${y0 + box[3]})` : 0;
+};
+const shown = Buffer.from(await pixels(...PANEL), 'base64');
+let differ = await differences(panelRef, PANEL);
+if (differ) fail(`the first panel: ${differ} channel values differ from tavro-headless's frame`);
+const layout = await page.evaluate(() => {
+  const c = Module.canvas;
+  return {w: c.width, h: c.height, cssW: parseFloat(c.style.width), left: parseFloat(c.style.left),
+          cursor: c.style.cursor};
+});
+if (layout.w % 800 || layout.h % 600 || layout.cssW !== view.w || layout.left !== view.x)
+  fail(`canvas ${layout.w}x${layout.h} at css ${layout.left}+${layout.cssW}, expected ${view.x}+${view.w}`);
+if (layout.cursor !== 'none') fail('the system pointer is not hidden over the canvas');
+
+// ---- sound: the mixer's output heard while the music plays --------------------------------
+await until('the music is heard', () => page.evaluate(() => (Module.tavroHeardBlocks || 0) > 20 &&
+                                                             Module.tavroAudioLevel > 0.003));
+const latencyMs = await page.evaluate(() => Module.tavroAudioLatencyMs);
+
+// ---- a music track chosen in the picker (a modal screen of its own) -------------------------
+const TRACK = '/user/data/sounds/themes/theme.zbx';
+const blues = fs.readFileSync(path.join(data, 'sounds/themes/blues.vag'));
+const fileHash = (p) => page.evaluate((p) => {
+  try {
+    const d = Module.FS.readFile(p);
+    let v = 2166136261;
+    for (let i = 0; i < d.length; ++i) v = Math.imul(v ^ d[i], 16777619);
+    return `${d.length}:${v >>> 0}`;
+  } catch (e) { return null; }
+}, p);
+let bluesHash = 2166136261;
+for (const b of blues) bluesHash = Math.imul(bluesHash ^ b, 16777619);
+bluesHash = `${blues.length}:${bluesHash >>> 0}`;
+const panelRows = await hash(...PANEL);
+await click(250, 368);
+await waitChange('Select Music Track opens the picker', PANEL, panelRows);
+await sleep(300);
+await click(430, 192);
+await until('the chosen track is the working copy', async () => (await fileHash(TRACK)) === bluesHash);
+await page.mouse.move(...px(0, 0));  // the game's pointer off the panel, where it was
+await until('the panel is back', async () => (await hash(...PANEL)) === panelRows);
+
+// ---- Tavro: Escape closes the panel, then a hand is played with clicks ---------------------
+const STATUS = [0, 581, 200, 18];
+const CARD = [15, 8, 90, 104];
+const panel = await hash(...PANEL);
+// Frame time of the deal that follows, against the native program's frames of it.
+const s0 = await page.evaluate(() => Module.tavroStats());
+await key('Escape');
+await waitChange('Escape closes the panel', PANEL, panel);
+const prompt = await waitStable('the status prompt settles', STATUS);
+await page.mouse.move(...px(700, 300));  // the game's pointer off the first card
+await waitStable('the first card settles', CARD);
+// The same 300 frames from the Escape on as the native runs measure: the deal, then the table.
+const MEASURED = 300;
+await until('300 frames since the Escape', () => page.evaluate((n) => Module.tavroStats().frames >= n,
+                                                               s0.frames + MEASURED), 60000);
+const s1 = await page.evaluate(() => Module.tavroStats());
+const frames = s1.frames - s0.frames;
+const part = (k) => (s1[k] - s0[k]) / frames;
+const webMs = part('drawMs') + part('convertMs') + part('putMs');
+for (const [what, region] of [['pay table', [493, 390, 307, 172]], ['bank and stake', [250, 572, 550, 28]]]) {
+  differ = await differences(tableRef, region);
+  if (differ) fail(`the ${what}: ${differ} channel values differ from tavro-headless's frame`);
+}
+const card = await hash(...CARD);
+await click(60, 60);
+await click(153, 170);
+if ((await hash(...CARD)) === card) fail('a click on a card does not mark it');
+await click(245, 563);
+await waitChange('DEAL starts the hand phase', STATUS, prompt);
+const handPrompt = await waitStable('the hand-phase prompt settles', STATUS);
+for (const [x, y] of [[60, 60], [153, 60], [246, 60], [339, 60], [432, 60]]) await click(x, y);
+await click(245, 563);
+await waitChange('DEAL with five cards shows the result', STATUS, handPrompt);
+
+// ---- the panel by long press; its game button starts Solitaire ----------------------------
+const STRIP = [OX + 10, OY + 10, PW - 20, 60];
+const tableStrip = await hash(...STRIP);
+await touch('touchStart', [[600, 300]]);
+await sleep(800);
+await touch('touchEnd', []);
+await waitChange('a long press opens the panel', STRIP, tableStrip);
+await sleep(500);
+const ROWS = [OX + 20, OY + 100, 240, 40];
+const tavroRows = await hash(...ROWS);
+// The panel's Solitaire button by a tap.
+await touch('touchStart', [[OX + 47, OY + 373]]);
+await sleep(80);
+await touch('touchEnd', []);
+await until('a tap on Solitaire opens its panel', async () => (await hash(...ROWS)) !== tavroRows);
+await sleep(500);
+const solPanel = await hash(...PANEL);
+await key('Escape');
+await waitChange('Escape closes the Solitaire panel', PANEL, solPanel);
+const BOARD = [55, 205, 690, 230];
+await waitStable('the Solitaire deal settles', BOARD);
+
+// A mouse drag from the stock onto the waste turns cards over; then the same by touch.
+const WASTE = [379, 465, 160, 110];
+await page.mouse.move(...px(424, 520));
+await sleep(300);
+let waste = await hash(...WASTE);
+await page.mouse.move(...px(252, 520));
+await page.mouse.down();
+await sleep(150);
+await page.mouse.move(...px(330, 520), {steps: 4});
+await page.mouse.move(...px(424, 520), {steps: 4});
+await sleep(150);
+await page.mouse.up();
+await waitChange('a mouse drag from the stock moves cards to the waste', WASTE, waste, 5000);
+await sleep(500);
+waste = await hash(...WASTE);
+await touch('touchStart', [[252, 520]]);
+for (const x of [280, 330, 380, 424]) { await sleep(40); await touch('touchMove', [[x, 520]]); }
+await sleep(150);
+await touch('touchEnd', []);
+await waitChange('a touch drag from the stock moves cards to the waste', WASTE, waste, 5000);
+await sleep(300);
+// A two-finger tap opens the panel; Escape closes it again.
+const solStrip = await hash(...STRIP);
+await touch('touchStart', [[300, 300], [400, 300]]);
+await sleep(80);
+await touch('touchEnd', []);
+await waitChange('a two-finger tap opens the panel', STRIP, solStrip);
+await sleep(500);
+const solOpen = await hash(...PANEL);
+await key('Escape');
+await waitChange('Escape closes the panel', PANEL, solOpen);
+
+// ---- a save kept over a reload --------------------------------------------------------------
+// The chosen track's working copy was written to IndexedDB; after a reload it is read back
+// from there, and the first panel is shown again.
+await until('the working copy is saved', () => page.evaluate(() => (Module.tavroSaves || 0) > 0));
+await open();
+const reloaded = await fileHash(TRACK);
+if (reloaded !== bluesHash) fail(`the chosen track did not survive the reload (${reloaded}, expected ${bluesHash})`);
+await waitStable('the panel after the reload', PANEL);
+if (Buffer.from(await pixels(...PANEL), 'base64').compare(shown) !== 0) fail('the table after the reload differs');
+const firstFrameMs = await page.evaluate(() => Module.tavroFirstFrameMs);
+
+// The menu button beside the picture opens the panel as a right click does.
+const reopened = await hash(...PANEL);
+await key('Escape');
+await waitChange('Escape closes the panel after the reload', PANEL, reopened);
+await sleep(500);
+const closedStrip = await hash(...STRIP);
+await page.click('#tavro-menu');
+await waitChange('the menu button opens the panel', STRIP, closedStrip);
+await sleep(500);
+
+// A page twice the frame: the canvas is redrawn whole at twice the size, pixel for pixel.
+await page.setViewport({width: 1600, height: 1200, hasTouch: true});
+await until('the canvas follows the page', () => page.evaluate(() => Module.canvas.width === 1600));
+await sleep(300);
+const sharp = await page.evaluate(() => {
+  const f = Module.tavroFrameCanvas.getContext('2d').getImageData(0, 0, 800, 600).data;
+  const c = Module.canvas.getContext('2d').getImageData(0, 0, 1600, 1200).data;
+  let off = 0;
+  for (let y = 0; y < 1200; ++y)
+    for (let x = 0; x < 1600; ++x)
+      for (let k = 0; k < 3; ++k)
+        if (c[(y * 1600 + x) * 4 + k] !== f[((y >> 1) * 800 + (x >> 1)) * 4 + k]) ++off;
+  return {off, rendering: Module.canvas.style.imageRendering};
+});
+if (sharp.off || sharp.rendering !== 'pixelated')
+  fail(`at twice the size: ${sharp.off} channel values off the frame, image-rendering ${sharp.rendering}`);
+await page.setViewport({width: VW, height: VH, hasTouch: true});
+await sleep(300);
+
+// ---- Exit in the panel ends the game: a plain ended page -----------------------------------
+await click(OX + 353 + (EW >> 1), OY + 353 + (EH >> 1));
+await until('Exit ends the game', () => page.evaluate(() => Module.tavroEnded === true));
+const ended = await page.evaluate(() => ({
+  code: Module.tavroExitCode, text: document.getElementById('tavro-message').textContent,
+  canvas: Module.canvas.style.display}));
+if (ended.code !== 1 || !/The game has ended/.test(ended.text) || ended.canvas !== 'none')
+  fail(`after Exit: ${JSON.stringify(ended)}`);
+if (errors.length) fail(errors.join('; '));
+
+const nativeMsPerFrame = nativeFrameMs('@frame 10 key 27 down\n@frame 12 key 27 up\n', 12, 12 + frames);
+// ---- a browser without what the game needs gets a plain message, not a blank page -------------
+for (const [what, hide] of [['WebAssembly', 'delete window.WebAssembly;'],
+                            ['IndexedDB', "Object.defineProperty(window, 'indexedDB', {get: () => undefined});"]]) {
+  const lacking = await browser.newPage();
+  await lacking.evaluateOnNewDocument(hide);
+  await lacking.goto(url);
+  await sleep(500);
+  const text = await lacking.evaluate(() => {
+    const m = document.getElementById('tavro-message');
+    return m.style.display === 'none' ? '' : m.textContent;
+  });
+  if (!text.includes(`no ${what}`)) fail(`a browser without ${what} shows "${text}"`);
+  await lacking.close();
+}
+
+const size = (f) => fs.statSync(path.join(dist, f)).size;
+const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(dist, f)), {level: 9}).length;
+const mb = (n) => (n / 1048576).toFixed(2) + ' MiB';
+console.log(`browser frame ${webMs.toFixed(3)} ms (${frames} frames of the deal and the table: draw, compare and convert, put) / native headless frame ` +
+            `${nativeMsPerFrame.toFixed(3)} ms = ${(webMs / nativeMsPerFrame).toFixed(2)} (draw ${part('drawMs').toFixed(3)}, ` +
+            `compare and convert ${part('convertMs').toFixed(3)}, put ${part('putMs').toFixed(3)} ms)`);
+console.log(`sizes: tavro.wasm ${mb(size('tavro.wasm'))} (gzip ${mb(gz('tavro.wasm'))}), tavro.js ` +
+            `${mb(size('tavro.js'))} (gzip ${mb(gz('tavro.js'))}), tavro.data ${mb(size('tavro.data'))} ` +
+            `(gzip ${mb(gz('tavro.data'))})`);
+console.log(`page load to first frame: ${firstLoadMs.toFixed(0)} ms, after a reload ${firstFrameMs.toFixed(0)} ms ` +
+            `(local server)`);
+console.log(`sound: ${latencyMs.toFixed(1)} ms output block and base latency`);
+clearTimeout(watchdog);
+await browser.close();
+server.close();
+cleanUp();
+console.log('ok');

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Runs the browser play test: the page in dist/tavro-web played in Debian's chromium through puppeteer-core.
+#   bash tests/web/run.sh [DIST] [LINUX_BUILD] [DATA]
+# Skips (77) when chromium, node or the test's npm packages are missing.
+set -u
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+DIST="${1:-$ROOT/dist/tavro-web}"
+BUILD="${2:-$ROOT/build}"
+DATA="${3:-$ROOT/data}"
+HERE="$ROOT/tests/web"
+command -v node >/dev/null && [ -x "${CHROMIUM:-/usr/bin/chromium}" ] || { echo "node or chromium missing"; exit 77; }
+[ -d "$HERE/node_modules/puppeteer-core" ] || { echo "run: (cd tests/web && npm ci)"; exit 77; }
+[ -f "$DIST/tavro.wasm" ] && [ -x "$BUILD/tavro-headless" ] && [ -d "$DATA" ] || { echo "page, tavro-headless or data missing"; exit 77; }
+# Its own process group (node, the browser and its helpers) and a watchdog beside the test's
+# own: nothing of it outlives the run.
+setsid node "$HERE/play_test.mjs" "$DIST" "$BUILD/tavro-headless" "$DATA" &
+pid=$!
+setsid bash -c "sleep 360; echo 'web play test: stopped after 360 s' >&2; kill -KILL -- -$pid" 2>/dev/null &
+dog=$!
+wait "$pid"
+rc=$?
+kill -- "-$dog" 2>/dev/null
+kill -KILL -- "-$pid" 2>/dev/null
+exit "$rc"
