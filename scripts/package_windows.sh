@@ -39,7 +39,7 @@ rm -f "$out"
 )
 echo "wrote $out"
 if [ -n "$setup" ]; then
-  version="$(sed -n 's/^ *set(TAVRO_VERSION \([0-9.]*\)).*/\1/p' "$root/packaging/windows/resources.cmake" | head -1)"
+  version="$(sed -n 's/^project(Tavro VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt" | head -1)"
   rm -f "$setup"
   SOURCE_DATE_EPOCH="$epoch" makensis -V2 -INPUTCHARSET UTF8 -DSTAGE="$stage/files" -DVERSION="$version" \
     -DOUTFILE="$setup" "$root/packaging/windows/tavro.nsi" >&2

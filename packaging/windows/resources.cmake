@@ -2,9 +2,7 @@
 # The icon is drawn by the Linux build's tavro-mkdata (TAVRO_LINUX_BUILD); without it the exe is
 # built with the version and manifest only, and says so.
 enable_language(RC)
-if(NOT TAVRO_VERSION)
-  set(TAVRO_VERSION 1.0.0)
-endif()
+set(TAVRO_VERSION ${PROJECT_VERSION})
 string(REPLACE "." "," TAVRO_VERSION_COMMAS "${TAVRO_VERSION},0")
 set(TAVRO_VERSION_QUAD "${TAVRO_VERSION}.0")
 set(_res ${CMAKE_BINARY_DIR}/resources)
