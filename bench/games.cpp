@@ -1,7 +1,9 @@
-// Game benchmarks: the hand census against a sort-and-count evaluator; whole game frames against a frame memcpy.
+// Game benchmarks: the hand census against a sort-and-count evaluator; whole game frames (fixture and default content) against a frame memcpy.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -85,17 +87,28 @@ BENCHMARK(BM_CensusEvaluateHand)->Unit(benchmark::kMillisecond);
 
 // ---- whole frames --------------------------------------------------------------------------
 
-// A temporary working directory holding the game data, entered for the frame benchmarks.
+// A temporary working directory holding the game data, entered for the frame benchmarks: the
+// test fixture's small data, or the default content made by tavro-mkdata.
 class BenchData {
  public:
-  BenchData() {
+  explicit BenchData(bool defaultContent = false) {
     previous_ = std::filesystem::current_path();
     root_ = std::filesystem::temp_directory_path() / "tavro-bench-games";
     std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "data");
+    std::filesystem::create_directories(root_);
     std::filesystem::current_path(root_);
-    WriteGameData();
+    if (!defaultContent) {
+      std::filesystem::create_directories(root_ / "data");
+      WriteGameData();
+      ok_ = true;
+      return;
+    }
+#ifdef TAVRO_MKDATA
+    const std::string command = std::string("\"") + TAVRO_MKDATA + "\" --out data > /dev/null 2>&1";
+    ok_ = std::system(command.c_str()) == 0;
+#endif
   }
+  bool ok() const { return ok_; }
   ~BenchData() {
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(root_);
@@ -103,6 +116,7 @@ class BenchData {
 
  private:
   std::filesystem::path previous_, root_;
+  bool ok_ = false;
 };
 
 void BM_FrameMemcpy(benchmark::State& state) {
@@ -123,8 +137,12 @@ void TableFrame(void (*gameFrame)()) {
   DrawCursor();
 }
 
-void BM_TavroFrame(benchmark::State& state) {
-  BenchData data;
+void TavroFrames(benchmark::State& state, bool defaultContent) {
+  BenchData data(defaultContent);
+  if (!data.ok()) {
+    state.SkipWithError("no default content (tavro-mkdata)");
+    return;
+  }
   if (!StartHeadlessTable(2, 7)) {
     state.SkipWithError("no table");
     return;
@@ -136,10 +154,17 @@ void BM_TavroFrame(benchmark::State& state) {
   for (auto _ : state) TableFrame(RunTavroFrame);
   StopHeadlessTable();
 }
+void BM_TavroFrame(benchmark::State& state) { TavroFrames(state, false); }
+void BM_TavroFrameDefaultContent(benchmark::State& state) { TavroFrames(state, true); }
 BENCHMARK(BM_TavroFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TavroFrameDefaultContent)->Unit(benchmark::kMicrosecond);
 
-void BM_SolitaireFrame(benchmark::State& state) {
-  BenchData data;
+void SolitaireFrames(benchmark::State& state, bool defaultContent) {
+  BenchData data(defaultContent);
+  if (!data.ok()) {
+    state.SkipWithError("no default content (tavro-mkdata)");
+    return;
+  }
   if (!StartHeadlessTable(0, 7)) {
     state.SkipWithError("no table");
     return;
@@ -173,7 +198,10 @@ void BM_SolitaireFrame(benchmark::State& state) {
   for (auto _ : state) TableFrame(RunSolitaireFrame);
   StopHeadlessTable();
 }
+void BM_SolitaireFrame(benchmark::State& state) { SolitaireFrames(state, false); }
+void BM_SolitaireFrameDefaultContent(benchmark::State& state) { SolitaireFrames(state, true); }
 BENCHMARK(BM_SolitaireFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SolitaireFrameDefaultContent)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -187,9 +215,14 @@ int main(int argc, char** argv) {
     std::printf("census: %.1f ms (%.1f M hands/s), %.2f x the sort-and-count baseline\n", census,
                 kCensusHands / census / 1000.0, census / base);
   const double copy = reporter.Time("BM_FrameMemcpy");
-  for (const char* name : {"BM_TavroFrame", "BM_SolitaireFrame"}) {
+  for (const char* name :
+       {"BM_TavroFrame", "BM_SolitaireFrame", "BM_TavroFrameDefaultContent", "BM_SolitaireFrameDefaultContent"}) {
     const double t = reporter.Time(name);
-    if (copy > 0 && t > 0) std::printf("%s: %.1f us, %.1f x one 800 x 600 frame memcpy\n", name, t, t / copy);
+    if (copy <= 0 || t <= 0) continue;
+    std::printf("%s: %.1f us, %.1f x one 800 x 600 frame memcpy", name, t, t / copy);
+    if (std::strcmp(name, "BM_SolitaireFrameDefaultContent") == 0)
+      std::printf("  goal <= 8 x %s", t / copy <= 8 ? "met" : "MISSED");
+    std::printf("\n");
   }
   benchmark::Shutdown();
   return 0;

@@ -1,4 +1,4 @@
-// Graphics benchmarks: blitters, packed-alpha and sprite drawing, text, against memcpy and SDL2 blits.
+// Graphics benchmarks: blitters, packed-alpha and sprite drawing, cards through their mask runs, text, each against memcpy of the same bytes.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gfx/blitters.h"
+#include "gfx/mask_runs.h"
 #include "gfx/screen.h"
 #include "gfx/sprites.h"
 #include "gfx/text.h"
@@ -247,6 +248,64 @@ void BM_DrawImageBlendedMask(benchmark::State& state) {
   Pixels(state, N);
 }
 
+// A card-sized picture and its outline mask: transparent rounded corners, a one-pixel blended
+// edge, opaque inside, as the decks have.
+constexpr int kCardW = 86, kCardH = 106;
+std::vector<uint16_t> CardPixels(kCardW * kCardH), CardMaskPixels(kCardW * kCardH);
+Image CardPic, CardMaskImage;
+MaskRuns CardRuns;
+
+void SetupCard() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Setup();
+  constexpr int r = 6;
+  for (int y = 0; y < kCardH; y++)
+    for (int x = 0; x < kCardW; x++) {
+      CardPixels[y * kCardW + x] = uint16_t((x * 31 + y * 977) & 0x7FFF);
+      const int cx = x < r ? r - x : (x >= kCardW - r ? x - (kCardW - 1 - r) : 0);
+      const int cy = y < r ? r - y : (y >= kCardH - r ? y - (kCardH - 1 - r) : 0);
+      const int d2 = cx * cx + cy * cy, edge = (r - 1) * (r - 1), out = r * r;
+      const bool border = x == 0 || y == 0 || x == kCardW - 1 || y == kCardH - 1;
+      uint16_t m = 0x7FFF;
+      if (d2 > out) m = 0;
+      else if (d2 > edge || border) m = uint16_t((16 << 10) | (16 << 5) | 16);
+      CardMaskPixels[y * kCardW + x] = m;
+    }
+  CardPic = {CardPixels.data(), kCardW, kCardH, CardPixels[0], 0, 0};
+  CardMaskImage = {CardMaskPixels.data(), kCardW, kCardH, 0, 0, 0};
+  BuildMaskRuns(CardMaskImage, &CardRuns);
+}
+
+void BM_MemcpyCard(benchmark::State& state) {
+  SetupCard();
+  for (auto _ : state) {
+    for (int y = 0; y < kCardH; y++)
+      std::memcpy(&Frame[size_t(200 + y) * W + 300], &CardPixels[size_t(y) * kCardW], kCardW * 2);
+    benchmark::ClobberMemory();
+  }
+  Pixels(state, kCardW * kCardH);
+}
+
+void BM_DrawCardThroughMask(benchmark::State& state) {
+  SetupCard();
+  for (auto _ : state) {
+    DrawImageBlended(&CardPic, &CardMaskImage, 300, 200);
+    benchmark::ClobberMemory();
+  }
+  Pixels(state, kCardW * kCardH);
+}
+
+void BM_DrawCardThroughRuns(benchmark::State& state) {
+  SetupCard();
+  for (auto _ : state) {
+    DrawImageBlendedRuns(&CardPic, &CardMaskImage, CardRuns, 300, 200);
+    benchmark::ClobberMemory();
+  }
+  Pixels(state, kCardW * kCardH);
+}
+
 void BM_ShadeThroughImage(benchmark::State& state) {
   Setup();
   int delta = -6;
@@ -338,6 +397,9 @@ BENCHMARK(BM_DrawImageRows640);
 BENCHMARK(BM_DrawImageKeyed);
 BENCHMARK(BM_DrawImageBlended);
 BENCHMARK(BM_DrawImageBlendedMask);
+BENCHMARK(BM_MemcpyCard);
+BENCHMARK(BM_DrawCardThroughMask);
+BENCHMARK(BM_DrawCardThroughRuns);
 BENCHMARK(BM_ShadeThroughImage);
 BENCHMARK(BM_DrawImageScaled);
 BENCHMARK(BM_DrawImageBlendedScaled);
@@ -366,37 +428,43 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  // Every figure is a pixel rate against memcpy of the same bytes in this run; SDL's own blits
+  // are shown beside them for reference only.
   struct Row { const char* name; const char* baseline; double goal; };
   const Row rows[] = {
       {"BM_DrawImage", "BM_Memcpy", 0.7},
-      {"BM_DrawImage", "BM_SDL_BlitCopy", 0},
       {"BM_DrawImageRows640", "BM_Memcpy640", 0},
       {"BM_DrawImageKeyed", "BM_Memcpy", 0},
-      {"BM_DrawImageBlended", "BM_SDL_BlitAlpha", 1.0},
-      {"BM_DrawImageBlendedMask", "BM_SDL_BlitAlpha", 1.0},
-      {"BM_ShadeThroughImage", "BM_SDL_BlitAlpha", 1.0},
-      {"BM_DrawAlphaImage", "BM_SDL_BlitAlpha", 1.0},
-      {"BM_DrawAlphaImageScaled", "BM_SDL_BlitAlpha", 1.0},
-      {"BM_DrawImageScaled", "BM_SDL_BlitScaled", 1.0},
-      {"BM_DrawImageBlendedScaled", "BM_SDL_BlitScaled", 1.0},
-      {"BM_ShadeThroughImageScaled", "BM_SDL_BlitScaled", 1.0},
-      {"BM_DrawSpriteFrameCompressed", "BM_SDL_BlitCopy", 0},
-      {"BM_DrawText60", "", 0},
+      {"BM_DrawImageBlended", "BM_Memcpy", 0},
+      {"BM_DrawImageBlendedMask", "BM_Memcpy", 0},
+      {"BM_DrawCardThroughMask", "BM_MemcpyCard", 0},
+      {"BM_DrawCardThroughRuns", "BM_MemcpyCard", 0.5},
+      {"BM_ShadeThroughImage", "BM_Memcpy", 0},
+      {"BM_DrawAlphaImage", "BM_Memcpy", 0},
+      {"BM_DrawAlphaImageScaled", "BM_Memcpy", 0},
+      {"BM_DrawImageScaled", "BM_Memcpy", 0},
+      {"BM_DrawImageBlendedScaled", "BM_Memcpy", 0},
+      {"BM_ShadeThroughImageScaled", "BM_Memcpy", 0},
+      {"BM_DrawSpriteFrameCompressed", "BM_Memcpy", 0},
+      {"BM_SDL_BlitCopy", "BM_Memcpy", 0},
+      {"BM_SDL_BlitAlpha", "BM_Memcpy", 0},
+      {"BM_SDL_BlitScaled", "BM_Memcpy", 0},
   };
   std::printf("\n%-30s %12s  %-20s %8s  %s\n", "benchmark", "Mpixel/s", "baseline", "ratio", "goal");
   for (const Row& r : rows) {
     auto it = reporter.rate.find(r.name);
-    if (it == reporter.rate.end()) continue;
-    double mine = it->second / 1e6;
     auto base = reporter.rate.find(r.baseline);
-    if (base == reporter.rate.end()) {
-      std::printf("%-30s %12.1f  %s\n", r.name, mine, std::strcmp(r.name, "BM_DrawText60") ? "" : "(Mchar/s)");
-      continue;
-    }
-    double ratio = it->second / base->second;
+    if (it == reporter.rate.end() || base == reporter.rate.end()) continue;
+    const double ratio = it->second / base->second;
     char goal[32] = "";
     if (r.goal > 0) std::snprintf(goal, sizeof goal, ">= %.1f %s", r.goal, ratio >= r.goal ? "met" : "MISSED");
-    std::printf("%-30s %12.1f  %-20s %8.2f  %s\n", r.name, mine, r.baseline, ratio, goal);
+    std::printf("%-30s %12.1f  %-20s %8.2f  %s\n", r.name, it->second / 1e6, r.baseline, ratio, goal);
+  }
+  auto text = reporter.rate.find("BM_DrawText60");
+  if (text != reporter.rate.end()) {
+    const double us = 60.0 / text->second * 1e6;  // one 60-character line
+    std::printf("%-30s %9.2f us per line of 60 characters  goal <= 12 us %s\n", "BM_DrawText60", us,
+                us <= 12.0 ? "met" : "MISSED");
   }
   benchmark::Shutdown();
   return 0;

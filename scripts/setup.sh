@@ -29,6 +29,8 @@ WEB_TOOLS="emscripten nodejs chromium"
 command -v npm >/dev/null || WEB_TOOLS="$WEB_TOOLS npm"
 WEB_PACKAGES="$PLAY_PACKAGES $WEB_TOOLS"
 TEST_PACKAGES="$TEST_PACKAGES $WEB_TOOLS"
+# The CPU-in-play measurement (scripts/cpu_in_play.sh) plays a Debian patience game beside Tavro.
+TEST_PACKAGES="$TEST_PACKAGES aisleriot"
 
 MODE="${1:-play}"
 case "$MODE" in play|test|package|windows|web) ;; *) echo "usage: bash scripts/setup.sh play|test|package|windows|web" >&2; exit 2 ;; esac

@@ -37,12 +37,19 @@ extern Image& CardTransMirror;
 void LoadDeck(int deck);
 // Frees every image of the 60-record table and clears each record.
 void ReleaseDeck();
+// Finds the runs of the four card masks (outline and translucency, both mirrors) for DrawCard;
+// LoadDeck calls it once the masks are loaded.
+void FindCardMaskRuns();
 // Draws `card` centred on (x, y) into the Screen: the mirrored back when bit 31 is set, else its
 // face (ids outside 0..53 draw nothing). shadow 1 shades at (left - 1, top + 1); shadow 2 or
 // more shades W x (H + shadow) at (left - 1, top - 2) when lifted, (left - 3, top) when not, and
 // then draws no card. lift < 0 draws flat through the translucency mask (the outline mask when the
 // deck has none); lift >= 0 draws through the outline mask at (left + 2 lift, top - 2 lift).
 void DrawCard(Card card, int x, int y, int lift, int shadow);
+// DrawCard, leaving out the pixels that `cover`, drawn next at (coverX, coverY) with lift
+// coverLift >= 0 and shadow below 2 (so through the outline mask), overwrites with opaque
+// pixels; the frame comes out the same as drawing both in full.
+void DrawCardUnder(Card card, int x, int y, int lift, int shadow, Card cover, int coverX, int coverY, int coverLift);
 // Shuffles DeckOrder[0 .. count-1] in place with NextRandom; a count other than the previous
 // call's first resets those entries to 0, 1, .. count-1. Counts outside 1..54 do nothing.
 void ShuffleCards(int count);

@@ -177,5 +177,6 @@ void LoadDeck(int deck) {
   BuildMirror(CardBack, CardBackMirror);
   BuildMirror(CardAlpha, CardAlphaMirror);
   BuildMirror(CardTrans, CardTransMirror);
+  FindCardMaskRuns();
   RestoreDrawTarget();
 }

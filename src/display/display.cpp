@@ -144,8 +144,9 @@ void PresentFrame() {
 }
 
 void RestoreDisplay() {
-  if (Display.mode == DisplayMode::FullScreen) PlatformRestoreSurfaces();
-  else if (Display.mode == DisplayMode::Windowed) PlatformBlitWindowed();
+  if (Display.mode == DisplayMode::None) return;
+  PlatformRestoreSurfaces();
+  if (Display.mode == DisplayMode::Windowed) PlatformBlitWindowed();
 }
 
 void ReleaseDisplay() {

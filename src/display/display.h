@@ -24,6 +24,9 @@ void OpenFrameDisplay();
 uint16_t* GetFrame(int* width, int* height);
 // Sets every byte of the frame to 0 (nothing when no display is open).
 void ClearFrame();
+// Milliseconds per frame of the screens that wait on the player (options panel, pickers, track
+// chooser, name entry): the games' own frame, so a static screen costs no more than play.
+constexpr uint32_t kModalFrameMs = 33;
 // Draws the cursor (and the timer display under -T) into the frame, then shows it.
 void PresentFrame();
 // Releases whichever path is open; the frame pointer and the size fields become empty.

@@ -17,6 +17,7 @@
 #include "shell/app.h"
 #include "shell/blocks.h"
 #include "shell/input.h"
+#include "shell/ticks.h"
 #include "sound/channels.h"
 #include "sound/effects.h"
 
@@ -38,6 +39,10 @@ void PlaceCentred(const Image& background) {
 }
 
 void RunModalFrameTail() {
+  // Paced like the games' frames: a static panel needs no more presents than a game does.
+  static uint32_t previous = 0;
+  WaitUntilElapsed(previous, kModalFrameMs);
+  previous = TickCount();
   PresentFrame();
   PumpMessages();
   SoundUpdate();

@@ -223,7 +223,7 @@ void OfferHighScore(int table, int score) {
     SoundUpdate();
     PumpMessages();
     if (WasKeyPressed(VK_ESCAPE) || WasKeyPressed(VK_ENTER)) done = true;
-    WaitUntilElapsed(passStart, 16);
+    WaitUntilElapsed(passStart, kModalFrameMs);
   }
 
   t[n].initial1 = initials[0];

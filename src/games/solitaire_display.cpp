@@ -94,7 +94,13 @@ void DrawSolitaire() {
     const int x = 100 + 100 * k;
     const int n = FoundationCount[k];
     if (n > 0) PileShade(x - 49 - n / 2, 45 + n / 8, 90 + n / 2, 110 + n / 8, -3);
-    for (int i = 0; i < n; ++i) DrawCard(Foundations[k][i], x + i / 16, 100 - i / 16, i / 4, 0);
+    for (int i = 0; i < n; ++i) {
+      if (i + 1 < n)  // the next card hides most of this one
+        DrawCardUnder(Foundations[k][i], x + i / 16, 100 - i / 16, i / 4, 0, Foundations[k][i + 1], x + (i + 1) / 16,
+                      100 - (i + 1) / 16, (i + 1) / 4);
+      else
+        DrawCard(Foundations[k][i], x + i / 16, 100 - i / 16, i / 4, 0);
+    }
   }
 
   // Columns, fanned downwards 16 pixels per card.
@@ -103,13 +109,25 @@ void DrawSolitaire() {
     const int n = TableauCount[k];
     if (n >= 2) DrawCard(Tableau[k][0], x, 260, 0, 16 * n - 16);
     const int shadow = k < 2 ? 1 : 0;
-    for (int i = 0; i < n; ++i) DrawCard(Tableau[k][i], x, 260 + 16 * i, i / 4, shadow);
+    for (int i = 0; i < n; ++i) {
+      if (i + 1 < n)  // the next card hides all but this one's top
+        DrawCardUnder(Tableau[k][i], x, 260 + 16 * i, i / 4, shadow, Tableau[k][i + 1], x, 260 + 16 * (i + 1),
+                      (i + 1) / 4);
+      else
+        DrawCard(Tableau[k][i], x, 260 + 16 * i, i / 4, shadow);
+    }
     ColumnExtent[k] = 16 * n + 110;
   }
 
   // Stock.
   if (Stock.count > 0) PileShadow(203, H - 135, Stock.count);
-  for (int i = 0; i < Stock.count; ++i) DrawCard(Stock.cards[i], 252 + i / 16, H - 80 - i / 16, i / 4, 0);
+  for (int i = 0; i < Stock.count; ++i) {
+    if (i + 1 < Stock.count)
+      DrawCardUnder(Stock.cards[i], 252 + i / 16, H - 80 - i / 16, i / 4, 0, Stock.cards[i + 1], 252 + (i + 1) / 16,
+                    H - 80 - (i + 1) / 16, (i + 1) / 4);
+    else
+      DrawCard(Stock.cards[i], 252 + i / 16, H - 80 - i / 16, i / 4, 0);
+  }
 
   // Waste: the last DrawCount cards fanned to the lower right.
   const int n = Waste.count;

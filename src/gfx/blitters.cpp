@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gfx/mask_runs.h"
 #include "gfx/row_clones.h"
 #include "gfx/screen.h"
 
@@ -190,6 +191,63 @@ void DrawImageBlended(Image* image, const Image* mask, int x, int y) {
     BlendRowMask(dst, src, msk, s.cols);
 }
 
+void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs, int x, int y, const MaskRuns* cover,
+                          int coverDx, int coverDy) {
+  if (!MaskRunsFit(runs, mask)) {
+    DrawImageBlended(image, mask, x, y);
+    return;
+  }
+  if (!image) return;
+  image->lastX = x;
+  image->lastY = y;
+  int w, h;
+  Span s;
+  if (!Drawable(image) || !MaskOverlap(image, mask, &w, &h) || !ClipToScreen(x, y, w, h, &s)) return;
+  const int c0 = s.sx, c1 = s.sx + s.cols;
+  for (int r = 0; r < s.rows; r++) {
+    const int sy = s.sy + r;
+    const MaskRowRuns& row = runs.rows[size_t(sy)];
+    const uint16_t* src = image->pixels + size_t(sy) * image->width;
+    const uint16_t* msk = mask->pixels + size_t(sy) * mask->width;
+    uint16_t* dst = Screen.blitTarget + size_t(s.dy + r) * Screen.width + (s.dx - s.sx);
+    // The columns a later opaque copy through `cover` overwrites: left out.
+    int hole0 = 0, hole1 = 0;
+    const int coverRow = sy - coverDy;
+    if (cover && coverRow >= 0 && coverRow < cover->height) {
+      const MaskRowRuns& c = cover->rows[size_t(coverRow)];
+      hole0 = c.copyLeft + coverDx;
+      hole1 = c.copyRight + coverDx;
+    }
+    auto span = [&](int a, int b, bool copy) {
+      if (a >= b) return;
+      if (copy) {
+        std::memcpy(dst + a, src + a, size_t(b - a) * 2);
+      } else if (b - a <= 4) {  // a card's edge: a few pixels, no call
+        for (int i = a; i < b; i++)
+          if (msk[i]) dst[i] = msk[i] >= 0x7FFE ? src[i] : MaskBlend(dst[i], src[i], msk[i]);
+      } else {
+        BlendRowMask(dst + a, src + a, msk + a, b - a);
+      }
+    };
+    // One part of the row cut to the clipped columns and around the hole.
+    auto part = [&](int a, int b, bool copy) {
+      a = a < c0 ? c0 : a;
+      b = b > c1 ? c1 : b;
+      if (hole0 < hole1 && a < hole1 && b > hole0) {
+        span(a, hole0 < b ? hole0 : b, copy);
+        span(hole1 > a ? hole1 : a, b, copy);
+      } else {
+        span(a, b, copy);
+      }
+    };
+    // [left, copyLeft) blended, [copyLeft, copyRight) copied, [copyRight, right) blended;
+    // BlendRowMask leaves pixels under a 0 mask alone.
+    part(row.left, row.copyLeft, false);
+    part(row.copyLeft, row.copyRight, true);
+    part(row.copyRight, row.right, false);
+  }
+}
+
 void ShadeThroughImage(const Image* image, int x, int y, int delta) {
   Span s;
   if (!Drawable(image) || !ClipToScreen(x, y, image->width, image->height, &s)) return;
@@ -213,6 +271,17 @@ TAVRO_ROW_CLONES void GatherRow(uint16_t* __restrict out, const uint16_t* __rest
 // calls row(dst, gathered, gatheredMask, count).
 template <class RowFn>
 void ForScaledRows(const ScaledSpan& s, const Image* image, const Image* mask, RowFn row) {
+  if (s.stepX == 256) {  // stretched in height only: the sampled columns are the source's own
+    const uint32_t sx = s.fx0 >> 8;
+    uint32_t fy = s.fy0;
+    uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+    for (int r = 0; r < s.rows; r++, fy += s.stepY, dst += Screen.width) {
+      const size_t sourceRow = fy >> 8;
+      row(dst, image->pixels + sourceRow * image->width + sx,
+          mask ? mask->pixels + sourceRow * mask->width + sx : nullptr, s.cols);
+    }
+    return;
+  }
   uint32_t columns[kRowChunk];
   uint16_t gathered[kRowChunk], gatheredMask[kRowChunk];
   for (int c0 = 0; c0 < s.cols; c0 += kRowChunk) {

@@ -23,6 +23,15 @@ void DrawImageKeyed(Image* image, int x, int y);
 // source); without a mask a 50 % average where black and key pixels stay transparent. A mask of
 // another size limits the drawing to the overlap of both.
 void DrawImageBlended(Image* image, const Image* mask, int x, int y);
+struct MaskRuns;
+// DrawImageBlended through the runs found for `mask` (BuildMaskRuns): transparent ends skipped,
+// the opaque run copied, only the rest blended; the same pixels. With `cover`, the pixels that
+// a later opaque copy will overwrite are left out: the copied runs of `cover` placed at
+// (coverDx, coverDy) from the image's top-left (an image drawn next through the mask of those
+// runs, unclipped but by the screen). Runs that do not fit the mask (MaskRunsFit) fall back
+// to DrawImageBlended, which draws everything.
+void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs, int x, int y,
+                          const MaskRuns* cover = nullptr, int coverDx = 0, int coverDy = 0);
 // Adds delta to each channel (limited to 0..31) of the Screen pixels under the image's non-key pixels.
 void ShadeThroughImage(const Image* image, int x, int y, int delta);
 // The same with the image stretched to the target size; at the image's own size exactly the unscaled form.

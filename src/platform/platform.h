@@ -147,17 +147,20 @@ bool PlatformOpenFullScreen(int width, int height, int bitsPerPixel);
 PlatformPixelFormat PlatformFullScreenFormat();
 // Locks the back surface: pixel pointer and row pitch in bytes. False while it cannot be locked.
 bool PlatformLockBackSurface(uint16_t** pixels, int* pitch);
-// Unlocks the back surface and shows it (does not wait for the display).
+// Unlocks the back surface and shows it: what changed since the last flip, as for
+// PlatformBlitWindowed (does not wait for the display).
 void PlatformUnlockAndFlip();
 // Colour-fills the whole full-screen surface and shows it.
 void PlatformFillFullScreen(uint16_t colour);
-// Restores lost full-screen surface memory (no-op when nothing was lost).
+// Restores lost full-screen surface memory (no-op when nothing was lost) and makes the next
+// present of either path send the whole frame.
 void PlatformRestoreSurfaces();
 void PlatformCloseFullScreen();
 // Opens the windowed path: a top-down RGB555 frame of width x height owned by the platform.
 // Returns its zeroed pixels, or null on failure.
 uint16_t* PlatformOpenWindowedFrame(int width, int height);
-// Copies the windowed frame into the window at (0, 0), unscaled.
+// Shows the windowed frame in the window: what changed since the last present (the whole
+// frame after an expose, a resize, a return to the foreground or a mode change).
 void PlatformBlitWindowed();
 void PlatformCloseWindowedFrame();
 // Ends one present: waits for the display refresh where offered (or keeps presents at least a

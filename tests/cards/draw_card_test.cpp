@@ -1,5 +1,6 @@
 // Drawing one card: shadow placement and size, lift offsets, flat cards, the mirrored back.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 #include "cards/cards.h"
@@ -104,4 +105,54 @@ TEST_F(DeckTest, DrawCardFlatCardsOfADeckWithoutTranslucencyUseTheOutline) {
   Frame g;
   DrawCard(CardFaceDown, 60, 60, -1, 0);
   ExpectFrame(g, CardBackMirror, CardAlphaMirror, &card, nullptr, CardAlpha);
+}
+
+// A card drawn under the next one leaves out what the next one's opaque pixels overwrite, and
+// the frame comes out as drawing both in full: covers at the same place, fanned down a column,
+// stepped by a lift, face down, shadowed, off the screen's edge, and a flat cover (not left out).
+TEST_F(DeckTest, DrawCardUnderGivesTheSameFrameAsBothCardsInFull) {
+  Fonts();
+  Deck(1, 0x3A5C, "\"p\"\n\"c\"\n");
+  // An outline with rounded corners and a ring of half-opaque edge pixels.
+  std::vector<uint16_t> alpha(size_t(kBaseW) * kBaseH, kOpaque);
+  for (int y = 0; y < kBaseH; ++y)
+    for (int x = 0; x < kBaseW; ++x) {
+      const int ex = std::min(x, kBaseW - 1 - x), ey = std::min(y, kBaseH - 1 - y);
+      if (ex + ey < 3) alpha[size_t(y) * kBaseW + x] = 0;
+      else if (ex == 0 || ey == 0 || ex + ey < 5) alpha[size_t(y) * kBaseW + x] = uint16_t(0x3DEF + x);
+    }
+  PictureOf(DeckFolder(1, "cardalfa.tga"), kBaseW, kBaseH, alpha);
+  LoadDeck(1);
+  const Card down = Card(3 | CardFaceDown);
+  const struct { const char* what; Card a; int x, y, lift, shadow; Card b; int bx, by, blift; } cases[] = {
+      {"same place", 5, 60, 60, 0, 0, 6, 60, 60, 0},
+      {"a column step", 5, 60, 40, 0, 1, 7, 60, 56, 0},
+      {"a lift step", 5, 60, 40, 0, 0, 8, 60, 56, 1},
+      {"face down under face up", down, 60, 40, 1, 0, 9, 61, 40, 1},
+      {"face up under face down", 9, 60, 40, 0, 0, down, 60, 56, 0},
+      {"cut by the screen", 5, 8, 110, 0, 1, 6, 8, 118, 0},
+      {"a flat cover", 5, 60, 60, 0, 0, 6, 60, 60, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto ground = [](Frame& f) {
+      for (size_t i = 0; i < f.px.size(); ++i) f.px[i] = uint16_t(i * 131 % 0x7FFF);
+    };
+    Frame full;
+    ground(full);
+    DrawCard(c.a, c.x, c.y, c.lift, c.shadow);
+    DrawCard(c.b, c.bx, c.by, c.blift, 0);
+    const std::vector<uint16_t> expected = full.px;
+    Frame under;
+    ground(under);
+    DrawCardUnder(c.a, c.x, c.y, c.lift, c.shadow, c.b, c.bx, c.by, c.blift);
+    const std::vector<uint16_t> alone = under.px;
+    DrawCard(c.b, c.bx, c.by, c.blift, 0);
+    EXPECT_EQ(under.px, expected);
+    Frame first;
+    ground(first);
+    DrawCard(c.a, c.x, c.y, c.lift, c.shadow);
+    // Something was left out, except under a flat cover.
+    EXPECT_EQ(alone != first.px, c.blift >= 0);
+  }
 }

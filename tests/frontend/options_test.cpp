@@ -9,12 +9,14 @@
 
 #include "display/cursors.h"
 #include "frontend/options.h"
+#include "frontend/pickers.h"
 #include "games/high_scores.h"
 #include "games/solitaire.h"
 #include "games/tavro.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "platform/headless/headless.h"
+#include "platform/platform.h"
 #include "shell/app.h"
 #include "shell/data_files.h"
 #include "sound/effects.h"
@@ -238,6 +240,26 @@ TEST_F(Overlay, CursorChooserOffersTheTwoOtherSets) {
     Script(Click(2, 268, c.clickY) + Key(6, 27));
     OptionsOverlay();
     EXPECT_EQ(CursorSetIndex, c.chosen) << c.current << " " << c.clickY;
+  }
+}
+
+// A static panel or picker presents at the games' frame rate, not as fast as presents allow.
+TEST_F(Overlay, ModalScreensPresentAtMostThirtyThreeTimesASecond) {
+  const struct { const char* what; std::function<void()> run; } cases[] = {
+      {"options panel", [] { OptionsOpen = 1; PanelCallback = TavroPanel; OptionsOverlay(); }},
+      {"deck picker", [] { DeckPicker(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int base = HeadlessFrameCount();
+    Script(Key(400, 27));
+    const uint32_t start = PlatformTicks();
+    c.run();
+    const int64_t frames = HeadlessFrameCount() - base;
+    const int64_t elapsed = PlatformTicks() - start;
+    ASSERT_GE(frames, 400);
+    // at most about 300 presents in 10 s of virtual time
+    EXPECT_LE((frames - 1) * 10000, elapsed * 305) << frames << " presents in " << elapsed << " ms";
   }
 }
 

@@ -1,9 +1,11 @@
 // Blitter tests: clipping, keyed and blended copies, shading, scaled sampling, clip rectangle, draw target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "gfx/blitters.h"
+#include "gfx/mask_runs.h"
 #include "gfx/screen.h"
 
 namespace {
@@ -126,6 +128,41 @@ TEST(Blitters, BlendedWithSmallerMaskDrawsOnlyTheOverlap) {
   EXPECT_EQ(g.at(1, 1), RGB(9, 9, 9));
   EXPECT_EQ(g.at(2, 1), 0x0001);
   EXPECT_EQ(g.at(1, 2), 0x0001);
+}
+
+// A card-like mask: transparent corners, opaque middle, edge values between, a mask smaller
+// than the image; runs give the pixels of the plain masked draw wherever it is clipped.
+TEST(Blitters, BlendedThroughMaskRunsMatchesThePlainMaskedDraw) {
+  constexpr int kW = 12, kH = 9;
+  std::vector<uint16_t> m;
+  for (int y = 0; y < kH - 1; y++)
+    for (int x = 0; x < kW - 2; x++) {
+      const int edge = std::min({x, y, kW - 3 - x, kH - 2 - y});
+      m.push_back(edge == 0 ? 0 : edge == 1 ? RGB(9 + x, 20, 3 * y) : (x == 5 && y == 4 ? 0x7FFE : 0x7FFF));
+    }
+  TestImage mask(kW - 2, kH - 1, m);
+  TestImage image = TestImage::Numbered(kW, kH);
+  MaskRuns runs;
+  BuildMaskRuns(mask.image, &runs);
+  const struct { int x, y; } places[] = {{4, 3}, {-5, 2}, {14, -3}, {-2, 8}, {19, 12}, {30, 30}};
+  for (auto p : places) {
+    SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+    Frame plain(24, 16, RGB(3, 17, 29));
+    DrawImageBlended(&image.image, &mask.image, p.x, p.y);
+    const std::vector<uint16_t> expected = plain.pixels;
+    Frame viaRuns(24, 16, RGB(3, 17, 29));
+    DrawImageBlendedRuns(&image.image, &mask.image, runs, p.x, p.y);
+    EXPECT_EQ(viaRuns.pixels, expected);
+    EXPECT_EQ(image.image.lastX, p.x);
+  }
+  // Runs of another mask are not used: the plain draw decides.
+  TestImage other(kW - 2, kH - 1, std::vector<uint16_t>((kW - 2) * (kH - 1), 0x7FFF));
+  Frame plain(24, 16, 1);
+  DrawImageBlended(&image.image, &other.image, 2, 2);
+  const std::vector<uint16_t> expected = plain.pixels;
+  Frame viaRuns(24, 16, 1);
+  DrawImageBlendedRuns(&image.image, &other.image, runs, 2, 2);
+  EXPECT_EQ(viaRuns.pixels, expected);
 }
 
 TEST(Blitters, ShadeAddsDeltaUnderNonKeyPixels) {

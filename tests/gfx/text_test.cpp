@@ -273,6 +273,41 @@ TEST_F(Text, ShadowIsDrawnJustBeforeEachGlyph) {
   EXPECT_EQ(At(3, 15), quarter);
 }
 
+// A line is drawn in one pass per row; its pixels are those of drawing it one glyph at a time.
+TEST_F(Text, ALineDrawsTheSamePixelsAsItsGlyphsOneByOne) {
+  FontImageSpec spec;
+  spec.glyphWidths = TellingWidths();
+  LoadTestFont(0, spec);
+  const struct { const char* what; int shadow, dx, dy, blend, red; int x, y; } cases[] = {
+      {"plain", 0, 0, 0, 0, 256, 10, 30},
+      {"shadow below right", 1, 2, 1, 0, 256, 10, 30},
+      {"shadow one left, one up", 1, -1, -1, 0, 256, 10, 30},
+      {"blended and tinted", 1, 1, 1, 1, 180, 10, 30},
+      {"cut by the left and top edges", 1, 1, 1, 0, 256, -9, 3},
+      {"cut by the right edge", 1, 1, 1, 1, 256, 170, 30},
+  };
+  const char* line = "AB?x AAB Bq";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto setUp = [&] {
+      for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint16_t(i * 37 % 0x7FFF);
+      SetFont(0, c.red, 256, 256);
+      SetTextBlend(c.blend);
+      SetTextShadow(c.shadow, c.dx, c.dy);
+    };
+    setUp();
+    DrawText(line, c.x, c.y);
+    const std::vector<uint16_t> whole = frame;
+    setUp();
+    int x = c.x;
+    for (const char* p = line; *p; ++p) {
+      const char one[2] = {*p, 0};
+      x += DrawText(one, x, c.y);
+    }
+    EXPECT_EQ(whole, frame);
+  }
+}
+
 TEST_F(Text, ClippedTextStaysInsideClipRect) {
   FontImageSpec spec;
   spec.glyphWidths = TellingWidths();

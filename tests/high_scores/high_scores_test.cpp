@@ -11,6 +11,7 @@
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "platform/headless/headless.h"
+#include "platform/platform.h"
 #include "support/modal_screen.h"
 
 namespace {
@@ -218,6 +219,17 @@ TEST_F(HighScores, NameEntryRestoresTheScreenItCameFrom) {
   EXPECT_EQ(std::vector<uint16_t>(Screen.blitTarget, Screen.blitTarget + Screen.width * Screen.height), before);
   // The panel was on screen while the entry ran.
   EXPECT_NE(HeadlessLastFrame().pixels, before);
+}
+
+TEST_F(HighScores, NameEntryPresentsAtTheGamesFrameRate) {
+  const int base = HeadlessFrameCount();
+  const uint32_t start = PlatformTicks();
+  Script(Key(300, 13));
+  OfferHighScore(1, 5000);
+  const int64_t frames = HeadlessFrameCount() - base;
+  const int64_t elapsed = PlatformTicks() - start;
+  ASSERT_GE(frames, 300);
+  EXPECT_LE((frames - 1) * 10000, elapsed * 305) << frames << " presents in " << elapsed << " ms";
 }
 
 TEST_F(HighScores, StoredInitialsDrawOnlyCapitalLetters) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/wiring.h"
+#include "display/display.h"
 #include "shell/app.h"
 #include "support/game_fixture.h"
 #include "support/sound_fixtures.h"
@@ -70,7 +71,7 @@ TEST_F(ProgramSound, ThemeAndAmbienceNeverStopAndTheMenuEffectSoundsAtOnce) {
   EXPECT_EXIT(Run("@frame 40 key 27 down\n@frame 41 key 27 up\n@frame 110 close\n"), ::testing::ExitedWithCode(1), "");
   SetEnv("TAVRO_AUDIO_CAPTURE", nullptr);
   const std::vector<int16_t> heard = ReadCapture("capture.wav");
-  ASSERT_GT(heard.size(), 22050u * 2);  // 40 frames at 16 ms and 70 at 33 ms: about 3 s
+  ASSERT_GT(heard.size(), 22050u * 2);  // 110 frames at 33 ms (the overlay is paced as play): about 3.6 s
 
   const size_t window = 2205;  // 100 ms
   std::string effect;
@@ -87,7 +88,7 @@ TEST_F(ProgramSound, ThemeAndAmbienceNeverStopAndTheMenuEffectSoundsAtOnce) {
   const size_t second = effect.find("E", effect.find('.'));
   ASSERT_NE(second, std::string::npos) << effect;
   EXPECT_EQ(effect.find('E', effect.find('.', second)), std::string::npos) << effect;
-  EXPECT_NEAR(second * 0.1, 40 * 0.016, 0.15) << effect;
+  EXPECT_NEAR(second * 0.1, 40 * kModalFrameMs / 1000.0, 0.15) << effect;
 }
 
 }  // namespace

@@ -3,27 +3,37 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include "platform/message_queue.h"
 #include <vector>
 
+#include "platform/frame_bands.h"
+#include "platform/frame_scaler.h"
+#include "platform/letterbox.h"
+#include "platform/message_queue.h"
 #include "platform/platform.h"
 
 namespace {
 
+// Both display paths draw into the window surface in software: each present compares the
+// frame with the last one shown in bands, converts (and scales) only the changed rectangles
+// and sends those. The full-screen back surface holds RGB555 as the windowed frame does, so
+// the one conversion is the table lookup on the way into the window.
 struct SdlState {
   bool video = false;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  bool vsync = false;
   WindowKind kind = WindowKind::Bordered;
-  int clientW = 0, clientH = 0;
+  int askedW = 0, askedH = 0;  // the client size the program asked for
   MessageQueue queue;
   bool keys[256] = {};
   // display
-  SDL_Texture* texture = nullptr;  // what the next present shows
   bool fullOpen = false;
   int frameW = 0, frameH = 0;
-  std::vector<uint16_t> windowed;
+  std::vector<uint16_t> back;      // full screen: the back surface (RGB555)
+  std::vector<uint16_t> windowed;  // windowed: the frame (RGB555)
+  FrameBands bands;
+  FrameScaler scaler;
+  bool scalerReady = false;        // false after a resize or a mode change
+  FrameView view{0, 0, 0, 0, 0, 0};  // where the frame lands in the client area
+  SDL_Surface* shadow = nullptr;   // 32-bit staging for window surfaces of other depths
   uint32_t lastPresent = 0;
   bool anyPresent = false;
 };
@@ -65,13 +75,23 @@ void Translate(const SDL_Event& e) {
     case SDL_QUIT: Push(MessageKind::Close); break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) Push(MessageKind::Close);
-      else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Push(MessageKind::Paint);
-      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+      else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        g.bands.Invalidate();
+        Push(MessageKind::Paint);
+      } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        g.scalerReady = false;
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        g.bands.Invalidate();
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         for (bool& k : g.keys) k = false;
+      }
       break;
-    case SDL_MOUSEMOTION:
-      Push(MessageKind::MouseMove, e.motion.x, e.motion.y, ButtonFlags(e.motion.state));
+    case SDL_MOUSEMOTION: {
+      int x = e.motion.x, y = e.motion.y;
+      if (g.view.width > 0) ClientToFrame(g.view, x, y, &x, &y);
+      Push(MessageKind::MouseMove, x, y, ButtonFlags(e.motion.state));
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -98,9 +118,81 @@ void Poll() {
   while (SDL_PollEvent(&e)) Translate(e);
 }
 
-void DestroyTexture() {
-  if (g.texture) SDL_DestroyTexture(g.texture);
-  g.texture = nullptr;
+void FreeShadow() {
+  if (g.shadow) SDL_FreeSurface(g.shadow);
+  g.shadow = nullptr;
+}
+
+// Opens a display path's frame of width x height: everything is sent at the next present.
+void StartFrame(int width, int height) {
+  g.frameW = width;
+  g.frameH = height;
+  g.bands.Reset(width, height);
+  g.scalerReady = false;
+}
+
+// Fits the scaler to the window surface's size and format; false when there is nothing to draw into.
+bool PrepareScaler(SDL_Surface* surface) {
+  if (g.scalerReady) return true;
+  FreeShadow();
+  const SDL_PixelFormat* f = surface->format;
+  SDL_Surface* into = surface;
+  if (f->BytesPerPixel != 2 && f->BytesPerPixel != 4) {
+    g.shadow = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!g.shadow) return false;
+    into = g.shadow;
+  }
+  const SDL_PixelFormat* t = into->format;
+  const TargetFormat target{t->BytesPerPixel, t->Rshift, t->Gshift, t->Bshift, t->Rloss, t->Gloss, t->Bloss};
+  // A window of the size asked for shows the frame unscaled from its top-left (a smaller
+  // window a part of it); full screen, a high-DPI start and a window the player resized
+  // show it scaled and letterboxed.
+  if (g.kind != WindowKind::FullScreen && surface->w == g.askedW && surface->h == g.askedH)
+    g.view = FrameView{0, 0, g.frameW, g.frameH, g.frameW, g.frameH};
+  else
+    g.view = LetterboxView(surface->w, surface->h, g.frameW, g.frameH);
+  g.scaler.Configure(FrameScaler::Source::Rgb555, target, g.view);
+  // The bars stay black: cleared once per size.
+  SDL_FillRect(surface, nullptr, 0);
+  if (g.shadow) SDL_FillRect(g.shadow, nullptr, 0);
+  g.bands.Invalidate();
+  g.scalerReady = true;
+  return true;
+}
+
+// Sends what changed in `frame` since the last present into the window.
+void Present(const uint16_t* frame) {
+  if (!g.window || !frame || g.frameW <= 0) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(g.window);
+  if (!surface || !PrepareScaler(surface)) return;
+  if (!g.bands.width() || g.view.width <= 0) return;
+  ChangedRect changed[FrameBands::kMaxRects];
+  const int n = g.bands.Compare(frame, g.frameW, changed);
+  if (n == 0) return;
+  SDL_Surface* into = g.shadow ? g.shadow : surface;
+  SDL_Rect rects[FrameBands::kMaxRects];
+  int sent = 0;
+  if (SDL_MUSTLOCK(into) && SDL_LockSurface(into) != 0) return;
+  for (int i = 0; i < n; ++i) {
+    ChangedRect t = g.scaler.TargetRect(changed[i]);
+    if (t.x + t.width > into->w) t.width = into->w - t.x;  // an unscaled frame wider than the window
+    if (t.y + t.height > into->h) t.height = into->h - t.y;
+    if (t.width <= 0 || t.height <= 0) continue;
+    g.scaler.Draw(frame, g.frameW, t, static_cast<uint8_t*>(into->pixels), into->pitch);
+    rects[sent++] = SDL_Rect{t.x, t.y, t.width, t.height};
+  }
+  if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
+  if (g.shadow)
+    for (int i = 0; i < sent; ++i) {
+      SDL_Rect r = rects[i];
+      SDL_BlitSurface(g.shadow, &r, surface, &r);
+    }
+  // A full present (first, after an expose or a resize) sends the bars as well.
+  if (n == 1 && changed[0].width == g.frameW && changed[0].height == g.frameH) {
+    SDL_UpdateWindowSurface(g.window);
+    return;
+  }
+  if (sent) SDL_UpdateWindowSurfaceRects(g.window, rects, sent);
 }
 
 }  // namespace
@@ -115,10 +207,8 @@ bool PlatformInit(int argc, char** argv) {
 void PlatformExit(int code) {
   std::fflush(stdout);
   std::fflush(stderr);
-  DestroyTexture();
-  if (g.renderer) SDL_DestroyRenderer(g.renderer);
+  FreeShadow();
   if (g.window) SDL_DestroyWindow(g.window);
-  g.renderer = nullptr;
   g.window = nullptr;
   SDL_Quit();
   std::exit(code);
@@ -129,8 +219,20 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
   uint32_t flags = SDL_WINDOW_SHOWN;
   if (kind == WindowKind::FullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (kind == WindowKind::Popup) flags |= SDL_WINDOW_BORDERLESS;
+  if (kind == WindowKind::Bordered) flags |= SDL_WINDOW_RESIZABLE;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = width, h = height;
   SDL_DisplayMode desktop;
+  if (kind != WindowKind::FullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    // On a high-DPI screen the window starts at the monitor's whole scale factor, while it fits.
+    float dpi = 0;
+    int factor = 1;
+    if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0 && dpi > 0) factor = static_cast<int>(dpi / 96.0f + 0.25f);
+    while (factor > 1 && (width * factor > desktop.w || height * factor > desktop.h)) --factor;
+    if (factor > 1) {
+      w = width * factor;
+      h = height * factor;
+    }
+  }
   if (kind == WindowKind::FullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
     // Created at the desktop's size too, so the window covers the screen even where no window
     // manager honours the full-screen request.
@@ -140,26 +242,23 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
     w = desktop.w;
     h = desktop.h;
   }
+  // The window surface is the system's own (X shared memory), never a texture that a GL
+  // renderer, often rasterised in software, draws again.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   g.window = SDL_CreateWindow(title, x, y, w, h, flags);
   if (!g.window) return false;
   g.kind = kind;
-  g.clientW = width;
-  g.clientH = height;
-  g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (g.renderer) g.vsync = true;
-  else g.renderer = SDL_CreateRenderer(g.window, -1, 0);
-  if (!g.renderer) g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
-  if (!g.renderer) {
+  g.askedW = width;
+  g.askedH = height;
+  // Mouse positions come back in frame pixels (see PrepareScaler for the view).
+  SDL_Surface* surface = SDL_GetWindowSurface(g.window);
+  if (!surface) {
     SDL_DestroyWindow(g.window);
     g.window = nullptr;
     return false;
   }
-  // Full screen shows the frame scaled, aspect kept, letterboxed; mouse positions come back in
-  // frame pixels. The windowed kinds are never scaled.
-  if (kind == WindowKind::FullScreen) SDL_RenderSetLogicalSize(g.renderer, width, height);
-  SDL_SetRenderDrawColor(g.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(g.renderer);
-  SDL_RenderPresent(g.renderer);
+  SDL_FillRect(surface, nullptr, 0);
+  SDL_UpdateWindowSurface(g.window);
   return true;
 }
 
@@ -214,98 +313,63 @@ void PlatformWaitUntil(uint32_t since, uint32_t ms) {
 }
 
 bool PlatformOpenFullScreen(int width, int height, int bitsPerPixel) {
-  if (!g.renderer || g.kind != WindowKind::FullScreen || bitsPerPixel != 16) return false;
-  DestroyTexture();
-  g.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
-  if (!g.texture) return false;
+  if (!g.window || g.kind != WindowKind::FullScreen || bitsPerPixel != 16 || width <= 0 || height <= 0) return false;
+  g.windowed.clear();
+  g.back.assign(static_cast<size_t>(width) * height, 0);
   g.fullOpen = true;
-  g.frameW = width;
-  g.frameH = height;
+  StartFrame(width, height);
   return true;
 }
 
-PlatformPixelFormat PlatformFullScreenFormat() {
-  PlatformPixelFormat f{0, 16, 0xF800, 0x07E0, 0x001F};
-  if (g.texture) {
-    uint32_t fmt = 0;
-    SDL_QueryTexture(g.texture, &fmt, nullptr, nullptr, nullptr);
-    int bpp = 0;
-    uint32_t alpha = 0;
-    if (SDL_PixelFormatEnumToMasks(fmt, &bpp, &f.redMask, &f.greenMask, &f.blueMask, &alpha))
-      f.bitsPerPixel = static_cast<uint32_t>(bpp);
-  }
-  return f;
-}
+// RGB555, so the display copies the frame unconverted and the present converts it once.
+PlatformPixelFormat PlatformFullScreenFormat() { return PlatformPixelFormat{0, 16, 0x7C00, 0x03E0, 0x001F}; }
 
 bool PlatformLockBackSurface(uint16_t** pixels, int* pitch) {
-  if (!g.fullOpen || !g.texture) return false;
-  void* p = nullptr;
-  if (SDL_LockTexture(g.texture, nullptr, &p, pitch) != 0) return false;
-  *pixels = static_cast<uint16_t*>(p);
+  if (!g.fullOpen) return false;
+  *pixels = g.back.data();
+  *pitch = g.frameW * 2;
   return true;
 }
 
 void PlatformUnlockAndFlip() {
-  if (g.fullOpen && g.texture) SDL_UnlockTexture(g.texture);
+  if (g.fullOpen) Present(g.back.data());
 }
 
 void PlatformFillFullScreen(uint16_t colour) {
-  uint16_t* p;
-  int pitch;
-  if (!PlatformLockBackSurface(&p, &pitch)) return;
-  for (int y = 0; y < g.frameH; ++y) {
-    auto* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(p) + static_cast<size_t>(y) * pitch);
-    for (int x = 0; x < g.frameW; ++x) row[x] = colour;
-  }
+  if (!g.fullOpen) return;
+  // The display's colour is RGB565; the surface holds RGB555.
+  const uint16_t v = static_cast<uint16_t>(((colour >> 11) << 10) | (((colour >> 6) & 31) << 5) | (colour & 31));
+  for (uint16_t& p : g.back) p = v;
   PlatformUnlockAndFlip();
 }
 
-void PlatformRestoreSurfaces() {}
+void PlatformRestoreSurfaces() { g.bands.Invalidate(); }
 
 void PlatformCloseFullScreen() {
-  DestroyTexture();
   g.fullOpen = false;
+  g.back.clear();
+  g.back.shrink_to_fit();
 }
 
 uint16_t* PlatformOpenWindowedFrame(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
-  DestroyTexture();
-  g.fullOpen = false;
-  g.frameW = width;
-  g.frameH = height;
+  PlatformCloseFullScreen();
   g.windowed.assign(static_cast<size_t>(width) * height, 0);
-  if (g.renderer)
-    g.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING, width, height);
+  StartFrame(width, height);
   return g.windowed.data();
 }
 
 void PlatformBlitWindowed() {
-  if (g.texture && !g.windowed.empty()) SDL_UpdateTexture(g.texture, nullptr, g.windowed.data(), g.frameW * 2);
+  if (!g.windowed.empty()) Present(g.windowed.data());
 }
 
 void PlatformCloseWindowedFrame() {
-  DestroyTexture();
   g.windowed.clear();
   g.windowed.shrink_to_fit();
 }
 
 void PlatformFinishPresent() {
-  if (g.renderer) {
-    SDL_RenderClear(g.renderer);
-    if (g.texture) {
-      if (g.kind == WindowKind::FullScreen) {
-        SDL_RenderCopy(g.renderer, g.texture, nullptr, nullptr);
-      } else {
-        // Unscaled: the client area shows the top-left part of the frame.
-        int w = g.clientW < g.frameW ? g.clientW : g.frameW;
-        int h = g.clientH < g.frameH ? g.clientH : g.frameH;
-        SDL_Rect r{0, 0, w, h};
-        SDL_RenderCopy(g.renderer, g.texture, &r, &r);
-      }
-    }
-    SDL_RenderPresent(g.renderer);
-  }
-  // Keep presents at least 8 ms apart where the display does not wait for its refresh.
+  // Keep presents at least 8 ms apart: a software present does not wait for the display.
   uint32_t now = SDL_GetTicks();
   if (g.anyPresent && now - g.lastPresent < 8) {
     SDL_Delay(8 - (now - g.lastPresent));

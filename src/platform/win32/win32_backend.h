@@ -8,18 +8,18 @@
 struct Win32WindowState {
   HWND handle = nullptr;  // null before creation and once the window is destroyed
   WindowKind kind = WindowKind::Bordered;
-  // Set while the full-screen path shows the frame scaled into the client area; pointer
-  // positions are then mapped back through `view`. Otherwise client pixels are frame pixels.
+  int askedWidth = 800, askedHeight = 600;  // the client size the program asked for
+  // Set while the frame is shown scaled into the client area (full screen, a resized or
+  // high-DPI window); pointer positions are then mapped back through `view`. Otherwise client
+  // pixels are frame pixels.
   bool scaled = false;
   FrameView view = {0, 0, 800, 600, 800, 600};
   // Set while the window is minimised: nothing is shown then (the program's time goes on).
   bool minimised = false;
+  // Set when the window was exposed: the next present sends the whole frame.
+  bool repaint = false;
 };
 extern Win32WindowState Win32Window;
-
-// Recomputes Win32Window.view from the window's client area for a frameWidth x frameHeight
-// frame; returns true when the view changed.
-bool Win32UpdateView(int frameWidth, int frameHeight);
 
 // Raises the system timer resolution to its finest (1 ms) so that sleeps end on time, and
 // puts it back. Each is harmless when called twice.

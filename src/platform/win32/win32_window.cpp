@@ -43,25 +43,27 @@ void TakeKeySnapshot() {
 
 // ---- modal loops ---------------------------------------------------------------------------
 // A drag, the system menu and a message box run loops of the system's own inside a dispatch.
-// A thread timer runs through them: it keeps the sound fed through the program's service and,
-// outside message boxes, shows the last frame again. The game's own logic never runs in there.
+// A thread timer runs through them and keeps the sound fed through the program's service. The
+// game's own logic never runs in there.
 constexpr UINT kModalTickMs = 20;
 void (*gModalService)(bool inBox) = nullptr;
 UINT_PTR gModalTimer = 0;
 int gModalDepth = 0;
 bool gModalBox = false;
 
-// Shows the last presented frame again (nothing while minimised).
+// Sends the last presented frame again, whole (nothing while minimised).
 void Repaint() {
   if (Win32Window.minimised) return;
-  if (Win32Window.scaled) PlatformRestoreSurfaces();
-  else PlatformBlitWindowed();
+  Win32Window.repaint = true;
+  PlatformRestoreSurfaces();  // the full-screen path, when open
+  PlatformBlitWindowed();     // the windowed path, when open
 }
 
+// The uncovered parts of the window are painted again by WM_PAINT, which the system's loop
+// dispatches too; the tick only feeds the sound.
 void CALLBACK ModalTick(HWND, UINT, UINT_PTR, DWORD) {
   if (gModalDepth == 0) return;
   if (gModalService) gModalService(gModalBox);
-  if (!gModalBox) Repaint();
 }
 
 void BeginModal(bool box) {
@@ -114,6 +116,27 @@ void OnDpiChanged(HWND window, UINT dpi, const RECT* suggested) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A bordered window resized by the player keeps the asked client size's aspect: the edge
+// dragged decides, the other axis follows.
+void KeepAspect(HWND window, int edge, RECT* r) {
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)), FALSE, 0);
+  const int bw = frame.right - frame.left, bh = frame.bottom - frame.top;
+  const int aw = Win32Window.askedWidth, ah = Win32Window.askedHeight;
+  if (aw <= 0 || ah <= 0) return;
+  int cw = r->right - r->left - bw, ch = r->bottom - r->top - bh;
+  if (edge == WMSZ_TOP || edge == WMSZ_BOTTOM) cw = ch * aw / ah;
+  else ch = cw * ah / aw;
+  if (cw < aw / 4 || ch < ah / 4) {
+    cw = aw / 4;
+    ch = ah / 4;
+  }
+  if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT) r->left = r->right - cw - bw;
+  else r->right = r->left + cw + bw;
+  if (edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT) r->top = r->bottom - ch - bh;
+  else r->bottom = r->top + ch + bh;
+}
+
 // The procedure turns the messages the program reacts to into program messages, keeps the
 // system pointer off the client area while the program draws its own, and hands everything
 // else, keyboard messages included (keys are polled), to the default handling.
@@ -133,6 +156,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       PAINTSTRUCT ps;
       BeginPaint(window, &ps);
       EndPaint(window, &ps);
+      Win32Window.repaint = true;
       if (window == Win32Window.handle) Repaint();
       Push(MessageKind::Paint);
       return 0;
@@ -172,6 +196,9 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_RBUTTONDOWN: Push(MessageKind::RightDown); return 0;
     case WM_RBUTTONUP: Push(MessageKind::RightUp); return 0;
     case WM_MOUSEWHEEL: Push(MessageKind::Wheel); return 1;
+    case WM_SIZING:
+      KeepAspect(window, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
+      return TRUE;
     case WM_SETCURSOR:  // the program draws its own pointer over the client area only
       if (LOWORD(lParam) == HTCLIENT && HidePointerHere(window)) {
         SetCursor(nullptr);
@@ -183,17 +210,6 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 }  // namespace
-
-bool Win32UpdateView(int frameWidth, int frameHeight) {
-  RECT r{};
-  if (!Win32Window.handle || !GetClientRect(Win32Window.handle, &r)) return false;
-  const FrameView v = LetterboxView(r.right - r.left, r.bottom - r.top, frameWidth, frameHeight);
-  const FrameView& o = Win32Window.view;
-  const bool changed = v.x != o.x || v.y != o.y || v.width != o.width || v.height != o.height ||
-                       v.frameWidth != o.frameWidth || v.frameHeight != o.frameHeight;
-  Win32Window.view = v;
-  return changed;
-}
 
 bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int height) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -216,6 +232,20 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
   if (!RegisterClassExA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
 
   const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  Win32Window.askedWidth = width;
+  Win32Window.askedHeight = height;
+  if (kind == WindowKind::Bordered) {
+    // On a high-DPI screen the window starts at the monitor's whole scale factor, while it fits.
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    int factor = (dpi + 24) / 96;
+    while (factor > 1 && (width * factor > sw || height * factor > sh)) --factor;
+    if (factor > 1) {
+      width *= factor;
+      height *= factor;
+    }
+  }
   DWORD style = WS_POPUP;
   RECT r{sw / 2 - width / 2, sh / 2 - height / 2, 0, 0};
   r.right = r.left + width;
@@ -225,7 +255,7 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
     r = RECT{0, 0, sw, sh};
   } else if (kind == WindowKind::Bordered) {
     // The client area is exactly width x height, centred; the caption stays on the screen.
-    style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME;
     AdjustWindowRectEx(&r, style, FALSE, 0);
     if (r.top < 0) {
       r.bottom -= r.top;
@@ -241,8 +271,7 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
   if (!window) return false;
   Win32Window.handle = window;
   Win32Window.kind = kind;
-  Win32Window.scaled = kind == WindowKind::FullScreen;
-  Win32UpdateView(width, height);
+  Win32Window.scaled = false;  // the display fits the view at its first present
   ShowWindow(window, SW_SHOWDEFAULT);
   UpdateWindow(window);
   return true;
