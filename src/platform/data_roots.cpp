@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <cstdio>
+
+#include "platform/file_names.h"
 #include "platform/os_files.h"
 #include "platform/platform.h"
 
@@ -23,8 +26,12 @@ struct Root {
   char path[kOsPathCapacity] = "";
 };
 Root user, installed;
+bool workingDataIgnored = false;
 
-bool Absolute(const char* p) { return p && p[0] == '/'; }
+// An absolute path: "/..." or, on Windows, a drive ("C:/...").
+bool Absolute(const char* p) {
+  return p && (p[0] == '/' || (((p[0] | 0x20) >= 'a' && (p[0] | 0x20) <= 'z') && p[1] == ':' && p[2] == '/'));
+}
 
 // Stores `base` without its trailing slashes, then `tail`, into `out`; false when it does not fit.
 bool Join(const char* base, const char* tail, char* out, size_t capacity) {
@@ -65,6 +72,8 @@ bool InstalledDataFolder(const char* programPath, const char* relative, const ch
   };
   char candidate[kOsPathCapacity];
   const char* slash = programPath ? std::strrchr(programPath, '/') : nullptr;
+  if (const char* back = programPath ? std::strrchr(programPath, '\\') : nullptr; back && (!slash || back > slash))
+    slash = back;
   if (Absolute(programPath) && relative && relative[0] && slash) {
     const size_t dir = static_cast<size_t>(slash - programPath);
     const size_t rel = std::strlen(relative);
@@ -121,4 +130,148 @@ bool CreateUserRoot() {
 void PlatformSetDataRoots(const char* userFolder, const char* installedContent) {
   Fix(user, userFolder);
   Fix(installed, installedContent);
+}
+
+bool WorkingDataIgnored() { return workingDataIgnored; }
+void SetWorkingDataIgnored(bool ignored) { workingDataIgnored = ignored; }
+
+namespace {
+
+// Appends `text` to out (capacity bytes, terminated), cutting what does not fit.
+void Add(char* out, size_t capacity, const char* text) {
+  const size_t n = std::strlen(out);
+  if (n + 1 < capacity) std::snprintf(out + n, capacity - n, "%s", text);
+}
+
+// Paths shown to the player use the system's own separator.
+void NativeSeparators(char* path) {
+#ifdef _WIN32
+  for (char* c = path; *c; ++c)
+    if (*c == '/') *c = '\\';
+#else
+  (void)path;
+#endif
+}
+
+// The absolute form of a root: a relative one ("./data") from the working directory's real path.
+void AbsoluteRoot(const char* root, char* out, size_t capacity) {
+  out[0] = '\0';
+  if (!OsRealPath(root, out, capacity)) {
+    char here[kOsPathCapacity];
+    if (!Absolute(root) && OsRealPath(".", here, sizeof here))
+      std::snprintf(out, capacity, "%s/%s", here, root[0] == '.' && root[1] == '/' ? root + 2 : root);
+    else
+      std::snprintf(out, capacity, "%s", root);
+  }
+  NativeSeparators(out);
+}
+
+}  // namespace
+
+bool PlatformDiskPath(const char* name, char* out, size_t capacity) {
+  if (capacity == 0) return false;
+  out[0] = '\0';
+  DataPath p;
+  if (ResolveDataName(name, false, &p)) {
+    AbsoluteRoot(p.disk, out, capacity);
+    return out[0] != '\0';
+  }
+  if (ResolveDataName(name, true, &p)) {
+    // A new name: the real folder that would receive it, then the name.
+    char* cut = std::strrchr(p.disk, '/');
+    if (cut) {
+      *cut = '\0';
+      char folder[kOsPathCapacity];
+      AbsoluteRoot(p.disk, folder, sizeof folder);
+      const int n = std::snprintf(out, capacity, "%s/%s", folder, cut + 1);
+      NativeSeparators(out);
+      return n > 0 && static_cast<size_t>(n) < capacity;
+    }
+  }
+  // Not found and no folder to hold it: the first root it is looked up in, then the name.
+  DataPath roots[2];
+  if (ResolveDataFolders("data", roots) == 0) return false;
+  const char* rest = name + 4;  // after "data"
+  char root[kOsPathCapacity];
+  AbsoluteRoot(roots[0].disk, root, sizeof root);
+  const int n = std::snprintf(out, capacity, "%s", root);
+  if (n < 0 || static_cast<size_t>(n) >= capacity) return false;
+  for (size_t i = static_cast<size_t>(n); *rest && i + 1 < capacity; ++rest, ++i) {
+    out[i] = *rest == '\\' ? '/' : *rest;
+    out[i + 1] = '\0';
+  }
+  NativeSeparators(out);
+  return true;
+}
+
+bool PlatformMissingContent(char* out, size_t capacity) {
+  DataPath roots[2];
+  const int n = ResolveDataFolders("data", roots);
+  for (int i = 0; i < n; ++i)
+    if (DataRootHoldsContent(roots[i].root)) return false;
+  if (capacity == 0) return true;
+  out[0] = '\0';
+  Add(out, capacity, "The game's content (its data folder) was not found. Looked in: ");
+  char where[3][kOsPathCapacity];
+  int listed = 0;
+  auto list = [&](const char* root) {
+    if (!root[0]) return;
+    AbsoluteRoot(root, where[listed], sizeof where[listed]);
+    for (int i = 0; i < listed; ++i)
+      if (std::strcmp(where[i], where[listed]) == 0) return;  // the same folder by two ways
+    if (listed) Add(out, capacity, ", ");
+    Add(out, capacity, where[listed++]);
+  };
+  if (!WorkingDataIgnored()) list("data");
+  list(UserDataRoot());
+  list(InstalledDataRoot());
+  if (!listed) Add(out, capacity, "nowhere");
+#ifdef _WIN32
+  Add(out, capacity, ". Unpack the whole zip and start tavro.exe from its folder.");
+#else
+  Add(out, capacity, ". Run the set-up (bash scripts/setup.sh) or install the package.");
+#endif
+  return true;
+}
+
+namespace {
+
+// True when a file can be created in the folder `folder` (a temporary, removed at once).
+bool FolderWritable(const char* folder) {
+  char probe[kOsPathCapacity];
+  const int n = std::snprintf(probe, sizeof probe, "%s/.tavro-probe", folder);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof probe) return false;
+  OsTemporary* t = OsCreateTemporary(probe);
+  if (!t) return false;
+  OsDiscardTemporary(t);
+  return true;
+}
+
+}  // namespace
+
+bool UseProgramFolderRoots(const char* programPath, const char* userFolder) {
+  char folder[kOsPathCapacity];
+  const int n = programPath ? std::snprintf(folder, sizeof folder, "%s", programPath) : -1;
+  if (n <= 0 || static_cast<size_t>(n) + 6 >= sizeof folder) return false;
+  for (char* c = folder; *c; ++c)
+    if (*c == '\\') *c = '/';
+  char* cut = std::strrchr(folder, '/');
+  if (!cut) return false;
+  *cut = '\0';
+  char marker[kOsPathCapacity + 16], data[kOsPathCapacity + 16];
+  std::snprintf(marker, sizeof marker, "%s/%s", folder, kInstalledMarker);
+  std::snprintf(data, sizeof data, "%s/data", folder);
+  if (std::strlen(marker) >= kOsPathCapacity) return false;
+  OsEntry e;
+  const bool content = DataRootHoldsContent(data);
+  const bool installed =
+      content && ((OsQueryEntry(marker, true, &e) && e.type == OsEntryType::Regular) || !FolderWritable(data));
+  if (installed) {
+    PlatformSetDataRoots(userFolder ? userFolder : "", data);
+    SetWorkingDataIgnored(true);
+    return true;
+  }
+  PlatformSetDataRoots("", data);
+  SetWorkingDataIgnored(false);
+  return false;
 }

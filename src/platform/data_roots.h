@@ -24,3 +24,22 @@ bool InstalledDataFolder(const char* programPath, const char* relative, const ch
 // Makes sure the user's folder exists: creates it and every missing folder above it. False when
 // there is no user folder or a part of its path cannot be made or is no folder.
 bool CreateUserRoot();
+
+// True when names never resolve in the working directory's "data" (an installed Windows game
+// started with the program's folder as its working folder): the two roots alone are used.
+bool WorkingDataIgnored();
+void SetWorkingDataIgnored(bool ignored);
+
+// The name of the marker file an installer writes next to the program: with it, the game
+// counts as installed even where its folder may be written.
+constexpr const char* kInstalledMarker = "installed.txt";
+
+// The roots of a program that carries its content beside it (Windows: "data" in the folder of
+// tavro.exe). `programPath` is the program's absolute path ('/' or '\\' separators), `userFolder`
+// the user's own data folder (absolute, may be empty). When that "data" holds the game's content
+// and the game is installed (kInstalledMarker beside the program, or no file can be created
+// in that "data"), fixes the roots to `userFolder` over the program's "data", makes the working
+// directory's "data" ignored and returns true. Otherwise fixes no user folder and the program's
+// "data" as the installed content (so a folder without content is named where it was looked
+// for), and returns false: the portable folder is then used as the working directory's "data".
+bool UseProgramFolderRoots(const char* programPath, const char* userFolder);

@@ -87,6 +87,9 @@ bool FindDataRoot(const char* first, char (&path)[kPathCapacity]) {
   return AppendMatch(path, first, &link);
 }
 
+// Content marks of a data root: a first font (or its twin) or the font lookup, any letter case.
+const char* const kContentMarks[] = {"font1.tga", "font1.tgc", "fontlook.bin"};
+
 // A program name split into its components.
 struct Split {
   char copy[kMaxNameLength + 1];
@@ -128,11 +131,30 @@ bool ResolveIn(const char* root, const Split& split, int count, bool create, Dat
   return inside && (!cut || AppendTo(out->disk, sizeof out->disk, cut + 1));
 }
 
+// True when the installed content or the user's folder holds the game's content.
+bool OtherRootHoldsContent() {
+  const char* const others[2] = {UserDataRoot(), InstalledDataRoot()};
+  for (const char* root : others) {
+    const size_t len = std::strlen(root);
+    if (len == 0 || len + 1 > kPathCapacity) continue;
+    char path[kPathCapacity];
+    std::memcpy(path, root, len + 1);
+    if (DataRootHoldsContent(path)) return true;
+  }
+  return false;
+}
+
+// The working directory's folder named `first` into `root`, when that folder is the data root:
+// it holds the game's content, or no other root does (a folder of one's own, a test's fixture).
+bool WorkingRoot(const char* first, char (&root)[kPathCapacity]) {
+  return !WorkingDataIgnored() && FindDataRoot(first, root) && (DataRootHoldsContent(root) || !OtherRootHoldsContent());
+}
+
 // The roots a name whose first component is `first` is looked up in, first to last, into
-// `roots`: the working directory's data folder alone when it has one; else the user's folder,
-// then (unless `create`) the installed content. Returns how many (0 to 2).
+// `roots`: the working directory's data root alone when it has one (WorkingRoot); else the
+// user's folder, then (unless `create`) the installed content. Returns how many (0 to 2).
 int RootsInOrder(const char* first, bool create, char (&roots)[2][kPathCapacity]) {
-  if (FindDataRoot(first, roots[0])) return 1;
+  if (WorkingRoot(first, roots[0])) return 1;
   int n = 0;
   const char* const candidates[2] = {UserDataRoot(), create ? "" : InstalledDataRoot()};
   for (const char* root : candidates) {
@@ -144,6 +166,22 @@ int RootsInOrder(const char* first, bool create, char (&roots)[2][kPathCapacity]
 }
 
 }  // namespace
+
+bool DataRootHoldsContent(const char* root) {
+  const size_t len = std::strlen(root);
+  if (len == 0 || len + 1 > kPathCapacity) return false;
+  char fonts[kPathCapacity];
+  std::memcpy(fonts, root, len + 1);
+  bool link = false;
+  if (!AppendMatch(fonts, "fonts", &link)) return false;
+  const size_t base = std::strlen(fonts);
+  for (const char* mark : kContentMarks) {
+    fonts[base] = '\0';
+    OsEntry e;
+    if (AppendMatch(fonts, mark, &link) && OsQueryEntry(fonts, true, &e) && e.type == OsEntryType::Regular) return true;
+  }
+  return false;
+}
 
 int CompareNoCase(const char* a, const char* b) {
   for (;; ++a, ++b) {
@@ -181,7 +219,7 @@ bool CreateFoldersFor(const char* name) {
   Split split;
   if (!SplitName(name, split.copy, split.parts, &split.count)) return false;
   char root[kPathCapacity];
-  if (FindDataRoot(split.parts[0], root)) return true;  // the working directory's data/: as it is
+  if (WorkingRoot(split.parts[0], root)) return true;  // the working directory's data/: as it is
   if (!CreateUserRoot()) return false;
   // The folders between the root and the last component, each resolved (and so confined) in turn.
   for (int depth = 2; depth < split.count; ++depth) {

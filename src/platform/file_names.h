@@ -9,6 +9,11 @@
 // most kMaxNameLength characters of name.
 constexpr size_t kPathCapacity = kOsPathCapacity;
 
+// True when the data root folder `root` holds the game's content: its "fonts" folder holds
+// font1.tga, its twin font1.tgc or fontlook.bin (any letter case). A working directory's
+// "data" without content is passed over when another root has it.
+bool DataRootHoldsContent(const char* root);
+
 // Compares two names byte by byte with ASCII letters folded to lower case; <0, 0 or >0.
 int CompareNoCase(const char* a, const char* b);
 

@@ -87,6 +87,16 @@ bool PlatformResolvePath(const char* name, bool create, char* out, size_t capaci
 // prefix it was built for.
 void PlatformSetDataRoots(const char* user, const char* installed);
 
+// The absolute path on disk of what the program name leads to, or where it would be created
+// when it is missing but its folder exists; else the first data root it is looked up in, then
+// "/" and the rest of the name. False when the name is refused or does not fit.
+bool PlatformDiskPath(const char* name, char* out, size_t capacity);
+// False when a data root holds the game's content (its fonts folder holds font1.tga, its twin
+// or fontlook.bin). Otherwise true, with `out` holding one plain sentence: that no content was
+// found, every folder looked in, and what to do (unpack the whole zip on Windows, run the
+// set-up elsewhere).
+bool PlatformMissingContent(char* out, size_t capacity);
+
 // Size of the named regular file when it can be opened for reading, else -1. Anything but a
 // regular file (folder, FIFO, socket, device) counts as missing and is never opened, so the
 // call never waits. Allocation-free when the name's case matches the disk.

@@ -254,9 +254,7 @@ void SwitchAmbience(const char* name) {
   std::snprintf(path, sizeof path, "data\\sounds\\envir\\%s", name);
   if (FileSize(path) == 0) return;
   PauseStreams();
-  if (std::strstr(path, ".vag") || std::strstr(path, ".VAG")) CopyDataFile(path, kAmbienceWorkingCopy);
-  else ConvertWavToKvag(path, kAmbienceWorkingCopy);
-  StartLoopingStream(kAmbienceWorkingCopy, 1);
+  StartLoopingStream(PlaceStreamTrack(path, 1), 1);
   ServiceStream(1);
   SetStreamVolume(EnvironmentLevel, EnvironmentLevel, 1);
   SetStreamPan(EnvironmentLevel, EnvironmentLevel, 1);

@@ -48,6 +48,55 @@ bool ReadDecimal(const char* s, int* out) {
   return true;
 }
 
+// Messages shown this run, by a 64-bit hash of their text (0 marks a free slot). A text seen
+// before is not shown again; once the table is full, further texts go to stderr only.
+constexpr int kShownSlots = 1024;
+uint64_t shownHashes[kShownSlots];
+int shownCount = 0;
+
+enum class Showing { Seen, First, Untracked };
+
+// Whether `text` was shown before in this run; a new text takes a slot while the table has room.
+Showing FirstShowing(const char* text) {
+  uint64_t h = 1469598103934665603ull;
+  for (const char* c = text; *c; ++c) h = (h ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+  if (h == 0) h = 1;
+  for (int i = 0; i < kShownSlots; ++i) {
+    uint64_t& slot = shownHashes[(h + static_cast<uint64_t>(i)) % kShownSlots];
+    if (slot == h) return Showing::Seen;
+    if (slot == 0) {
+      if (shownCount >= kShownSlots - 1) return Showing::Untracked;  // one slot stays free
+      slot = h;
+      ++shownCount;
+      return Showing::First;
+    }
+  }
+  return Showing::Untracked;
+}
+
+// For every program file name in `text` ("data\..." up to the next blank), one stderr line
+// with where it lies on disk, so a user's folder and a working folder can be told apart.
+void WriteDiskPaths(const char* text) {
+  for (const char* p = text; *p; ++p) {
+    const bool start = p == text || p[-1] == ' ';
+    if (!start || (p[0] | 0x20) != 'd' || (p[1] | 0x20) != 'a' || (p[2] | 0x20) != 't' || (p[3] | 0x20) != 'a' ||
+        (p[4] != '\\' && p[4] != '/'))
+      continue;
+    char name[kMaxNameLength + 1];
+    size_t n = 0;
+    while (p[n] && p[n] != ' ' && n < sizeof name - 1) {
+      name[n] = p[n];
+      ++n;
+    }
+    name[n] = '\0';
+    // A sentence's closing dots are not part of the name.
+    while (n > 5 && name[n - 1] == '.') name[--n] = '\0';
+    char disk[1024];
+    if (PlatformDiskPath(name, disk, sizeof disk)) std::fprintf(stderr, "  %s is %s on disk\n", name, disk);
+    p += n - 1;
+  }
+}
+
 void MainWindowProc(const PlatformMessage& m) {
   switch (m.kind) {
     case MessageKind::Destroy: QuitRequest = 1; break;
@@ -196,11 +245,24 @@ int ShowMessage(const char* format, ...) {
   va_start(ap, format);
   std::vsnprintf(text, sizeof text, format, ap);
   va_end(ap);
+  const Showing showing = FirstShowing(text);
+  if (showing == Showing::Seen) return 1;
   std::fprintf(stderr, "%s\n", text);
+  WriteDiskPaths(text);
   std::fflush(stderr);
+  if (showing == Showing::Untracked) return 1;
+  // A close request waiting (or one that closed an earlier box) ends the program at the next
+  // pump: no further box holds up the way out.
+  DispatchWaitingMessages();
+  if (QuitRequest) return 1;
   if (Hooks.beforeMessageBox) Hooks.beforeMessageBox();
   PlatformMessageBox(text, "...");
   return 1;
+}
+
+void ForgetShownMessages() {
+  std::memset(shownHashes, 0, sizeof shownHashes);
+  shownCount = 0;
 }
 
 void FatalError(const char* text) {
@@ -262,7 +324,19 @@ int TavroMain(int argc, char** argv) {
   }
   if (!PlatformInit(argc, argv)) return 0;
   ParseCommandLine();
-  if (!StartUp()) return 0;
+  // Before the window and anything else: a folder without the game's content says so in
+  // plain words (a box of its own, no window behind it).
+  char missing[2048];
+  if (PlatformMissingContent(missing, sizeof missing)) {
+    std::fprintf(stderr, "%s\n", missing);
+    std::fflush(stderr);
+    PlatformMessageBox(missing, "...");
+    ExitProgram();
+  }
+  if (!StartUp()) {
+    std::fprintf(stderr, "tavro: no window could be made; ending with code %d\n", kExitNoWindow);
+    return kExitNoWindow;
+  }
   PlatformShowPointer(false);
   if (Hooks.loadFontLookup) Hooks.loadFontLookup();
   RunGame();

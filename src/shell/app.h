@@ -34,8 +34,14 @@ void ParseCommandLineText(const char* text);
 // ParseCommandLineText of the platform's process command line.
 void ParseCommandLine();
 
-// printf-style text (cut at 300 chars) in a message box captioned "..."; also written to stderr.
+// printf-style text (cut at 300 chars) in a message box captioned "..."; also written to stderr,
+// with one more line for each program file it names ("data\\...") saying where that lies on disk.
+// A text already shown in this run is not shown again; after 1023 distinct texts, further
+// ones are written to stderr only. Waiting window messages are dispatched first; once a quit
+// is requested no box is shown. Returns 1.
 int ShowMessage(const char* format, ...);
+// Forgets which messages were shown (tests).
+void ForgetShownMessages();
 // Shows text and ends through ExitProgram (exit code 1).
 [[noreturn]] void FatalError(const char* text);
 // Waits for F4 release, runs the registered release sweep, frees all blocks, exits with code 1.
@@ -93,7 +99,12 @@ struct AppHooks {
 };
 extern AppHooks Hooks;
 
-// Entry point behind main(): platform start, command line, start-up, main loop, exit. Returns 0
-// only after answering --help or --version (on stdout, before any platform start) or when no
-// window could be created.
+// The process exit code when no window can be made (the one exit, ExitProgram, gives 1).
+constexpr int kExitNoWindow = 3;
+
+// Entry point behind main(): platform start, command line, start-up, main loop, exit. Returns
+// 0 after answering --help or --version (on stdout, before any platform start) and when the
+// backend cannot start (it says why); kExitNoWindow, after one line on stderr, when no window
+// could be created; otherwise it never returns. When no data root holds the game's content it
+// says so (stderr and a box) and ends through ExitProgram.
 int TavroMain(int argc, char** argv);

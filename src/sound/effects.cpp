@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "shell/app.h"
 #include "shell/blocks.h"
 #include "shell/data_files.h"
@@ -29,6 +30,38 @@ const char kBuiltInEffects[][64] = {
 };
 
 bool ValidEffect(int number) { return number >= 0 && number < kEffectSlots; }
+
+// What each stream row plays in place of its working copy when that could not be written
+// this run (the chosen ".vag" itself); empty when the working copy is played.
+char StandIn[kStreamRows][kNameLength];
+// Whether the row's unwritable folder was already reported on stderr.
+bool Reported[kStreamRows];
+
+const char* WorkingCopyOf(int row) { return row == 0 ? kThemeWorkingCopy : kAmbienceWorkingCopy; }
+
+bool IsVag(const char* path) { return std::strstr(path, ".vag") || std::strstr(path, ".VAG"); }
+
+// The file a keeper of `row` plays for `path`: the row's stand-in when path is its working copy.
+const char* PlayedFor(const char* path, int row) {
+  return StandIn[row][0] && std::strcmp(path, WorkingCopyOf(row)) == 0 ? StandIn[row] : path;
+}
+
+// One stderr line, once per row and run, naming the folder the working copy could not be
+// written in and what plays instead.
+void ReportUnwritable(int row, const char* instead) {
+  if (Reported[row]) return;
+  Reported[row] = true;
+  char folder[1024];
+  if (!PlatformDiskPath(WorkingCopyOf(row), folder, sizeof folder)) std::snprintf(folder, sizeof folder, "%s", WorkingCopyOf(row));
+  char* cut = std::strrchr(folder, '/');
+  if (char* back = std::strrchr(folder, '\\'); back && (!cut || back > cut)) cut = back;
+  if (cut) *cut = '\0';
+  if (instead)
+    std::fprintf(stderr, "tavro: cannot write in %s; playing %s itself for this run\n", folder, instead);
+  else
+    std::fprintf(stderr, "tavro: cannot write in %s; the chosen track cannot be played\n", folder);
+  std::fflush(stderr);
+}
 
 // Starts the row from path, looping without a gap, and sets its volume and pan from one level (centred).
 void RestartRow(const char* path, int row, int level) {
@@ -91,29 +124,59 @@ void PlayEffectAsStream(int number, int row) {
 
 void KeepThemePlaying(const char* path, int row) {
   if (row < 0 || row >= kStreamRows) return;
+  path = PlayedFor(path, row);
   if ((GetStreamStatusBits() & (1 << row)) || FileSize(path) == 0) return;
   RestartRow(path, row, MusicLevel);
 }
 
 void KeepAmbiencePlaying(const char* path, int row) {
   if (row < 0 || row >= kStreamRows) return;
+  path = PlayedFor(path, row);
   if ((GetStreamStatusBits() & (1 << row)) || FileSize(path) == 0) return;
   RestartRow(path, row, EnvironmentLevel);
 }
 
+const char* PlaceStreamTrack(const char* source, int row) {
+  if (row < 0 || row >= kStreamRows) return nullptr;
+  const char* copy = WorkingCopyOf(row);
+  const uint32_t size = FileSize(source);
+  if (size == 0) return PlayedFor(copy, row);
+  if (size > kMaxSoundFile) {
+    ShowMessage("Sound File %s Too Large To Play..", source);
+    return PlayedFor(copy, row);
+  }
+  // Both paths replace the working copy atomically (temporary file, then rename).
+  if (IsVag(source)) {
+    if (CopyDataFile(source, copy)) {
+      StandIn[row][0] = 0;
+      return copy;
+    }
+    if (std::strlen(source) >= sizeof StandIn[row]) return PlayedFor(copy, row);
+    std::snprintf(StandIn[row], sizeof StandIn[row], "%s", source);
+    ReportUnwritable(row, source);
+    return StandIn[row];
+  }
+  const int converted = ConvertWavToKvag(source, copy);
+  if (converted > 0) StandIn[row][0] = 0;
+  if (converted < 0) ReportUnwritable(row, nullptr);
+  return PlayedFor(copy, row);
+}
+
+void ForgetStandIns() {
+  for (int r = 0; r < kStreamRows; ++r) {
+    StandIn[r][0] = 0;
+    Reported[r] = false;
+  }
+}
+
 void EnsureThemeFile() {
-  if (FileSize(kThemeWorkingCopy) < 2048 && FileSize(kDefaultTheme) != 0) CopyDataFile(kDefaultTheme, kThemeWorkingCopy);
+  if (FileSize(kThemeWorkingCopy) < 2048 && FileSize(kDefaultTheme) != 0) PlaceStreamTrack(kDefaultTheme, 0);
 }
 
 void PlayMusicTrack(const char* fileName) {
   PauseStreams();
   char path[320];
   std::snprintf(path, sizeof path, "data\\sounds\\themes\\%s", fileName);
-  // Both paths replace the working copy atomically (temporary file, then rename).
-  if (std::strstr(path, ".vag") || std::strstr(path, ".VAG"))
-    CopyDataFile(path, kThemeWorkingCopy);
-  else
-    ConvertWavToKvag(path, kThemeWorkingCopy);
-  RestartRow(kThemeWorkingCopy, 0, MusicLevel);
+  RestartRow(PlaceStreamTrack(path, 0), 0, MusicLevel);
   ResumeStreams();
 }

@@ -21,7 +21,6 @@ const int kAdpcmStepTable[89] = {
 namespace {
 
 // Largest sound file accepted: keeps size + 16 and the decoded buffer sizes inside 32 bits.
-constexpr uint32_t kMaxSoundFile = 0x10000000;
 
 // Per (step index, code): the signed predictor change and the next step index. Built once from
 // the two standard tables, so the decoder's inner loop is two lookups and a clamp.
@@ -268,18 +267,20 @@ uint32_t ConvertWavImage(const uint8_t* wav, uint32_t wavSize, uint8_t* out, uin
   return length;
 }
 
-void ConvertWavToKvag(const char* srcWav, const char* dstKvag) {
+int ConvertWavToKvag(const char* srcWav, const char* dstKvag) {
   const uint32_t size = FileSize(srcWav);
-  if (size == 0 || size > kMaxSoundFile) return;
+  if (size == 0 || size > kMaxSoundFile) return 0;
   auto* wav = static_cast<uint8_t*>(AllocBlock(size));
   const uint32_t got = LoadWholeFile(srcWav, wav, size);
   const uint32_t capacity = KvagSizeForWav(wav, got);
+  int result = 0;
   if (capacity != 0) {
     auto* out = static_cast<uint8_t*>(AllocBlock(capacity));
     const uint32_t length = ConvertWavImage(wav, got, out, capacity);
     // WriteWholeFile replaces the destination through a temporary file and a rename.
-    if (length != 0) WriteWholeFile(dstKvag, out, length);
+    if (length != 0) result = WriteWholeFile(dstKvag, out, length) == length ? 1 : -1;
     FreeBlock(&out);
   }
   FreeBlock(&wav);
+  return result;
 }

@@ -40,9 +40,14 @@ void DecodeAdpcmStereo(const uint8_t* source, int16_t* highOutput, int16_t* lowO
 // Encodes sampleCount samples, two codes per byte (first code in the high nibble), into output;
 // updates *state (also for a dropped odd last sample). Returns the bytes written (sampleCount / 2).
 int EncodeAdpcm(const int16_t* samples, uint8_t* output, int sampleCount, AdpcmState* state);
+// The largest sound file the loader takes (256 MiB); a larger one loads as nothing.
+constexpr uint32_t kMaxSoundFile = 0x10000000;
+
 // Writes a KVAG file from a 16-bit PCM WAV (mono or stereo), replacing dst atomically; writes
-// nothing for a missing, malformed or other-format source (dst keeps its old content).
-void ConvertWavToKvag(const char* srcWav, const char* dstKvag);
+// nothing for a missing, malformed, other-format or over-large source (dst keeps its old
+// content). Returns 1 when dst was written, 0 when the source gave nothing to write, -1 when
+// the KVAG was made but dst could not be written.
+int ConvertWavToKvag(const char* srcWav, const char* dstKvag);
 // The conversion of ConvertWavToKvag on a WAV image in memory. Writes the KVAG image into out
 // (capacity bytes) and returns its length, or 0 when the WAV is not accepted or out is too
 // small. KvagSizeForWav gives the capacity that always suffices (0 when not accepted).

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "display/display.h"
@@ -24,6 +25,7 @@ class MainLoop : public TempDataTest {
  protected:
   void SetUp() override {
     TempDataTest::SetUp();
+    WriteTestFile("data/fonts/fontlook.bin", std::string(256, '\0'));  // the folder holds content
     g_log.clear();
     g_gameFrames = g_sceneFrames = g_overlays = 0;
     Hooks = AppHooks{};
@@ -115,6 +117,22 @@ TEST_F(MainLoop, CloseWaitsForF4Release) {
   PrintAtExit();
   EXPECT_EXIT(Run("@frame 3 key 115 down\n@frame 4 close\n@time 5000 key 115 up\n"), ::testing::ExitedWithCode(1),
               ContainsStdRegex("frames=4 .* ticks=(5[0-9]{3}) "));
+}
+
+// A data folder without the game's content is reported in plain words before the window or
+// anything else is made.
+TEST_F(MainLoop, AFolderWithoutContentIsNamedBeforeAnythingLoads) {
+  std::filesystem::remove_all("data/fonts");
+  WriteTestFile("data/decks/x.txt", "unrelated");
+  Hooks.createCursors = [] { Log("createCursors"); };  // the window
+  Hooks.soundInit = [] { Log("soundInit"); };
+  Hooks.loadFontLookup = [] { Log("fontLookup"); };
+  Hooks.ensureThemeFile = [] { Log("theme"); };
+  Hooks.loadFonts = [] { Log("fonts"); };
+  PrintAtExit();
+  EXPECT_EXIT(Run("@frame 5 close\n"), ::testing::ExitedWithCode(1),
+              ContainsStdRegex("^The game's content \\(its data folder\\) was not found\\. Looked in: [^\n,]*data\\. "
+                               "(Run the set-up|Unpack the whole zip)[^\n]*\nLOG soundShutdown \\| frames=0 "));
 }
 
 TEST_F(MainLoop, FatalErrorShowsTextAndExits) {

@@ -57,18 +57,25 @@ TEST_F(FullDisk, AHighScoreSaveKeepsTheOldFileAndIsReported) {
   EXPECT_EQ(ReadFile("data/hscore.zbx"), HighScoreImage(2));
 }
 
-TEST_F(FullDisk, ATrackChangeKeepsTheOldWorkingCopyPlaying) {
+// A ".vag" that cannot be copied plays from where it lies, and goes on playing through its
+// keeper; a WAV, which needs its conversion written, leaves the old track playing.
+TEST_F(FullDisk, ATrackChangePlaysTheChosenVagAndKeepsTheWorkingCopy) {
   const TrackFiles tracks = WriteTracks();
   for (const char* track : {"big.vag", "song.wav"}) {
     SCOPED_TRACE(track);
+    const size_t played = (track[0] == 'b' ? tracks.big : tracks.small).size() - kKvagHeaderSize;
     const int code = RunChild([&] {
       CHILD_CHECK(StartHeadlessSound());
       LimitFileSize(4096);
       CHILD_CHECK(CopyDataFile("data\\sounds\\themes\\big.vag", kThemeWorkingCopy) == 0);
       PlayMusicTrack(track);
-      // The old track restarts from the intact working copy.
       CHILD_CHECK(SoundStreams[0].activity == StreamActivity::Playing);
-      CHILD_CHECK(SoundStreams[0].total == tracks.small.size() - kKvagHeaderSize);
+      CHILD_CHECK(SoundStreams[0].total == played);
+      // Stopped (a jingle took the row), the keeper restarts the same track.
+      StopStream(0);
+      KeepThemePlaying(kThemeWorkingCopy, 0);
+      CHILD_CHECK(SoundStreams[0].activity == StreamActivity::Playing);
+      CHILD_CHECK(SoundStreams[0].total == played);
       return 0;
     });
     EXPECT_EQ(code, 0);

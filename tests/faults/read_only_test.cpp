@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/wiring.h"
+#include "platform/data_roots.h"
 #include "fault_fixtures.h"
 #include "games/high_scores.h"
 #include "games/poker_hands.h"
@@ -17,6 +18,7 @@
 #include "frontend/options.h"
 #include "platform/headless/headless.h"
 #include "shell/app.h"
+#include "shell/data_files.h"
 #include "shell/input.h"
 #include "sound/channels.h"
 #include "sound/effects.h"
@@ -89,10 +91,11 @@ TEST_F(ReadOnlyData, TheGamePlaysAndAFailedSaveShowsAMessage) {
     CHILD_CHECK(StartHeadlessTable(2, 1));
     SoundInit();
     CHILD_CHECK(SoundInitialised == 1);
-    // A track change cannot write the working copy: the old one plays on, no message.
+    // A track change cannot write the working copy: the chosen track plays from its own file,
+    // with no box (one line on stderr names the folder).
     PlayMusicTrack("big.vag");
     CHILD_CHECK(SoundStreams[0].activity == StreamActivity::Playing);
-    CHILD_CHECK(SoundStreams[0].total == tracks_.small.size() - kKvagHeaderSize);
+    CHILD_CHECK(SoundStreams[0].total == tracks_.big.size() - kKvagHeaderSize);
     CHILD_CHECK(HeadlessMessageBoxes().empty());
 
     // One hand: reveal two cards, DEAL, pick five, DEAL, the result shows.
@@ -181,6 +184,25 @@ TEST_F(ReadOnlyData, TheProgramStartsPlaysAndExits) {
   EXPECT_EXIT(RunProgramWithoutWriteAccess(),
       ::testing::ExitedWithCode(1), "STATE 4 FRAMES 9[0-9]\n");  // DEAL took the hand to the pick
   EXPECT_EQ(ReadFile("data/hscore.zbx"), HighScoreImage(1));
+}
+
+// A program folder whose data cannot be written counts as installed: its content is read
+// there and every write goes to the user's folder (as under Program Files on Windows).
+TEST_F(ReadOnlyData, AProgramFolderThatCannotBeWrittenWritesIntoTheUserFolder) {
+  fs::create_directories("user");
+  fs::permissions("user", fs::perms(0777));
+  const std::string program = Root() + "/tavro.exe", user = Root() + "/user/Tavro/data";
+  const int code = RunChild([&] {
+    if (LoseWriteAccess() != 0) return 77;
+    CHILD_CHECK(UseProgramFolderRoots(program.c_str(), user.c_str()));
+    CHILD_CHECK(FileSize("data\\fonts\\font1.tga") != 0);
+    CHILD_CHECK(WriteWholeFile("data\\hscore.zbx", "new", 3) == 3);
+    return 0;
+  });
+  if (code == 77) GTEST_SKIP() << "cannot make the data folder read-only for this process";
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadFile("data/hscore.zbx"), HighScoreImage(1));
+  EXPECT_EQ(ReadFile("user/Tavro/data/hscore.zbx"), "new");
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "games/high_scores.h"
 #include "platform/headless/headless.h"
 #include "shell/data_files.h"
+#include "sound/channels.h"
+#include "sound/effects.h"
 #include "support/game_data.h"
 #include "support/temp_data.h"
 
@@ -127,6 +129,22 @@ TEST_F(WindowsSaves, AWriteRemovesTemporariesOfEndedProcessesWhetherOrNotItSucce
     EXPECT_TRUE(fs::exists(kept));
     EXPECT_EQ(CountTemporaries("data"), 1);
   }
+}
+
+// A music working copy another program holds: the chosen track plays from its own file and
+// the held copy stays as it was.
+TEST_F(WindowsSaves, AHeldWorkingCopyLeavesTheChosenTrackPlayingFromItsOwnFile) {
+  const TrackFiles tracks = WriteTracks();
+  SoundInit();
+  ASSERT_EQ(SoundInitialised, 1);
+  Holder player("data\\sounds\\themes\\theme.zbx");
+  ASSERT_TRUE(player.Holding());
+  PlayMusicTrack("big.vag");
+  EXPECT_EQ(SoundStreams[0].activity, StreamActivity::Playing);
+  EXPECT_EQ(SoundStreams[0].total, tracks.big.size() - kKvagHeaderSize);
+  player.Release();
+  EXPECT_EQ(ReadFile("data/sounds/themes/theme.zbx"), tracks.small);
+  SoundShutdown();
 }
 
 }  // namespace

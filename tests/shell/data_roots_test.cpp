@@ -251,4 +251,91 @@ TEST_F(DataRoots, TheInstalledContentIsFoundBesideTheProgramThenAtItsPrefix) {
   EXPECT_TRUE(fs::is_regular_file(self));
 }
 
+
+// A working directory's data/ is the data root only when it holds the game's content (a first
+// font or the font lookup), or when no other root does.
+TEST_F(DataRoots, AWorkingDataFolderWithoutContentGivesWayToInstalledContent) {
+  struct Case {
+    const char* working;    // the content mark in the working data/, "" for none
+    const char* installed;  // the content mark in the installed content, "" for none
+    const char* read;       // what data\x.txt reads
+  };
+  const Case cases[] = {
+      {"", "fonts/font1.tga", "installed"},           // a stray data/ beside installed content
+      {"FONTS/Font1.TGA", "fonts/font1.tga", "here"},  // real content in the working folder, any case
+      {"fonts/fontlook.bin", "fonts/font1.tga", "here"},
+      {"fonts/font1.tgc", "", "here"},
+      {"", "", "here"},                                // no content anywhere: the working folder, as before
+      {"fonts/font1.tga/", "fonts/font1.tga", "installed"},  // a folder is no mark
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.working) + " | " + c.installed);
+    fs::remove_all("data");
+    fs::remove_all(installed_);
+    fs::remove_all(Root() + "/home");
+    fs::create_directories(installed_);
+    WriteTestFile("data/x.txt", "here");
+    Installed("x.txt", "installed");
+    if (c.working[0]) {
+      const std::string mark = std::string("data/") + c.working;
+      if (mark.back() == '/') fs::create_directories(mark);
+      else WriteTestFile(mark, "f");
+    }
+    if (c.installed[0]) Installed(c.installed, "f");
+    EXPECT_EQ(Load("data\\x.txt"), c.read);
+    // Writes go where reads come from: the working folder, or the user's folder.
+    EXPECT_EQ(WriteWholeFile("data\\new.txt", "n", 1), 1u);
+    const bool here = std::string(c.read) == "here";
+    EXPECT_EQ(fs::exists("data/new.txt"), here);
+    EXPECT_EQ(fs::exists(user_ + "/new.txt"), !here);
+    char missing[2048];
+    EXPECT_EQ(PlatformMissingContent(missing, sizeof missing), !c.working[0] && !c.installed[0]);
+  }
+}
+
+TEST_F(DataRoots, WithoutContentAnywhereTheFoldersLookedInAreNamed) {
+  WriteTestFile("data/x.txt", "stray");
+  User("hscore.zbx", "s");
+  char text[2048];
+  ASSERT_TRUE(PlatformMissingContent(text, sizeof text));
+  const std::string t = text;
+  const std::string here = fs::canonical(Root()).string() + "/data";
+  EXPECT_NE(t.find("not found"), std::string::npos) << t;
+  EXPECT_NE(t.find(here), std::string::npos) << t;
+  EXPECT_NE(t.find(user_), std::string::npos) << t;
+  EXPECT_NE(t.find(fs::canonical(installed_).string()), std::string::npos) << t;
+  EXPECT_NE(t.find("Run the set-up"), std::string::npos) << t;
+  Installed("fonts/font1.tga", "f");
+  EXPECT_FALSE(PlatformMissingContent(text, sizeof text));
+}
+
+// The path on disk of a program name: a found file where it lies, a missing one where it would be.
+TEST_F(DataRoots, DiskPathsNameTheRootAFileLiesIn) {
+  Installed("fonts/font1.tga", "f");
+  Installed("sounds/a.vag", "installed");
+  User("sounds/b.vag", "user");
+  const std::string user = user_, installed = fs::canonical(installed_).string();
+  struct Case {
+    const char* name;
+    std::string disk;
+  };
+  const Case cases[] = {
+      {"data\\SOUNDS\\A.VAG", installed + "/sounds/a.vag"},
+      {"data\\sounds\\b.vag", fs::canonical(user_).string() + "/sounds/b.vag"},
+      {"data\\sounds\\c.vag", fs::canonical(user_).string() + "/sounds/c.vag"},  // missing: where a write goes
+      {"data\\decks\\deck01\\deck.txt", fs::canonical(user_).string() + "/decks/deck01/deck.txt"},
+  };
+  for (const Case& c : cases) {
+    char disk[4096];
+    ASSERT_TRUE(PlatformDiskPath(c.name, disk, sizeof disk)) << c.name;
+    EXPECT_EQ(std::string(disk), c.disk) << c.name;
+  }
+  // The working folder's own data/ gives absolute paths too.
+  fs::create_directories("data/fonts");
+  WriteTestFile("data/fonts/font1.tga", "f");
+  char disk[4096];
+  ASSERT_TRUE(PlatformDiskPath("data\\Fonts\\missing.tga", disk, sizeof disk));
+  EXPECT_EQ(std::string(disk), fs::canonical(Root()).string() + "/data/fonts/missing.tga");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/sound_device.h"
 #include "sound_system.h"
@@ -187,6 +188,64 @@ TEST_F(Effects, TrackSwitchKeepsTheAmbiencePlayingThroughThePause) {
   EXPECT_EQ(SoundStreams[1].activity, StreamActivity::Playing);
   EXPECT_EQ(IsChannelBusy(17), 1);
   EXPECT_EQ(SoundStreams[0].activity, StreamActivity::Playing);
+}
+
+// A working copy that cannot be replaced (a file no one may write: refused also for a
+// superuser) leaves each row playing the file that was chosen for it, start-up fallback
+// included, and the keepers go on restarting that file.
+TEST_F(Effects, AWorkingCopyThatCannotBeWrittenPlaysTheChosenFileItself) {
+  namespace fs = std::filesystem;
+  WriteMonoSound("data/sounds/themes/jazz.vag", 3000);
+  WriteMonoSound("data/sounds/themes/b.vag", 5000);
+  WriteMonoSound("data/sounds/envir/fire.vag", 7000);
+  WriteTestFile("data/sounds/themes/theme.zbx", "short");
+  WriteTestFile("data/sounds/envir/envir.zbx", "short");
+  for (const char* f : {"data/sounds/themes/theme.zbx", "data/sounds/envir/envir.zbx"})
+    fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  testing::internal::CaptureStderr();
+  EnsureThemeFile();
+  EXPECT_STREQ(PlaceStreamTrack("data\\sounds\\envir\\fire.vag", 1), "data\\sounds\\envir\\fire.vag");
+  Frame(true);
+  EXPECT_EQ(GetStreamStatusBits(), 3);
+  EXPECT_EQ(SoundStreams[0].total, 3000u);
+  EXPECT_EQ(SoundStreams[1].total, 7000u);
+  PlayMusicTrack("b.vag");
+  EXPECT_EQ(SoundStreams[0].total, 5000u);
+  StopStream(0);
+  StopStream(1);
+  Frame(true);
+  EXPECT_EQ(SoundStreams[0].total, 5000u);
+  EXPECT_EQ(SoundStreams[1].total, 7000u);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), "short");
+  EXPECT_TRUE(HeadlessMessageBoxes().empty());
+  // One line per row, naming the folder on disk that could not be written.
+  const fs::path sounds = fs::canonical(Root()) / "data" / "sounds";
+  EXPECT_EQ(err, "tavro: cannot write in " + (sounds / "themes").string() +
+                     "; playing data\\sounds\\themes\\jazz.vag itself for this run\n"
+                     "tavro: cannot write in " + (sounds / "envir").string() +
+                     "; playing data\\sounds\\envir\\fire.vag itself for this run\n");
+  // Once a copy goes through, the working copy is played again.
+  for (const char* f : {"data/sounds/themes/theme.zbx"}) fs::permissions(f, fs::perms::owner_write, fs::perm_options::add);
+  WriteMonoSound("data/sounds/themes/c.vag", 6000);
+  PlayMusicTrack("c.vag");
+  EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), ReadTestFile("data/sounds/themes/c.vag"));
+  StopStream(0);
+  Frame(true);
+  EXPECT_EQ(SoundStreams[0].total, 6000u);
+}
+
+// A track over the loader's limit is refused before anything is copied, with a message.
+TEST_F(Effects, AnOverLargeTrackIsRefusedBeforeItIsCopied) {
+  WriteMonoSound("data/sounds/themes/theme.zbx", 4000);
+  const std::string old = ReadTestFile("data/sounds/themes/theme.zbx");
+  WriteTestFile("data/sounds/themes/fire.vag", "KVAG");
+  std::filesystem::resize_file("data/sounds/themes/fire.vag", uintmax_t{kMaxSoundFile} + 1);  // sparse where it can be
+  PlayMusicTrack("fire.vag");
+  EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), old);
+  ASSERT_EQ(HeadlessMessageBoxes().size(), 1u);
+  EXPECT_EQ(HeadlessMessageBoxes()[0], "Sound File data\\sounds\\themes\\fire.vag Too Large To Play..");
+  EXPECT_EQ(SoundStreams[0].total, 4000u);  // the old track plays on
 }
 
 }  // namespace

@@ -12,6 +12,11 @@
 #include <random>
 #include <sstream>
 
+#include "platform/data_roots.h"
+#include "platform/platform.h"
+#include "shell/app.h"
+#include "sound/effects.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -51,6 +56,13 @@ bool MakeSymlink(const std::string& target, const std::string& link) {
 }
 
 void TempDataTest::SetUp() {
+  // No user folder nor installed content: the fixture's data/ is the one root, whatever this
+  // machine has installed (a data/ without content gives way to installed content).
+  PlatformSetDataRoots("", "");
+  SetWorkingDataIgnored(false);
+  // Each test starts a run of its own: every message shows again, no track stands in.
+  ForgetShownMessages();
+  ForgetStandIns();
   previous_ = fs::current_path().string();
   borrowed_ = false;
   if (IsDeathTestChild()) {
@@ -77,6 +89,7 @@ void TempDataTest::SetUp() {
 }
 
 void TempDataTest::TearDown() {
+  PlatformSetDataRoots(nullptr, nullptr);
   std::error_code ec;
   fs::current_path(previous_, ec);
   if (!root_.empty() && !borrowed_) fs::remove_all(root_, ec);

@@ -4,13 +4,14 @@
 
 #include <string>
 
-// Makes a new directory under the system temp folder, creates data/ in it and changes into it;
-// TearDown changes back and removes the directory with everything in it.
 // Makes a symbolic link at `link` (relative to the working directory) that leads to `target`
 // (relative to the link's folder, or absolute). False where the system makes none: Windows
 // without the right to make links, and Wine, which does not make them.
 bool MakeSymlink(const std::string& target, const std::string& link);
 
+// Makes a new directory under the system temp folder, creates data/ in it and changes into it,
+// with no user folder nor installed content; TearDown changes back, lets the roots be found
+// again and removes the directory with everything in it.
 class TempDataTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -1,4 +1,4 @@
-// What the POSIX file primitives take from the system they run on: modification times, unnamed temporaries.
+// What the POSIX platform code takes from the system it runs on: modification times, unnamed temporaries, child processes.
 #pragma once
 #include <sys/stat.h>
 
@@ -21,3 +21,6 @@ int PosixOpenUnnamed(const char* dir);
 // renames it over `path`. 1 on success, 0 when the rename fails (the temporary name is removed),
 // -1 when the file cannot be given a name here. Leaves `fd` open.
 int PosixNameUnnamed(int fd, const std::string& dir, const char* path);
+
+// Ends (SIGKILL) every child process of this process; what the system cannot list is left.
+void PosixKillChildren();

@@ -10,6 +10,7 @@
 #include "platform/letterbox.h"
 #include "platform/message_queue.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 
@@ -195,11 +196,37 @@ void Present(const uint16_t* frame) {
   if (sent) SDL_UpdateWindowSurfaceRects(g.window, rects, sent);
 }
 
+// Drivers that show nothing on a screen: taken only when SDL_VIDEODRIVER names them.
+bool ShowsNothing(const char* driver) {
+  return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0 ||
+         SDL_strcasecmp(driver, "evdev") == 0;
+}
+
+// Starts SDL's video on the first driver that shows a window: the one SDL_VIDEODRIVER names,
+// else each compiled-in driver in SDL's order, leaving out those that show nothing.
+bool StartVideo() {
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
+  const char* named = SDL_getenv("SDL_VIDEODRIVER");
+  if (named && named[0]) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  char tried[128] = "";
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (!driver || ShowsNothing(driver)) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    SDL_strlcat(tried, tried[0] ? ", " : "", sizeof tried);
+    SDL_strlcat(tried, driver, sizeof tried);
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+  SDL_SetError("no display could be opened (tried: %s)", tried[0] ? tried : "none");
+  return false;
+}
+
 }  // namespace
 
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) g.video = true;
+  if (StartVideo()) g.video = true;
   else std::fprintf(stderr, "tavro: no video: %s\n", SDL_GetError());
   return true;
 }
@@ -207,6 +234,7 @@ bool PlatformInit(int argc, char** argv) {
 void PlatformExit(int code) {
   std::fflush(stdout);
   std::fflush(stderr);
+  SdlCloseAbandonedBox();
   FreeShadow();
   if (g.window) SDL_DestroyWindow(g.window);
   g.window = nullptr;
@@ -262,6 +290,9 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
   return true;
 }
 
+SDL_Window* SdlMainWindow() { return g.window; }
+bool SdlVideoReady() { return g.video; }
+
 void PlatformFocusWindow() {
   if (g.window) SDL_RaiseWindow(g.window);
 }
@@ -292,11 +323,6 @@ bool PlatformWindowActive() {
 
 void PlatformShowPointer(bool show) {
   if (g.video) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
-}
-
-void PlatformMessageBox(const char* text, const char* caption) {
-  if (!g.video) return;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, g.window);
 }
 
 // SDL's message box and window moves on Linux do not stop the program's loop.

@@ -1,37 +1,90 @@
-// Win32 process start and end: the command line, DPI awareness, the data folder beside tavro.exe, the one exit.
+// Win32 process start and end: the command line, DPI awareness, the data roots beside tavro.exe, console requests, the one exit.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/data_roots.h"
+#include "platform/file_names.h"
 #include "platform/sound_device.h"
 #include "platform/win32/win32_backend.h"
 
 namespace {
 
-bool IsFolder(const wchar_t* path) {
-  const DWORD a = GetFileAttributesW(path);
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+DWORD mainThread = 0;
+
+// UTF-8 of a wide path with '/' separators; empty when it cannot be converted.
+std::string Utf8Path(const std::wstring& w) {
+  if (w.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return {};
+  std::string s(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, s.data(), n, nullptr, nullptr);
+  s.resize(static_cast<size_t>(n) - 1);
+  for (char& c : s)
+    if (c == '\\') c = '/';
+  return s;
 }
 
-// A shortcut or a double-click may start the program in a folder without data/. When the
-// folder holding tavro.exe has one, work there instead.
-void EnterProgramFolder() {
-  if (IsFolder(L"data")) return;
+std::wstring ProgramFile() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return;
+    if (n == 0) return {};
     if (n < path.size()) {
       path.resize(n);
-      break;
+      return path;
     }
-    if (path.size() >= 32768) return;
+    if (path.size() >= 32768) return {};
     path.resize(path.size() * 2);
   }
-  const size_t cut = path.find_last_of(L"\\/");
+}
+
+// The user's own data folder: %LOCALAPPDATA%\Tavro\data; empty without LOCALAPPDATA.
+std::string UserFolder() {
+  std::wstring base(MAX_PATH, L'\0');
+  DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", base.data(), static_cast<DWORD>(base.size()));
+  if (n >= base.size()) {
+    base.resize(n);
+    n = GetEnvironmentVariableW(L"LOCALAPPDATA", base.data(), static_cast<DWORD>(base.size()));
+  }
+  if (n == 0 || n >= base.size()) return {};
+  base.resize(n);
+  return Utf8Path(base + L"\\Tavro\\data");
+}
+
+// Chooses the data roots. An installed game (a marker beside tavro.exe, or a program folder
+// whose data cannot be written) reads its content there and writes into the user's folder.
+// A portable folder is used as it is: when the working folder holds no game content and the
+// folder of tavro.exe does (a shortcut or a double-click may start it elsewhere, or where an
+// unrelated data\ lies), it works there instead.
+void ChooseDataFolder() {
+  const std::wstring program = ProgramFile();
+  const std::string utf8 = Utf8Path(program);
+  if (utf8.empty() || UseProgramFolderRoots(utf8.c_str(), UserFolder().c_str())) return;
+  if (DataRootHoldsContent("data")) return;
+  const size_t cut = program.find_last_of(L"\\/");
   if (cut == std::wstring::npos) return;
-  path.resize(cut);
-  if (IsFolder((path + L"\\data").c_str())) SetCurrentDirectoryW(path.c_str());
+  const std::string folder = utf8.substr(0, utf8.find_last_of('/')) + "/data";
+  if (DataRootHoldsContent(folder.c_str())) SetCurrentDirectoryW(program.substr(0, cut).c_str());
+}
+
+// Closes the message boxes of the main thread (an OK box closes as if OK was pressed).
+BOOL CALLBACK CloseBox(HWND window, LPARAM) {
+  wchar_t name[16];
+  if (GetClassNameW(window, name, 16) && lstrcmpW(name, L"#32770") == 0) PostMessageW(window, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
+// Ctrl+C, Ctrl+Break and the console's close ask the window to close, as its close button
+// does, and close a message box that is up, so the program leaves through its one exit.
+BOOL WINAPI ConsoleRequest(DWORD type) {
+  if (mainThread) EnumThreadWindows(mainThread, CloseBox, 0);
+  if (!Win32Window.handle) ExitProcess(1);
+  PostMessageW(Win32Window.handle, WM_CLOSE, 0, 0);
+  // The system ends the process once this returns from a console close, log-off or shut-down:
+  // give the main thread the time to leave through its exit first.
+  if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) Sleep(5000);
+  return TRUE;
 }
 
 // The frame is drawn pixel for pixel: ask the system not to stretch the window on displays
@@ -50,7 +103,9 @@ void MarkDpiAware() {
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
   MarkDpiAware();
-  EnterProgramFolder();
+  ChooseDataFolder();
+  mainThread = GetCurrentThreadId();
+  SetConsoleCtrlHandler(ConsoleRequest, TRUE);
   Win32RaiseTimerResolution();
   return true;
 }

@@ -1,0 +1,11 @@
+// What the SDL backend's files share: the one window, whether video runs, the message box's end.
+#pragma once
+#include <SDL.h>
+
+// The main window, null before it is made.
+SDL_Window* SdlMainWindow();
+// True when SDL's video started on a driver that shows a window.
+bool SdlVideoReady();
+// Ends a message box left up when a quit request ended the wait for it (SDL shows boxes in a
+// child process, which would otherwise outlive the program). Harmless when there is none.
+void SdlCloseAbandonedBox();

@@ -1,0 +1,71 @@
+// SDL backend message boxes: shown on a helper thread so that a quit request ends the wait.
+#include <SDL.h>
+
+#include "platform/platform.h"
+#include "platform/posix/posix_system.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+// One box at a time. The job outlives a box whose wait was given up: the program ends while
+// it is still shown.
+struct BoxJob {
+  char text[1024];
+  char caption[64];
+  SDL_Window* owner;
+  SDL_atomic_t done;
+};
+BoxJob job;
+bool quitting = false;
+bool abandoned = false;
+
+int ShowBox(void* data) {
+  auto* j = static_cast<BoxJob*>(data);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, j->caption, j->text, j->owner);
+  SDL_AtomicSet(&j->done, 1);
+  return 0;
+}
+
+// True when a quit request (the window's close, SIGTERM or SIGINT, which SDL turns into
+// SDL_QUIT) is waiting; it stays queued for the next message pump.
+bool QuitWaiting() {
+  SDL_PumpEvents();
+  return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+}
+
+}  // namespace
+
+void PlatformMessageBox(const char* text, const char* caption) {
+  if (!SdlVideoReady()) return;
+  // Once quitting, no box holds up the way out.
+  if (quitting || QuitWaiting()) {
+    quitting = true;
+    return;
+  }
+  SDL_strlcpy(job.text, text, sizeof job.text);
+  SDL_strlcpy(job.caption, caption, sizeof job.caption);
+  job.owner = SdlMainWindow();
+  SDL_AtomicSet(&job.done, 0);
+  SDL_Thread* box = SDL_CreateThread(ShowBox, "tavro-box", &job);
+  if (!box) {
+    ShowBox(&job);
+    return;
+  }
+  while (!SDL_AtomicGet(&job.done)) {
+    if (QuitWaiting()) {
+      quitting = true;
+      abandoned = true;
+      SDL_DetachThread(box);
+      return;
+    }
+    SDL_Delay(20);
+  }
+  SDL_WaitThread(box, nullptr);
+}
+
+void SdlCloseAbandonedBox() {
+  if (!abandoned || SDL_AtomicGet(&job.done)) return;
+  // The box runs in a child process of ours (SDL forks for it; a desktop's dialog tool is one
+  // too): end every child, the program starts no other.
+  PosixKillChildren();
+}

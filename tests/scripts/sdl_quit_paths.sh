@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The SDL program never runs unseen and always has a way out: with no display it ends at once
+# with code 3 and one line saying why; with a message box up, SIGTERM and SIGINT end it through
+# the exit (code 1) and take the box with it.
+set -u
+BUILD="$1"
+[ -x "$BUILD/tavro" ] || { echo "tavro not built"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
+dir="$(mktemp -d)"
+xpid=""
+pid=""
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$dir"' EXIT
+cd "$dir"
+fail() { echo "FAIL: $*"; cat err.txt 2>/dev/null; exit 1; }
+"$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || fail "tavro-mkdata failed"
+
+# No display: no offscreen fallback, an exit code that is not the normal one.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 20 "$BUILD/tavro" -G1 2> err.txt
+rc=$?
+[ "$rc" -eq 3 ] || fail "no display: exit code $rc, expected 3"
+grep -q 'no window could be made' err.txt || fail "no display: no reason given"
+
+need Xvfb xwininfo
+start_xvfb
+# The box's window, titled "...", by its id; empty while there is none.
+box_window() { xwininfo -root -tree 2>/dev/null | awk '$2 == "\"...\":" { print $1 }'; }
+# A missing effect raises a box at start-up; the signal comes while it is up.
+rm -f data/sounds/select.vag
+for sig in TERM INT; do
+  # A background job starts with SIGINT ignored, which the program keeps: give it the default.
+  env --default-signal=INT SDL_AUDIODRIVER=dummy "$BUILD/tavro" -G1 2> err.txt &
+  pid=$!
+  box=""
+  for _ in $(seq 100); do
+    box="$(box_window)"
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "SIG$sig: no message box appeared"
+  kill -"$sig" "$pid"
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "SIG$sig: still running 5 s after the signal, with its box up"
+  wait "$pid"; rc=$?
+  pid=""
+  [ "$rc" -eq 1 ] || fail "SIG$sig: exit code $rc, expected 1"
+  sleep 0.3
+  [ -z "$(box_window)" ] || fail "SIG$sig: the box outlived the program"
+  grep -q 'select.vag is .*/data/sounds/select.vag on disk' err.txt || fail "SIG$sig: no disk path for the missing file"
+done
+echo ok
