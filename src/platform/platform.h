@@ -12,6 +12,13 @@ bool PlatformInit(int argc, char** argv);
 const char* PlatformCommandLine();
 // Builds the command line from argv as PlatformInit does (exposed for tests).
 void PlatformSetCommandLine(int argc, char** argv);
+// What a program other than the game itself answers --help and --version with: its name and
+// usage text. The headless backend gives tavro-headless's; the game's own backends give null.
+struct ProgramInfo {
+  const char* name;
+  const char* usage;
+};
+const ProgramInfo* PlatformProgramInfo();
 // Shuts the backend down and ends the process with `code`. Never returns.
 [[noreturn]] void PlatformExit(int code);
 

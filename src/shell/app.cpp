@@ -318,7 +318,8 @@ int IsWindowActive() {
 }
 
 int TavroMain(int argc, char** argv) {
-  if (const char* info = InfoRequest(argc, argv)) {
+  const ProgramInfo* own = PlatformProgramInfo();
+  if (const char* info = own ? InfoRequest(argc, argv, own->name, own->usage) : InfoRequest(argc, argv)) {
     std::fputs(info, stdout);
     return 0;
   }

@@ -240,6 +240,27 @@ bool HeadlessLoadScript(const char* path) {
 
 // ---- platform interface ------------------------------------------------------------------------
 
+namespace {
+
+constexpr const char kHeadlessUsageLine[] = "usage: tavro-headless [--max-frames N] SCRIPT [game options...]\n";
+constexpr const char kHeadlessUsage[] =
+    "usage: tavro-headless [--max-frames N] SCRIPT [game options...]\n"
+    "       tavro-headless --help | --version\n"
+    "Runs the game on a virtual clock with no display, driven by a session script.\n"
+    "\n"
+    "  --max-frames N  closes the window once N frames were presented (default 20000)\n"
+    "  SCRIPT          the session script: one event a line (see README)\n"
+    "  game options    passed to the game: -G<mode>, -T<n>\n"
+    "  --help          prints this text and exits\n"
+    "  --version       prints the version and exits\n"
+    "\n"
+    "TAVRO_AUDIO_CAPTURE=FILE.wav writes everything the program mixed to FILE.wav at exit.\n";
+constexpr ProgramInfo kHeadlessInfo{"tavro-headless", kHeadlessUsage};
+
+}  // namespace
+
+const ProgramInfo* PlatformProgramInfo() { return &kHeadlessInfo; }
+
 bool PlatformInit(int argc, char** argv) {
   int i = 1;
   int cap = 20000;
@@ -247,12 +268,12 @@ bool PlatformInit(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--max-frames") && i + 1 < argc) {
       cap = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: tavro-headless [--max-frames N] SCRIPT [game options...]\n");
+      std::fputs(kHeadlessUsageLine, stderr);
       return false;
     }
   }
   if (i >= argc) {
-    std::fprintf(stderr, "usage: tavro-headless [--max-frames N] SCRIPT [game options...]\n");
+    std::fputs(kHeadlessUsageLine, stderr);
     return false;
   }
   if (!HeadlessLoadScript(argv[i])) return false;

@@ -224,6 +224,8 @@ bool StartVideo() {
 
 }  // namespace
 
+const ProgramInfo* PlatformProgramInfo() { return nullptr; }
+
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
   if (StartVideo()) g.video = true;

@@ -190,6 +190,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const WebStats* WebFrameStats() {
   return &out;
 }
 
+const ProgramInfo* PlatformProgramInfo() { return nullptr; }
+
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
   PlatformSetDataRoots(kUserRoot, kInstalledRoot);
