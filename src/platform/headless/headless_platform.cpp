@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "platform/key_latch.h"
 #include "platform/message_queue.h"
 #include <fstream>
 #include <sstream>
@@ -32,7 +33,7 @@ struct HeadlessState {
   int frames = 0;
   bool window = false;
   bool focused = true;
-  bool keys[256] = {};
+  KeyLatch keys;
   int buttons = 0;  // script's button flags for move messages
   MessageQueue queue;
   std::vector<std::string> boxes;
@@ -68,7 +69,7 @@ void Push(MessageKind k, int x = 0, int y = 0, int flags = 0, int key = 0) {
 // The closes the backend makes by itself (script end, frame cap) also let go of every key,
 // so that the exit never waits on a key the script left down.
 void PushClose() {
-  for (bool& k : S().keys) k = false;
+  S().keys.ReleaseAll();
   Push(MessageKind::Close);
 }
 
@@ -82,7 +83,8 @@ void Apply(const ScriptEvent& e) {
     case EventKind::RightUp: s.buttons &= ~2; Push(MessageKind::RightUp); break;
     case EventKind::Wheel: Push(MessageKind::Wheel); break;
     case EventKind::Key:
-      s.keys[e.a & 255] = e.b != 0;
+      if (e.b) s.keys.Press(e.a);
+      else s.keys.Release(e.a);
       Push(e.b ? MessageKind::KeyDown : MessageKind::KeyUp, 0, 0, 0, e.a);
       break;
     case EventKind::Focus: s.focused = e.a != 0; break;
@@ -126,7 +128,10 @@ void Advance() {
 
 void HeadlessReset() { S() = HeadlessState(); }
 void HeadlessPushMessage(const PlatformMessage& m) { S().queue.push_back(m); }
-void HeadlessSetKey(int vk, bool down) { S().keys[vk & 255] = down; }
+void HeadlessSetKey(int vk, bool down) {
+  if (down) S().keys.Press(vk & 255);
+  else S().keys.Release(vk & 255);
+}
 void HeadlessSetFocus(bool focused) { S().focused = focused; }
 void HeadlessAdvance(uint32_t ms) { S().clock += ms; }
 void HeadlessSetFullScreen(bool available, const PlatformPixelFormat& format) {
@@ -314,7 +319,7 @@ bool PlatformGetMessage(PlatformMessage* out) {
   return true;
 }
 
-int PlatformKeyState(int vk) { return (vk >= 0 && vk < 256 && S().keys[vk]) ? 0x8000 : 0; }
+int PlatformKeyState(int vk) { return S().keys.Poll(vk); }
 bool PlatformWindowActive() { return S().window && S().focused; }
 void PlatformShowPointer(bool) {}
 void PlatformMessageBox(const char* text, const char*) { S().boxes.emplace_back(text); }
