@@ -323,6 +323,7 @@ int PlatformKeyState(int vk) { return S().keys.Poll(vk); }
 bool PlatformWindowActive() { return S().window && S().focused; }
 void PlatformShowPointer(bool) {}
 void PlatformMessageBox(const char* text, const char*) { S().boxes.emplace_back(text); }
+void PlatformSetModalService(void (*)(bool)) {}  // no modal loops here
 
 uint32_t PlatformTicks() { return S().clock; }
 void PlatformWaitUntil(uint32_t since, uint32_t ms) {

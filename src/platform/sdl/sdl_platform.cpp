@@ -329,6 +329,9 @@ void PlatformShowPointer(bool show) {
   if (g.video) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
+// SDL's message box and window moves on Linux do not stop the program's loop.
+void PlatformSetModalService(void (*)(bool)) {}
+
 uint32_t PlatformTicks() { return SDL_GetTicks(); }
 
 void PlatformWaitUntil(uint32_t since, uint32_t ms) {

@@ -241,6 +241,7 @@ bool PlatformWindowActive() { return g.window && tavro_web_active(); }
 void PlatformShowPointer(bool show) { tavro_web_show_pointer(show ? 1 : 0); }
 
 void PlatformMessageBox(const char* text, const char* caption) { tavro_web_message_box(text, caption); }
+void PlatformSetModalService(void (*)(bool)) {}  // no system modal loops here
 
 uint32_t PlatformTicks() { return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now())); }
 
