@@ -271,8 +271,9 @@ TAVRO_ROW_CLONES void DrawImageBlendedRuns(Image* image, const Image* mask, cons
   Span s;
   if (!Drawable(image) || !MaskOverlap(image, mask, &w, &h) || !ClipToScreen(x, y, w, h, &s)) return;
   const int c0 = s.sx, c1 = s.sx + s.cols;
-  if (!cover && s.sx == 0 && s.sy == 0 && s.cols == w && s.rows == h && runs.edges.size() <= EdgePass::kMax) {
-    // The whole mask on the screen: straight through the mask's lists.
+  if (!cover && s.sx == 0 && s.sy == 0 && s.cols == mask->width && s.rows == mask->height &&
+      runs.edges.size() <= EdgePass::kMax) {
+    // The whole mask on the screen, and a picture that covers it: straight through the mask's lists.
     uint16_t* const dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
     const uint16_t* const src = image->pixels;
     const size_t sw = size_t(Screen.width), iw = size_t(image->width), mw = size_t(mask->width);

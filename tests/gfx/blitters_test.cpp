@@ -207,6 +207,15 @@ TEST(Blitters, BlendedThroughRunsOfAPatchyMaskMatchesThePlainMaskedDraw) {
     };
     EXPECT_EQ(draw(true), draw(false));
   }
+  // A picture smaller than its mask (a hostile deck) is drawn only where both lie, as without runs.
+  TestImage small = TestImage::Numbered(kW - 9, kH - 2);
+  auto drawSmall = [&](bool viaRuns) {
+    Frame f(48, 10, RGB(3, 17, 29));
+    if (viaRuns) DrawImageBlendedRuns(&small.image, &mask.image, runs, 3, 2);
+    else DrawImageBlended(&small.image, &mask.image, 3, 2);
+    return f.pixels;
+  };
+  EXPECT_EQ(drawSmall(true), drawSmall(false));
 }
 
 // A shade under images drawn later through masks with opaque runs leaves out what their copies
