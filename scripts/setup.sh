@@ -3,7 +3,7 @@
 #   bash scripts/setup.sh play      build the game and the data builder, make data/, start the game
 #   bash scripts/setup.sh test      build everything and run the whole test suite
 #   bash scripts/setup.sh package   build the programs and the Debian package into dist/
-#   bash scripts/setup.sh windows   cross-build tavro.exe and write dist/tavro-windows-x64.zip
+#   bash scripts/setup.sh windows   cross-build tavro.exe and write dist/tavro-windows-x64.zip and dist/tavro-setup-x64.exe
 #   bash scripts/setup.sh web       build the browser page with Emscripten into build-web/ and write dist/tavro-web/
 # JOBS sets the build and test parallelism (default: the number of cores).
 set -euo pipefail
@@ -15,13 +15,13 @@ PLAY_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libcairo2-dev libfre
 # package: the Debian packages (CPack, dpkg-shlibdeps and file, dpkg-buildflags) and their checks
 # (desktop entry, lintian, AppStream metainfo, manual pages).
 PACKAGE_PACKAGES="$PLAY_PACKAGES dpkg-dev file desktop-file-utils lintian appstream man-db"
-# windows: the mingw-w64 cross compilers (the -posix ones, for C++ threads) and zip.
-WINDOWS_PACKAGES="$PLAY_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix zip"
+# windows: the mingw-w64 cross compilers (the -posix ones, for C++ threads), zip and nsis (the installer).
+WINDOWS_PACKAGES="$PLAY_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix zip nsis"
 # test: all of the above, GoogleTest, Google Benchmark and libsndfile (the sound benchmark), the
 # real-window tests (Xvfb, xdotool, ImageMagick, x11-apps, xwininfo from x11-utils), sanitizers and fuzzers (clang), Wine
 # to run the Windows test binaries and tavro.exe (GoogleTest is built from the googletest
-# package's sources), X pointer images for the Windows window test.
-TEST_PACKAGES="$PACKAGE_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix zip libgtest-dev googletest libbenchmark-dev libpng-dev libsndfile1-dev xvfb xauth xdotool imagemagick x11-apps x11-utils clang libclang-rt-dev wine wine64 libxfixes-dev"
+# package's sources), X pointer images for the Windows window test, nsis for the installer test.
+TEST_PACKAGES="$PACKAGE_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix zip nsis libgtest-dev googletest libbenchmark-dev libpng-dev libsndfile1-dev xvfb xauth xdotool imagemagick x11-apps x11-utils clang libclang-rt-dev wine wine64 libxfixes-dev"
 # web: Emscripten, and for the browser tests node (the suites, puppeteer-core from npm through
 # tests/web/package-lock.json) and Chromium; the page's content is made by tavro-mkdata. A node
 # that brings its own npm (NodeSource's) needs no Debian npm, which would conflict with it.
@@ -124,7 +124,7 @@ configure_windows() {
 if [ "$MODE" = windows ]; then
   configure_windows -DTAVRO_TESTS=OFF
   ninja -C build-win -j "$JOBS" tavro
-  exec bash scripts/package_windows.sh build-win build dist/tavro-windows-x64.zip
+  exec bash scripts/package_windows.sh build-win build dist/tavro-windows-x64.zip dist/tavro-setup-x64.exe
 fi
 
 ctest --test-dir build -j "$JOBS" --output-on-failure

@@ -64,6 +64,7 @@ void InstallAppHooks() {
   Hooks.soundShutdown = [] {
     SoundShutdown();
     FreeEffects();
+    FreeStandIns();
   };
   Hooks.seedRandom = SeedRandom;
   Hooks.loadDeck = LoadDeck;

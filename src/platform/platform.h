@@ -12,6 +12,13 @@ bool PlatformInit(int argc, char** argv);
 const char* PlatformCommandLine();
 // Builds the command line from argv as PlatformInit does (exposed for tests).
 void PlatformSetCommandLine(int argc, char** argv);
+// What a program other than the game itself answers --help and --version with: its name and
+// usage text. The headless backend gives tavro-headless's; the game's own backends give null.
+struct ProgramInfo {
+  const char* name;
+  const char* usage;
+};
+const ProgramInfo* PlatformProgramInfo();
 // Shuts the backend down and ends the process with `code`. Never returns.
 [[noreturn]] void PlatformExit(int code);
 
@@ -49,6 +56,11 @@ void PlatformShowPointer(bool show);
 // Shows `text` in a modal box captioned `caption` when a display exists (the caller writes it
 // to stderr itself); returns after the box is dismissed.
 void PlatformMessageBox(const char* text, const char* caption);
+// Sets the function the backend calls about every 10 ms while the system holds the thread in
+// a modal loop of its own (a window drag, the system menu, a message box), where the program's
+// loop cannot run; null for none. `inBox` is true during a message box. The function must not
+// pump messages; a backend without such loops never calls it.
+void PlatformSetModalService(void (*service)(bool inBox));
 
 // ---- clock and memory ----------------------------------------------------------------------
 // Milliseconds since an arbitrary start, wrapping at 2^32.

@@ -254,7 +254,7 @@ void SwitchAmbience(const char* name) {
   std::snprintf(path, sizeof path, "data\\sounds\\envir\\%s", name);
   if (FileSize(path) == 0) return;
   PauseStreams();
-  StartLoopingStream(PlaceStreamTrack(path, 1), 1);
+  StartPlacedTrack(PlaceStreamTrack(path, 1), 1);
   ServiceStream(1);
   SetStreamVolume(EnvironmentLevel, EnvironmentLevel, 1);
   SetStreamPan(EnvironmentLevel, EnvironmentLevel, 1);

@@ -128,7 +128,21 @@ int CreateMainWindow() {
   return 1;
 }
 
+// Keeps the sound fed while the system runs a modal loop (a drag, the system menu, a message
+// box) inside a message pump. Such loops start only between the frame's steps, except a message
+// box, which may come from the middle of a load: then only the streams already playing are
+// refilled, and nothing is started or loaded.
+void ModalSoundService(bool inBox) {
+  static bool busy = false;
+  if (busy) return;
+  busy = true;
+  if (!inBox && Hooks.keepStreams) Hooks.keepStreams();
+  if (Hooks.soundUpdate) Hooks.soundUpdate();
+  busy = false;
+}
+
 int StartUp() {
+  PlatformSetModalService(ModalSoundService);
   QuitRequest = 0;
   ClearBlockTable();
   ClearTimers();
@@ -304,7 +318,8 @@ int IsWindowActive() {
 }
 
 int TavroMain(int argc, char** argv) {
-  if (const char* info = InfoRequest(argc, argv)) {
+  const ProgramInfo* own = PlatformProgramInfo();
+  if (const char* info = own ? InfoRequest(argc, argv, own->name, own->usage) : InfoRequest(argc, argv)) {
     std::fputs(info, stdout);
     return 0;
   }

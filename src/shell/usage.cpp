@@ -1,6 +1,7 @@
 // The informational options --help and --version: the usage and version texts.
 #include "shell/usage.h"
 
+#include <cstdio>
 #include <cstring>
 
 #ifndef TAVRO_VERSION
@@ -27,18 +28,21 @@ constexpr const char kUsage[] =
     "reads $XDG_DATA_HOME/tavro/data (by default ~/.local/share/tavro/data) over the\n"
     "installed content and writes only there. See tavro(6).\n";
 
-constexpr const char kVersion[] = "tavro " TAVRO_VERSION "\n";
+char VersionText[128];
 
 }  // namespace
 
 const char* ProgramVersion() { return TAVRO_VERSION; }
 
-const char* InfoRequest(int argc, char** argv) {
+const char* InfoRequest(int argc, char** argv, const char* name, const char* usage) {
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (!a) continue;
-    if (!std::strcmp(a, "--help")) return kUsage;
-    if (!std::strcmp(a, "--version")) return kVersion;
+    if (!std::strcmp(a, "--help")) return usage ? usage : kUsage;
+    if (!std::strcmp(a, "--version")) {
+      std::snprintf(VersionText, sizeof VersionText, "%s %s\n", name ? name : "tavro", TAVRO_VERSION);
+      return VersionText;
+    }
   }
   return nullptr;
 }

@@ -167,24 +167,20 @@ void WriteStreamHalf(int row, int half) {
 }
 
 // Rewinds a looping row to the start of its sound when its file still holds the same bytes
-// (checked on disk only when `check` is set); false (nothing changed) for a row that plays once
-// or whose file has changed or gone.
+// (checked on disk only when `check` is set; a sound held in memory has no file and always
+// goes round); false (nothing changed) for a row that plays once or whose file has changed or gone.
 bool RewindStreamSource(int row, bool check) {
   SoundStream& s = SoundStreams[row];
   if (!s.loopsAtEnd || !s.source || s.total == 0) return false;
-  if (!check) {
-    s.read = s.source + kKvagHeaderSize;
-    s.decoder[0] = s.decoder[1] = AdpcmState{0, 0};
-    s.consumed = 0;
-    return true;
+  if (check && s.path[0]) {
+    if (FileSize(s.path) != s.sourceBytes) return false;
+    SoundBlock* fresh = LoadSoundFile(s.path);
+    if (!fresh) return false;
+    const bool same = ReadKvagHeader(fresh).dataLength == s.total &&
+                      std::memcmp(fresh, s.source, kKvagHeaderSize + static_cast<size_t>(s.total)) == 0;
+    FreeBlock(&fresh);
+    if (!same) return false;
   }
-  if (FileSize(s.path) != s.sourceBytes) return false;
-  SoundBlock* fresh = LoadSoundFile(s.path);
-  if (!fresh) return false;
-  const bool same = ReadKvagHeader(fresh).dataLength == s.total &&
-                    std::memcmp(fresh, s.source, kKvagHeaderSize + static_cast<size_t>(s.total)) == 0;
-  FreeBlock(&fresh);
-  if (!same) return false;
   s.read = s.source + kKvagHeaderSize;
   s.decoder[0] = s.decoder[1] = AdpcmState{0, 0};
   s.consumed = 0;
@@ -282,6 +278,8 @@ void StartChannel(int channel, int looping) {
 }
 
 void StartStreamFrom(const char* path, int row, int loops);
+void ResetStreamRow(int row);
+void StartStreamSource(int row, int loops);
 
 void StopRowAtEnd(int row) {
   SoundStreams[row].activity = SA::Idle;
@@ -458,10 +456,24 @@ void StartStream(const char* path, int row) { StartStreamFrom(path, row, 0); }
 
 void StartLoopingStream(const char* path, int row) { StartStreamFrom(path, row, 1); }
 
+void StartLoopingStreamFromBlock(SoundBlock* block, int row) {
+  if (!SoundInitialised || !ValidRow(row)) {
+    FreeBlock(&block);
+    return;
+  }
+  SoundStream& s = SoundStreams[row];
+  ResetStreamRow(row);
+  if (!block) return;
+  s.source = block;
+  s.path[0] = 0;
+  s.sourceBytes = 0;
+  StartStreamSource(row, 1);
+}
+
 namespace {
 
-void StartStreamFrom(const char* path, int row, int loops) {
-  if (!SoundInitialised || !ValidRow(row)) return;
+// Stops the row and frees its source, making its buffers when it has none.
+void ResetStreamRow(int row) {
   SoundStream& s = SoundStreams[row];
   SoundChannel& ch = SoundChannels[StreamRowChannel[row]];
   CloseStreamSource(row);
@@ -473,11 +485,12 @@ void StartStreamFrom(const char* path, int row, int loops) {
     PrepareStreamChannel(row, kDefaultStreamRate);
   }
   s.loopsAtEnd = 0;
-  s.sourceBytes = FileSize(path);
-  if (s.sourceBytes == 0) return;
-  s.source = LoadSoundFile(path);
-  if (!s.source) return;
-  std::snprintf(s.path, sizeof s.path, "%s", path);
+}
+
+// Starts the row on the source block it now owns (s.source, s.path and s.sourceBytes set).
+void StartStreamSource(int row, int loops) {
+  SoundStream& s = SoundStreams[row];
+  SoundChannel& ch = SoundChannels[StreamRowChannel[row]];
   s.loopsAtEnd = loops;
   s.read = s.source + kKvagHeaderSize;
   const KvagHeader h = ReadKvagHeader(s.source);
@@ -522,6 +535,18 @@ void StartStreamFrom(const char* path, int row, int loops) {
   s.activity = SA::Playing;
   s.phase = SP::StartLooping;
   s.loop = 1;
+}
+
+void StartStreamFrom(const char* path, int row, int loops) {
+  if (!SoundInitialised || !ValidRow(row)) return;
+  SoundStream& s = SoundStreams[row];
+  ResetStreamRow(row);
+  s.sourceBytes = FileSize(path);
+  if (s.sourceBytes == 0) return;
+  s.source = LoadSoundFile(path);
+  if (!s.source) return;
+  std::snprintf(s.path, sizeof s.path, "%s", path);
+  StartStreamSource(row, loops);
 }
 
 }  // namespace

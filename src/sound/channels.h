@@ -38,7 +38,7 @@ struct SoundStream {
   int32_t finalHalfEntered;  // the cursor has reached the half that holds the last data
   int32_t loopsAtEnd;        // at the end of its data the row goes on from the start of the file
   uint32_t sourceBytes;      // size of the file the source was loaded from
-  char path[256];            // that file, checked again at each loop point
+  char path[256];            // that file, checked again at each loop point; empty for a sound held in memory
 };
 
 extern uint8_t SoundInitialised;
@@ -77,6 +77,10 @@ void StartStream(const char* path, int row);
 // same frame of output, without a gap, for as long as the file at path still holds the same
 // bytes; when the file has changed or gone, the row ends with its data as StartStream's does.
 void StartLoopingStream(const char* path, int row);
+// As StartLoopingStream, from a sound held in memory (a block as LoadSoundFile makes): the row
+// owns `block` from here on and frees it as it frees a loaded source; having no file, it goes
+// round the sound until it is stopped. Null leaves the row Idle.
+void StartLoopingStreamFromBlock(SoundBlock* block, int row);
 // Decodes `bytes` source bytes of the row from its read pointer into mainOut (and pairOut for
 // stereo), advancing the read pointer and the row's decoder states; returns the bytes consumed.
 uint32_t DecodeStreamChunk(int row, int16_t* mainOut, int16_t* pairOut, uint32_t bytes);

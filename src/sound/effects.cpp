@@ -32,12 +32,34 @@ const char kBuiltInEffects[][64] = {
 bool ValidEffect(int number) { return number >= 0 && number < kEffectSlots; }
 
 // What each stream row plays in place of its working copy when that could not be written
-// this run (the chosen ".vag" itself); empty when the working copy is played.
+// this run: the chosen ".vag" itself, or the conversion of a chosen WAV held in memory; neither
+// when the working copy is played.
 char StandIn[kStreamRows][kNameLength];
+SoundBlock* StandInSound[kStreamRows];
+uint32_t StandInLength[kStreamRows];
 // Whether the row's unwritable folder was already reported on stderr.
 bool Reported[kStreamRows];
 
 const char* WorkingCopyOf(int row) { return row == 0 ? kThemeWorkingCopy : kAmbienceWorkingCopy; }
+
+void DropStandIns(int row) {
+  StandIn[row][0] = 0;
+  FreeBlock(&StandInSound[row]);
+  StandInLength[row] = 0;
+}
+
+// Whether the row plays its sound held in memory for path (its working copy).
+bool PlaysFromMemory(const char* path, int row) {
+  return StandInSound[row] && std::strcmp(path, WorkingCopyOf(row)) == 0;
+}
+
+// Starts the row looping on a copy of its sound held in memory (the row owns and frees the copy).
+void StartFromMemory(int row) {
+  const uint32_t bytes = StandInLength[row] + 16;
+  auto* copy = static_cast<SoundBlock*>(AllocBlock(bytes));
+  std::memcpy(copy, StandInSound[row], bytes);
+  StartLoopingStreamFromBlock(copy, row);
+}
 
 bool IsVag(const char* path) { return std::strstr(path, ".vag") || std::strstr(path, ".VAG"); }
 
@@ -47,8 +69,8 @@ const char* PlayedFor(const char* path, int row) {
 }
 
 // One stderr line, once per row and run, naming the folder the working copy could not be
-// written in and what plays instead.
-void ReportUnwritable(int row, const char* instead) {
+// written in and what plays instead (converted in memory when `converted` is set).
+void ReportUnwritable(int row, const char* instead, bool converted = false) {
   if (Reported[row]) return;
   Reported[row] = true;
   char folder[1024];
@@ -56,16 +78,14 @@ void ReportUnwritable(int row, const char* instead) {
   char* cut = std::strrchr(folder, '/');
   if (char* back = std::strrchr(folder, '\\'); back && (!cut || back > cut)) cut = back;
   if (cut) *cut = '\0';
-  if (instead)
-    std::fprintf(stderr, "tavro: cannot write in %s; playing %s itself for this run\n", folder, instead);
-  else
-    std::fprintf(stderr, "tavro: cannot write in %s; the chosen track cannot be played\n", folder);
+  std::fprintf(stderr, "tavro: cannot write in %s; playing %s %s for this run\n", folder, instead,
+               converted ? "converted in memory" : "itself");
   std::fflush(stderr);
 }
 
 // Starts the row from path, looping without a gap, and sets its volume and pan from one level (centred).
 void RestartRow(const char* path, int row, int level) {
-  StartLoopingStream(path, row);
+  StartPlacedTrack(path, row);
   ServiceStream(row);
   SetStreamVolume(level, level, row);
   SetStreamPan(level, level, row);
@@ -125,14 +145,14 @@ void PlayEffectAsStream(int number, int row) {
 void KeepThemePlaying(const char* path, int row) {
   if (row < 0 || row >= kStreamRows) return;
   path = PlayedFor(path, row);
-  if ((GetStreamStatusBits() & (1 << row)) || FileSize(path) == 0) return;
+  if ((GetStreamStatusBits() & (1 << row)) || (FileSize(path) == 0 && !PlaysFromMemory(path, row))) return;
   RestartRow(path, row, MusicLevel);
 }
 
 void KeepAmbiencePlaying(const char* path, int row) {
   if (row < 0 || row >= kStreamRows) return;
   path = PlayedFor(path, row);
-  if ((GetStreamStatusBits() & (1 << row)) || FileSize(path) == 0) return;
+  if ((GetStreamStatusBits() & (1 << row)) || (FileSize(path) == 0 && !PlaysFromMemory(path, row))) return;
   RestartRow(path, row, EnvironmentLevel);
 }
 
@@ -148,25 +168,49 @@ const char* PlaceStreamTrack(const char* source, int row) {
   // Both paths replace the working copy atomically (temporary file, then rename).
   if (IsVag(source)) {
     if (CopyDataFile(source, copy)) {
-      StandIn[row][0] = 0;
+      DropStandIns(row);
       return copy;
     }
     if (std::strlen(source) >= sizeof StandIn[row]) return PlayedFor(copy, row);
+    DropStandIns(row);
     std::snprintf(StandIn[row], sizeof StandIn[row], "%s", source);
     ReportUnwritable(row, source);
     return StandIn[row];
   }
-  const int converted = ConvertWavToKvag(source, copy);
-  if (converted > 0) StandIn[row][0] = 0;
-  if (converted < 0) ReportUnwritable(row, nullptr);
-  return PlayedFor(copy, row);
+  uint32_t length;
+  SoundBlock* converted = ConvertWavFile(source, &length);
+  if (!converted) return PlayedFor(copy, row);
+  DropStandIns(row);
+  if (WriteWholeFile(copy, converted, length) == length) {
+    FreeBlock(&converted);
+    return copy;
+  }
+  // The conversion stays in memory and stands in for the working copy for this run.
+  StandInSound[row] = converted;
+  StandInLength[row] = length;
+  ReportUnwritable(row, source, true);
+  return copy;
+}
+
+void StartPlacedTrack(const char* path, int row) {
+  if (row < 0 || row >= kStreamRows) return;
+  if (PlaysFromMemory(path, row))
+    StartFromMemory(row);
+  else
+    StartLoopingStream(path, row);
 }
 
 void ForgetStandIns() {
   for (int r = 0; r < kStreamRows; ++r) {
     StandIn[r][0] = 0;
+    StandInSound[r] = nullptr;
+    StandInLength[r] = 0;
     Reported[r] = false;
   }
+}
+
+void FreeStandIns() {
+  for (int r = 0; r < kStreamRows; ++r) DropStandIns(r);
 }
 
 void EnsureThemeFile() {

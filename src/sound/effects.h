@@ -29,19 +29,29 @@ int PlayEffect(int number, int rightLevel, int leftLevel);
 // Plays the file of effect `number` on a stream row at the jingle level, centred.
 void PlayEffectAsStream(int number, int row);
 // Restarts the row from path (music / environment level) when it is not playing and path
-// exists; for the row's working copy, the file standing in for it when it could not be written.
+// exists; for the row's working copy, what stands in for it when it could not be written (the
+// chosen file, or the converted sound held in memory, played without reading the working copy).
 void KeepThemePlaying(const char* path, int row);
 void KeepAmbiencePlaying(const char* path, int row);
 // Copies (".vag" or ".VAG" in the name) or converts `source` onto the working copy of stream
-// row 0 (theme) or 1 (ambience) and returns the path the row is to play: the working copy, or,
-// when a ".vag" could not be copied there, `source` itself, which the row's keeper then plays
-// for the rest of the run (one stderr line names the folder that could not be written). A
-// source over kMaxSoundFile is refused before any copy with "Sound File %s Too Large To
-// Play..". A missing or refused source, or a WAV that gives nothing, leaves the row's file as
-// it was and returns what the row played before. Null only for a row other than 0 and 1.
+// row 0 (theme) or 1 (ambience) and returns the path the row is to play (with
+// StartPlacedTrack): the working copy, or, when a ".vag" could not be copied there, `source`
+// itself, which the row's keeper then plays for the rest of the run. A WAV whose conversion
+// could not be written returns the working copy, for which StartPlacedTrack and the keeper
+// play the conversion held in memory for the rest of the run. Either way one stderr line names
+// the folder that could not be written. A source over kMaxSoundFile is refused before any copy
+// with "Sound File %s Too Large To Play..". A missing or refused source, or a WAV that gives
+// nothing, leaves the row's file as it was and returns what the row played before. Null only
+// for a row other than 0 and 1.
 const char* PlaceStreamTrack(const char* source, int row);
-// Forgets the stand-ins of PlaceStreamTrack (tests).
+// Starts the row looping (StartLoopingStream) from a path PlaceStreamTrack returned; for the
+// row's working copy, from the sound held in memory in its place when there is one.
+void StartPlacedTrack(const char* path, int row);
+// Forgets the stand-ins of PlaceStreamTrack without freeing their blocks (tests, whose
+// fixtures free every block).
 void ForgetStandIns();
+// Frees the stand-ins of PlaceStreamTrack (at exit).
+void FreeStandIns();
 // Puts the default theme (PlaceStreamTrack) in place of a theme working copy smaller than 2048
 // bytes (missing = 0).
 void EnsureThemeFile();

@@ -267,20 +267,33 @@ uint32_t ConvertWavImage(const uint8_t* wav, uint32_t wavSize, uint8_t* out, uin
   return length;
 }
 
-int ConvertWavToKvag(const char* srcWav, const char* dstKvag) {
+SoundBlock* ConvertWavFile(const char* srcWav, uint32_t* length) {
+  *length = 0;
   const uint32_t size = FileSize(srcWav);
-  if (size == 0 || size > kMaxSoundFile) return 0;
+  if (size == 0 || size > kMaxSoundFile) return nullptr;
   auto* wav = static_cast<uint8_t*>(AllocBlock(size));
   const uint32_t got = LoadWholeFile(srcWav, wav, size);
   const uint32_t capacity = KvagSizeForWav(wav, got);
-  int result = 0;
+  SoundBlock* out = nullptr;
   if (capacity != 0) {
-    auto* out = static_cast<uint8_t*>(AllocBlock(capacity));
-    const uint32_t length = ConvertWavImage(wav, got, out, capacity);
-    // WriteWholeFile replaces the destination through a temporary file and a rename.
-    if (length != 0) result = WriteWholeFile(dstKvag, out, length) == length ? 1 : -1;
-    FreeBlock(&out);
+    // 16 spare bytes, as a loaded sound has.
+    out = static_cast<SoundBlock*>(AllocBlock(capacity + 16));
+    *length = ConvertWavImage(wav, got, out, capacity);
+    if (*length == 0)
+      FreeBlock(&out);
+    else
+      std::memset(out + *length, 0, capacity + 16 - *length);
   }
   FreeBlock(&wav);
+  return out;
+}
+
+int ConvertWavToKvag(const char* srcWav, const char* dstKvag) {
+  uint32_t length;
+  SoundBlock* out = ConvertWavFile(srcWav, &length);
+  if (!out) return 0;
+  // WriteWholeFile replaces the destination through a temporary file and a rename.
+  const int result = WriteWholeFile(dstKvag, out, length) == length ? 1 : -1;
+  FreeBlock(&out);
   return result;
 }

@@ -48,6 +48,10 @@ constexpr uint32_t kMaxSoundFile = 0x10000000;
 // content). Returns 1 when dst was written, 0 when the source gave nothing to write, -1 when
 // the KVAG was made but dst could not be written.
 int ConvertWavToKvag(const char* srcWav, const char* dstKvag);
+// The KVAG that ConvertWavToKvag writes, as a new block the caller frees (with 16 zero bytes
+// after its *length bytes, as a loaded sound has); null with *length 0 when the source gives
+// nothing.
+SoundBlock* ConvertWavFile(const char* srcWav, uint32_t* length);
 // The conversion of ConvertWavToKvag on a WAV image in memory. Writes the KVAG image into out
 // (capacity bytes) and returns its length, or 0 when the WAV is not accepted or out is too
 // small. KvagSizeForWav gives the capacity that always suffices (0 when not accepted).

@@ -57,13 +57,14 @@ TEST_F(FullDisk, AHighScoreSaveKeepsTheOldFileAndIsReported) {
   EXPECT_EQ(ReadFile("data/hscore.zbx"), HighScoreImage(2));
 }
 
-// A ".vag" that cannot be copied plays from where it lies, and goes on playing through its
-// keeper; a WAV, which needs its conversion written, leaves the old track playing.
-TEST_F(FullDisk, ATrackChangePlaysTheChosenVagAndKeepsTheWorkingCopy) {
+// On a full disk a ".vag" that cannot be copied plays from where it lies and a WAV whose
+// conversion cannot be written plays that conversion from memory; either goes on playing
+// through its keeper, and the working copy stays as it was.
+TEST_F(FullDisk, ATrackChangePlaysTheChosenTrackAndKeepsTheWorkingCopy) {
   const TrackFiles tracks = WriteTracks();
   for (const char* track : {"big.vag", "song.wav"}) {
     SCOPED_TRACE(track);
-    const size_t played = (track[0] == 'b' ? tracks.big : tracks.small).size() - kKvagHeaderSize;
+    const size_t played = (track[0] == 'b' ? tracks.big : tracks.converted).size() - kKvagHeaderSize;
     const int code = RunChild([&] {
       CHILD_CHECK(StartHeadlessSound());
       LimitFileSize(4096);

@@ -61,6 +61,16 @@ TEST(HeadlessScript, EventsArriveAtTheirFrameOrTime) {
   EXPECT_EQ(PlatformKeyState(27), 0);
 }
 
+TEST(HeadlessScript, AKeyDownAndUpOnOneFrameReadsDownOnce) {
+  HeadlessReset();
+  PlatformCreateWindow("Tavro:", WindowKind::Bordered, 800, 600);
+  ASSERT_TRUE(HeadlessParseScript("@frame 1 key 27 down\nkey 27 up\n@frame 5 close\n", nullptr));
+  PlatformFinishPresent();
+  EXPECT_EQ(Drain(), (std::vector<MessageKind>{MessageKind::KeyDown, MessageKind::KeyUp}));
+  EXPECT_EQ(PlatformKeyState(27), 0x8000);
+  EXPECT_EQ(PlatformKeyState(27), 0);
+}
+
 TEST(HeadlessScript, MovesAreClampedToTheFrame) {
   HeadlessReset();
   PlatformCreateWindow("Tavro:", WindowKind::Bordered, 800, 600);

@@ -23,4 +23,23 @@ rc=$?
 "$BUILD/tavro-headless" nothere.txt 2> err.txt
 rc=$?
 [ "$rc" -eq 0 ] && grep -q "cannot read script" err.txt || { echo "missing script: rc $rc"; exit 1; }
+# --help and --version: the tool's own texts on stdout, exit 0, before any script is read;
+# the game keeps its own.
+out="$("$BUILD/tavro-headless" --help 2> err.txt)"
+rc=$?
+[ "$rc" -eq 0 ] || { echo "--help: exit code $rc"; cat err.txt; exit 1; }
+[ "$(printf '%s\n' "$out" | head -n 1)" = "usage: tavro-headless [--max-frames N] SCRIPT [game options...]" ] ||
+  { echo "--help: $out"; exit 1; }
+for opt in --max-frames SCRIPT --help --version; do
+  printf '%s\n' "$out" | grep -q "^  $opt " || { echo "--help does not describe $opt"; exit 1; }
+done
+out="$("$BUILD/tavro-headless" session.txt --version 2> err.txt)"
+rc=$?
+[ "$rc" -eq 0 ] && printf '%s\n' "$out" | grep -Eqx 'tavro-headless [0-9]+\.[0-9]+\.[0-9]+' ||
+  { echo "--version: rc $rc, $out"; exit 1; }
+if [ -x "$BUILD/tavro" ]; then
+  out="$("$BUILD/tavro" --help 2>/dev/null)"
+  [ "$(printf '%s\n' "$out" | head -n 1)" = "usage: tavro [-G<mode>] [-T<n>]" ] || { echo "tavro --help: $out"; exit 1; }
+  "$BUILD/tavro" --version 2>/dev/null | grep -Eqx 'tavro [0-9]+\.[0-9]+\.[0-9]+' || { echo "tavro --version"; exit 1; }
+fi
 echo ok

@@ -119,4 +119,14 @@ TEST(CommandLine, HelpAndVersionRequests) {
   EXPECT_STREQ(ProgramVersion(), "1.0.0");
 }
 
+// A program other than the game answers with its own name and usage.
+TEST(CommandLine, AnotherProgramAnswersWithItsOwnTexts) {
+  char program[] = "tool", help[] = "--help", version[] = "--version";
+  char* asksHelp[] = {program, help};
+  char* asksVersion[] = {program, version};
+  EXPECT_STREQ(InfoRequest(2, asksHelp, "tool", "usage: tool X\n"), "usage: tool X\n");
+  EXPECT_EQ(std::string(InfoRequest(2, asksVersion, "tool", "usage: tool X\n")), std::string("tool ") + ProgramVersion() + "\n");
+  EXPECT_EQ(std::string(InfoRequest(2, asksVersion)), std::string("tavro ") + ProgramVersion() + "\n");
+}
+
 }  // namespace

@@ -87,6 +87,32 @@ TEST_F(Input, RectanglesAreInclusive) {
   }
 }
 
+// A key tapped between two polls (a quick tap, a slow frame) is seen once, like a click.
+TEST_F(Input, KeyPressedAndReleasedBetweenFramesIsPressedOnce) {
+  HeadlessSetKey(VK_ENTER, true);
+  HeadlessSetKey(VK_ENTER, false);
+  Frame();
+  EXPECT_EQ(WasKeyPressed(VK_ENTER), 1);
+  Frame();
+  EXPECT_EQ(WasKeyPressed(VK_ENTER), 0);
+  EXPECT_EQ(IsKeyDown(VK_ENTER), 0);
+  // A key seen down lets go at its release, not a frame later.
+  HeadlessSetKey(VK_LEFT, true);
+  Frame();
+  EXPECT_EQ(WasKeyPressed(VK_LEFT), 1);
+  HeadlessSetKey(VK_LEFT, false);
+  EXPECT_EQ(IsKeyDown(VK_LEFT), 0);
+  // Two taps between frames still read as one press, then up.
+  HeadlessSetKey(VK_UP, true);
+  HeadlessSetKey(VK_UP, false);
+  HeadlessSetKey(VK_UP, true);
+  HeadlessSetKey(VK_UP, false);
+  Frame();
+  EXPECT_EQ(WasKeyPressed(VK_UP), 1);
+  Frame();
+  EXPECT_EQ(IsKeyDown(VK_UP), 0);
+}
+
 TEST_F(Input, EscapeHeldIsPressedOnceAndBackgroundAnswersZero) {
   HeadlessSetKey(VK_ESCAPE, true);
   Frame();

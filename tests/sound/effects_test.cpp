@@ -219,12 +219,14 @@ TEST_F(Effects, AWorkingCopyThatCannotBeWrittenPlaysTheChosenFileItself) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), "short");
   EXPECT_TRUE(HeadlessMessageBoxes().empty());
+#ifndef __EMSCRIPTEN__  // node's raw file system writes fd 2 past the capture
   // One line per row, naming the folder on disk that could not be written.
   const fs::path sounds = fs::canonical(Root()) / "data" / "sounds";
   EXPECT_EQ(err, "tavro: cannot write in " + (sounds / "themes").string() +
                      "; playing data\\sounds\\themes\\jazz.vag itself for this run\n"
                      "tavro: cannot write in " + (sounds / "envir").string() +
                      "; playing data\\sounds\\envir\\fire.vag itself for this run\n");
+#endif
   // Once a copy goes through, the working copy is played again.
   for (const char* f : {"data/sounds/themes/theme.zbx"}) fs::permissions(f, fs::perms::owner_write, fs::perm_options::add);
   WriteMonoSound("data/sounds/themes/c.vag", 6000);
@@ -233,6 +235,63 @@ TEST_F(Effects, AWorkingCopyThatCannotBeWrittenPlaysTheChosenFileItself) {
   StopStream(0);
   Frame(true);
   EXPECT_EQ(SoundStreams[0].total, 6000u);
+}
+
+// A track chosen while the working copy cannot be written plays its own data, round and round
+// without a gap, and the keeper restarts that data rather than the working copy: a ".vag" from
+// its own file, a WAV from its conversion held in memory.
+TEST_F(Effects, AChosenTrackPlaysItsDataWhenTheWorkingCopyCannotBeWritten) {
+  namespace fs = std::filesystem;
+  MusicLevel = 16384;  // unity gain: the capture holds the decoded samples
+  const std::vector<int16_t> vag = WriteMonoSound("data/sounds/themes/b.vag", 8192 + 700, 200.0);
+  WriteTestFile("data/sounds/themes/song.wav", WavImage(1, 22050, Sine(2 * (8192 + 900), 300.0, 22050, 8000.0)));
+  ASSERT_EQ(ConvertWavToKvag("data\\sounds\\themes\\song.wav", "data\\expected.zbx"), 1);
+  const std::string kvag = ReadTestFile("data/expected.zbx");
+  const std::vector<int16_t> wav = DecodeMono(std::vector<uint8_t>(kvag.begin() + kKvagHeaderSize, kvag.end()));
+  const struct Case {
+    const char* track;
+    const std::vector<int16_t>* pcm;
+    const char* played;
+  } cases[] = {{"b.vag", &vag, "itself"}, {"song.wav", &wav, "converted in memory"}};
+  const fs::path themes = fs::canonical(Root()) / "data" / "sounds" / "themes";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.track);
+    FreeStandIns();
+    ForgetStandIns();
+    WriteTestFile("data/sounds/themes/theme.zbx", "short");
+    fs::permissions("data/sounds/themes/theme.zbx", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    testing::internal::CaptureStderr();
+    HeadlessAudioStartCapture();
+    PlayMusicTrack(c.track);
+    const int frames = static_cast<int>(2.2 * c.pcm->size() / 728) + 2;  // over two passes
+    for (int i = 0; i < frames; ++i) {
+      KeepThemePlaying(kThemeWorkingCopy, 0);
+      SoundUpdate();
+      HeadlessAdvance(33);
+    }
+    const std::vector<int16_t>& heard = HeadlessAudioCaptured();
+    ASSERT_GT(heard.size(), 4 * c.pcm->size());
+    EXPECT_EQ(LoopedUntil(heard, *c.pcm), heard.size() / 2);
+    HeadlessAudioStopCapture();
+    // Stopped, the row is restarted by its keeper on the same data.
+    StopStream(0);
+    Frame(true);
+    EXPECT_EQ(GetStreamStatusBits() & 1, 1);
+    EXPECT_EQ(SoundStreams[0].total, c.pcm->size() / 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+#ifndef __EMSCRIPTEN__  // node's raw file system writes fd 2 past the capture
+    EXPECT_EQ(err, "tavro: cannot write in " + themes.string() + "; playing data\\sounds\\themes\\" + c.track + " " +
+                       c.played + " for this run\n");
+#endif
+    EXPECT_TRUE(HeadlessMessageBoxes().empty());
+    EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), "short");
+    StopAllStreams();
+    fs::permissions("data/sounds/themes/theme.zbx", fs::perms::owner_write, fs::perm_options::add);
+  }
+  // Once the conversion can be written, the working copy is played again.
+  PlayMusicTrack("song.wav");
+  EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), kvag);
+  EXPECT_EQ(std::string(SoundStreams[0].path), "data\\sounds\\themes\\theme.zbx");
 }
 
 // A track over the loader's limit is refused before anything is copied, with a message.

@@ -2,7 +2,8 @@
 # Plays tavro.exe under Wine in a real window on a wide Xvfb screen, as a person would with
 # xdotool: the Windows zip unpacked into a folder whose name has a blank and a non-ASCII letter,
 # started from another working folder. The first panel and the pay table show the same pixels
-# as the Linux build; Escape, a Tavro hand dealt and paid, Solitaire and back, Exit (code 1).
+# as the Linux build; the system pointer is hidden over the game only while the game is the
+# active window; Escape, a Tavro hand dealt and paid, Solitaire and back, Exit (code 1).
 # Then -G0 covers the screen with the frame scaled and letterboxed, takes a click through the
 # scaling, and Alt+F4 ends it (code 1).
 #   bash tests/wine/wine_play.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
@@ -15,7 +16,7 @@ LINUX="$3"
 source "$SRC/tests/scripts/xvfb.bash"
 source "$SRC/tests/scripts/play_steps.bash"
 source "$SRC/tests/wine/wine.bash"
-need Xvfb xdotool import convert compare zip cc
+need Xvfb xdotool import convert compare zip cc xclock
 wine_test_folder
 # With TAVRO_SHOTS=DIR, the screens the test reaches are kept there for people to look at.
 keep_shot() { [ -n "${TAVRO_SHOTS:-}" ] && cp -f cur.png "$TAVRO_SHOTS/$1.png"; return 0; }
@@ -34,8 +35,8 @@ pointer_at() {
   xdotool mousemove "$1" "$2" sleep 0.3
   local seen; seen="$("$dir/cursor_pixels" | cut -d' ' -f3)"
   case "$3" in
-    hidden) [ "$seen" = 0 ] || fail "the system pointer shows at $1,$2 over the window ($seen pixels)" ;;
-    shown) [ "${seen:-0}" -gt 0 ] || fail "the system pointer is hidden at $1,$2 off the window" ;;
+    hidden) [ "$seen" = 0 ] || fail "the system pointer shows at $1,$2 over the window ($seen pixels)${4:+ $4}" ;;
+    shown) [ "${seen:-0}" -gt 0 ] || fail "the system pointer is hidden at $1,$2 ${4:-off the window}" ;;
   esac
 }
 
@@ -93,6 +94,19 @@ same_as "$REF/ref_table.png" 493 390 307 172 "the pay table"
 same_as "$REF/ref_table.png" 0 572 800 28 "the status bar"
 pointer_at 1 1 shown
 pointer_at $((WX + 700)) $((WY + 300)) hidden
+# With another window active, the system pointer shows over the game too.
+xclock -geometry 100x100+$((SW - 110))+10 & clock=$!
+for _ in $(seq 50); do other="$(xdotool search --pid "$clock" 2>/dev/null | tail -1)"; [ -n "$other" ] && break; sleep 0.1; done
+[ -n "$other" ] || fail "xclock opened no window"
+xdotool windowfocus --sync "$other" 2>/dev/null
+sleep 0.5
+pointer_at $((WX + 650)) $((WY + 320)) shown "over the window while another one is active"
+kill "$clock"; wait "$clock" 2>/dev/null
+# A click back into the game (on the status bar, which takes none) makes it active again.
+click 700 590
+xdotool windowfocus --sync "$win" 2>/dev/null
+sleep 0.5
+pointer_at $((WX + 700)) $((WY + 300)) hidden "once the game is active again"
 play_tavro_hand
 keep_shot wine_g1_hand
 

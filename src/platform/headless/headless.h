@@ -11,7 +11,7 @@
 void HeadlessReset();
 // Appends a message to the window's queue.
 void HeadlessPushMessage(const PlatformMessage& m);
-// Sets the polled state of one key (0..255).
+// Presses or releases one key (1..255) as a key event does: a press is read down by at least one poll.
 void HeadlessSetKey(int vk, bool down);
 // Gives (true) or takes (false) the window's focus and activity.
 void HeadlessSetFocus(bool focused);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "platform/key_latch.h"
 #include "platform/message_queue.h"
 #include <fstream>
 #include <sstream>
@@ -32,7 +33,7 @@ struct HeadlessState {
   int frames = 0;
   bool window = false;
   bool focused = true;
-  bool keys[256] = {};
+  KeyLatch keys;
   int buttons = 0;  // script's button flags for move messages
   MessageQueue queue;
   std::vector<std::string> boxes;
@@ -68,7 +69,7 @@ void Push(MessageKind k, int x = 0, int y = 0, int flags = 0, int key = 0) {
 // The closes the backend makes by itself (script end, frame cap) also let go of every key,
 // so that the exit never waits on a key the script left down.
 void PushClose() {
-  for (bool& k : S().keys) k = false;
+  S().keys.ReleaseAll();
   Push(MessageKind::Close);
 }
 
@@ -82,7 +83,8 @@ void Apply(const ScriptEvent& e) {
     case EventKind::RightUp: s.buttons &= ~2; Push(MessageKind::RightUp); break;
     case EventKind::Wheel: Push(MessageKind::Wheel); break;
     case EventKind::Key:
-      s.keys[e.a & 255] = e.b != 0;
+      if (e.b) s.keys.Press(e.a);
+      else s.keys.Release(e.a);
       Push(e.b ? MessageKind::KeyDown : MessageKind::KeyUp, 0, 0, 0, e.a);
       break;
     case EventKind::Focus: s.focused = e.a != 0; break;
@@ -126,7 +128,10 @@ void Advance() {
 
 void HeadlessReset() { S() = HeadlessState(); }
 void HeadlessPushMessage(const PlatformMessage& m) { S().queue.push_back(m); }
-void HeadlessSetKey(int vk, bool down) { S().keys[vk & 255] = down; }
+void HeadlessSetKey(int vk, bool down) {
+  if (down) S().keys.Press(vk & 255);
+  else S().keys.Release(vk & 255);
+}
 void HeadlessSetFocus(bool focused) { S().focused = focused; }
 void HeadlessAdvance(uint32_t ms) { S().clock += ms; }
 void HeadlessSetFullScreen(bool available, const PlatformPixelFormat& format) {
@@ -240,6 +245,27 @@ bool HeadlessLoadScript(const char* path) {
 
 // ---- platform interface ------------------------------------------------------------------------
 
+namespace {
+
+constexpr const char kHeadlessUsageLine[] = "usage: tavro-headless [--max-frames N] SCRIPT [game options...]\n";
+constexpr const char kHeadlessUsage[] =
+    "usage: tavro-headless [--max-frames N] SCRIPT [game options...]\n"
+    "       tavro-headless --help | --version\n"
+    "Runs the game on a virtual clock with no display, driven by a session script.\n"
+    "\n"
+    "  --max-frames N  closes the window once N frames were presented (default 20000)\n"
+    "  SCRIPT          the session script: one event a line (see README)\n"
+    "  game options    passed to the game: -G<mode>, -T<n>\n"
+    "  --help          prints this text and exits\n"
+    "  --version       prints the version and exits\n"
+    "\n"
+    "TAVRO_AUDIO_CAPTURE=FILE.wav writes everything the program mixed to FILE.wav at exit.\n";
+constexpr ProgramInfo kHeadlessInfo{"tavro-headless", kHeadlessUsage};
+
+}  // namespace
+
+const ProgramInfo* PlatformProgramInfo() { return &kHeadlessInfo; }
+
 bool PlatformInit(int argc, char** argv) {
   int i = 1;
   int cap = 20000;
@@ -247,12 +273,12 @@ bool PlatformInit(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--max-frames") && i + 1 < argc) {
       cap = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: tavro-headless [--max-frames N] SCRIPT [game options...]\n");
+      std::fputs(kHeadlessUsageLine, stderr);
       return false;
     }
   }
   if (i >= argc) {
-    std::fprintf(stderr, "usage: tavro-headless [--max-frames N] SCRIPT [game options...]\n");
+    std::fputs(kHeadlessUsageLine, stderr);
     return false;
   }
   if (!HeadlessLoadScript(argv[i])) return false;
@@ -293,10 +319,11 @@ bool PlatformGetMessage(PlatformMessage* out) {
   return true;
 }
 
-int PlatformKeyState(int vk) { return (vk >= 0 && vk < 256 && S().keys[vk]) ? 0x8000 : 0; }
+int PlatformKeyState(int vk) { return S().keys.Poll(vk); }
 bool PlatformWindowActive() { return S().window && S().focused; }
 void PlatformShowPointer(bool) {}
 void PlatformMessageBox(const char* text, const char*) { S().boxes.emplace_back(text); }
+void PlatformSetModalService(void (*)(bool)) {}  // no modal loops here
 
 uint32_t PlatformTicks() { return S().clock; }
 void PlatformWaitUntil(uint32_t since, uint32_t ms) {

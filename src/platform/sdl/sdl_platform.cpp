@@ -7,6 +7,7 @@
 
 #include "platform/frame_bands.h"
 #include "platform/frame_scaler.h"
+#include "platform/key_latch.h"
 #include "platform/letterbox.h"
 #include "platform/message_queue.h"
 #include "platform/platform.h"
@@ -24,7 +25,7 @@ struct SdlState {
   WindowKind kind = WindowKind::Bordered;
   int askedW = 0, askedH = 0;  // the client size the program asked for
   MessageQueue queue;
-  bool keys[256] = {};
+  KeyLatch keys;
   // display
   bool fullOpen = false;
   int frameW = 0, frameH = 0;
@@ -84,7 +85,7 @@ void Translate(const SDL_Event& e) {
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
         g.bands.Invalidate();
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        for (bool& k : g.keys) k = false;
+        g.keys.ReleaseAll();
       }
       break;
     case SDL_MOUSEMOTION: {
@@ -105,7 +106,8 @@ void Translate(const SDL_Event& e) {
     case SDL_KEYUP: {
       int vk = MapKey(e.key.keysym.sym);
       bool down = e.type == SDL_KEYDOWN;
-      if (vk > 0 && vk < 256) g.keys[vk] = down;
+      if (down) g.keys.Press(vk);
+      else g.keys.Release(vk);
       Push(down ? MessageKind::KeyDown : MessageKind::KeyUp, 0, 0, 0, vk);
       break;
     }
@@ -224,6 +226,8 @@ bool StartVideo() {
 
 }  // namespace
 
+const ProgramInfo* PlatformProgramInfo() { return nullptr; }
+
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
   if (StartVideo()) g.video = true;
@@ -313,7 +317,7 @@ bool PlatformGetMessage(PlatformMessage* out) {
   return true;
 }
 
-int PlatformKeyState(int vk) { return (vk > 0 && vk < 256 && g.keys[vk]) ? 0x8000 : 0; }
+int PlatformKeyState(int vk) { return g.keys.Poll(vk); }
 
 bool PlatformWindowActive() {
   if (!g.window) return false;
@@ -324,6 +328,9 @@ bool PlatformWindowActive() {
 void PlatformShowPointer(bool show) {
   if (g.video) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
+
+// SDL's message box and window moves on Linux do not stop the program's loop.
+void PlatformSetModalService(void (*)(bool)) {}
 
 uint32_t PlatformTicks() { return SDL_GetTicks(); }
 

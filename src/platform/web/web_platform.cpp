@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/key_latch.h"
 #include "platform/letterbox.h"
 #include "platform/message_queue.h"
 #include "platform/platform.h"
@@ -24,7 +25,7 @@ constexpr int kBandRows = 8;
 struct WebState {
   bool window = false;
   MessageQueue queue;
-  bool keys[256] = {};
+  KeyLatch keys;
   int buttons = 0;
   int frameX = 0, frameY = 0;  // pointer in frame pixels
   // the page
@@ -96,11 +97,12 @@ void Poll() {
         break;
       case MessageKind::KeyDown:
       case MessageKind::KeyUp:
-        if (e[4] > 0 && e[4] < 256) g.keys[e[4]] = kind == MessageKind::KeyDown;
+        if (kind == MessageKind::KeyDown) g.keys.Press(e[4]);
+        else g.keys.Release(e[4]);
         Push(kind, 0, 0, 0, e[4]);
         break;
       case MessageKind::None:  // the page lost the focus: no key stays down
-        for (bool& k : g.keys) k = false;
+        g.keys.ReleaseAll();
         break;
       default: Push(kind); break;
     }
@@ -190,6 +192,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const WebStats* WebFrameStats() {
   return &out;
 }
 
+const ProgramInfo* PlatformProgramInfo() { return nullptr; }
+
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
   PlatformSetDataRoots(kUserRoot, kInstalledRoot);
@@ -230,13 +234,14 @@ bool PlatformGetMessage(PlatformMessage* out) {
   return true;
 }
 
-int PlatformKeyState(int vk) { return (vk > 0 && vk < 256 && g.keys[vk]) ? 0x8000 : 0; }
+int PlatformKeyState(int vk) { return g.keys.Poll(vk); }
 
 bool PlatformWindowActive() { return g.window && tavro_web_active(); }
 
 void PlatformShowPointer(bool show) { tavro_web_show_pointer(show ? 1 : 0); }
 
 void PlatformMessageBox(const char* text, const char* caption) { tavro_web_message_box(text, caption); }
+void PlatformSetModalService(void (*)(bool)) {}  // no system modal loops here
 
 uint32_t PlatformTicks() { return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now())); }
 

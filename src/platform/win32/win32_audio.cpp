@@ -1,7 +1,9 @@
-// Win32 sound output: the shared mixer feeding waveOut from a thread of its own, behind one lock.
+// Win32 sound output: the shared mixer feeding waveOut from a thread of its own, behind one lock; a lost device is reopened.
 #include "platform/mixer.h"
 #include "platform/sound_device.h"
 #include "platform/win32/win32_backend.h"
+
+#include <cstdio>
 
 #include <mmsystem.h>
 
@@ -12,8 +14,15 @@ constexpr uint32_t kRate = 44100;
 constexpr int kBlocks = 5;
 constexpr int kBlockFrames = 441;
 
+// While the device is lost, the mixer runs on at the device's pace into a scratch block (the
+// program hears its sounds end on time) and the device is tried again every second.
+constexpr DWORD kReopenMs = 1000;
+
 struct AudioState {
   HWAVEOUT device = nullptr;
+  bool open = false;  // between a successful SoundDeviceOpen and SoundDeviceClose
+  bool lost = false;  // the device refused a block; `device` is closed until it opens again
+  WAVEFORMATEX format{};
   HANDLE blockDone = nullptr;  // set by the driver as each block finishes
   HANDLE thread = nullptr;
   volatile LONG stop = 0;
@@ -42,12 +51,77 @@ bool BlockDone(int i) {
   return (*reinterpret_cast<volatile DWORD*>(&a.headers[i].dwFlags) & WHDR_DONE) != 0;
 }
 
+// Stops the device and gives its blocks back; the blocks stay for a later open.
+void ReleaseWaveOut() {
+  if (!a.device) return;
+  waveOutReset(a.device);
+  for (WAVEHDR& h : a.headers)
+    if (h.dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(a.device, &h, sizeof(WAVEHDR));
+  waveOutClose(a.device);
+  a.device = nullptr;
+}
+
+// Opens the default device and queues all blocks, freshly mixed; false (nothing open) on failure.
+bool StartWaveOut() {
+  if (waveOutGetNumDevs() == 0) return false;
+  if (waveOutOpen(&a.device, WAVE_MAPPER, &a.format, reinterpret_cast<DWORD_PTR>(a.blockDone), 0, CALLBACK_EVENT) !=
+      MMSYSERR_NOERROR) {
+    a.device = nullptr;
+    return false;
+  }
+  a.next = 0;
+  bool ok = true;
+  for (int i = 0; i < kBlocks && ok; ++i) {
+    WAVEHDR& h = a.headers[i];
+    h = WAVEHDR{};
+    h.lpData = reinterpret_cast<LPSTR>(a.samples[i]);
+    h.dwBufferLength = sizeof a.samples[i];
+    ok = waveOutPrepareHeader(a.device, &h, sizeof(WAVEHDR)) == MMSYSERR_NOERROR;
+  }
+  for (int i = 0; i < kBlocks && ok; ++i) ok = FillBlock(i);
+  if (!ok) ReleaseWaveOut();
+  return ok;
+}
+
+// Mixes 10 ms that nobody hears, so that the sounds of a game without its device still end.
+void MixIntoNothing() {
+  static int16_t scratch[2 * kBlockFrames];
+  Lock();
+  SoundBuffersMix(scratch, kBlockFrames);
+  Unlock();
+}
+
 DWORD WINAPI MixThread(void*) {
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+  DWORD lostAt = 0;
   while (!a.stop) {
+    if (a.lost) {
+      const DWORD since = GetTickCount() - lostAt;
+      Sleep(kBlockFrames * 1000 / kRate);
+      MixIntoNothing();
+      if (since >= kReopenMs) {
+        lostAt = GetTickCount();
+        if (StartWaveOut()) {
+          a.lost = false;
+          std::fprintf(stderr, "Sound device back: playing again\n");
+          std::fflush(stderr);
+        }
+      }
+      continue;
+    }
     WaitForSingleObject(a.blockDone, 100);
-    // A refused block stays done: it is tried again at the next wake-up, not in a busy loop.
-    while (!a.stop && BlockDone(a.next) && FillBlock(a.next)) a.next = (a.next + 1) % kBlocks;
+    while (!a.stop && BlockDone(a.next)) {
+      if (!FillBlock(a.next)) {
+        // The device has gone (a headset unplugged, say): one line, then on without it.
+        ReleaseWaveOut();
+        a.lost = true;
+        lostAt = GetTickCount();
+        std::fprintf(stderr, "Sound device lost: playing on silent until it is back\n");
+        std::fflush(stderr);
+        break;
+      }
+      a.next = (a.next + 1) % kBlocks;
+    }
   }
   return 0;
 }
@@ -60,13 +134,8 @@ void CloseDevice() {
     CloseHandle(a.thread);
     a.thread = nullptr;
   }
-  if (a.device) {
-    waveOutReset(a.device);
-    for (WAVEHDR& h : a.headers)
-      if (h.dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(a.device, &h, sizeof(WAVEHDR));
-    waveOutClose(a.device);
-    a.device = nullptr;
-  }
+  ReleaseWaveOut();
+  a.lost = false;
   if (a.blockDone) CloseHandle(a.blockDone);
   a.blockDone = nullptr;
 }
@@ -74,39 +143,25 @@ void CloseDevice() {
 }  // namespace
 
 int SoundDeviceOpen() {
-  if (a.device) return 1;
+  if (a.open) return 1;
   if (!a.lockMade) {
     InitializeCriticalSection(&a.lock);
     a.lockMade = true;
   }
   if (waveOutGetNumDevs() == 0) return 0;
-  WAVEFORMATEX format{};
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = 2;
-  format.nSamplesPerSec = kRate;
-  format.wBitsPerSample = 16;
-  format.nBlockAlign = 4;
-  format.nAvgBytesPerSec = kRate * 4;
+  a.format = WAVEFORMATEX{};
+  a.format.wFormatTag = WAVE_FORMAT_PCM;
+  a.format.nChannels = 2;
+  a.format.nSamplesPerSec = kRate;
+  a.format.wBitsPerSample = 16;
+  a.format.nBlockAlign = 4;
+  a.format.nAvgBytesPerSec = kRate * 4;
   a.blockDone = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (!a.blockDone) return 0;
-  if (waveOutOpen(&a.device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(a.blockDone), 0, CALLBACK_EVENT) !=
-      MMSYSERR_NOERROR) {
-    a.device = nullptr;
-    CloseDevice();
-    return 0;
-  }
   SoundBuffersAttach(SoundBackend{kRate, Lock, Unlock});
   a.stop = 0;
-  a.next = 0;
-  bool ok = true;
-  for (int i = 0; i < kBlocks && ok; ++i) {
-    WAVEHDR& h = a.headers[i];
-    h = WAVEHDR{};
-    h.lpData = reinterpret_cast<LPSTR>(a.samples[i]);
-    h.dwBufferLength = sizeof a.samples[i];
-    ok = waveOutPrepareHeader(a.device, &h, sizeof(WAVEHDR)) == MMSYSERR_NOERROR;
-  }
-  for (int i = 0; i < kBlocks && ok; ++i) ok = FillBlock(i);
+  a.lost = false;
+  bool ok = StartWaveOut();
   if (ok) {
     a.thread = CreateThread(nullptr, 0, MixThread, nullptr, 0, nullptr);
     ok = a.thread != nullptr;
@@ -116,13 +171,15 @@ int SoundDeviceOpen() {
     SoundBuffersDetach();
     return 0;
   }
+  a.open = true;
   return 1;
 }
 
 void SoundDeviceClose() {
-  if (!a.device) return;
+  if (!a.open) return;
   CloseDevice();
   SoundBuffersDetach();
+  a.open = false;
 }
 
-int SoundDeviceIsOpen() { return a.device != nullptr; }
+int SoundDeviceIsOpen() { return a.open; }

@@ -14,6 +14,8 @@ struct Win32WindowState {
   // pixels are frame pixels.
   bool scaled = false;
   FrameView view = {0, 0, 800, 600, 800, 600};
+  // Set while the window is minimised: nothing is shown then (the program's time goes on).
+  bool minimised = false;
   // Set when the window was exposed: the next present sends the whole frame.
   bool repaint = false;
 };

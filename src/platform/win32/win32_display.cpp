@@ -132,7 +132,7 @@ void FitView() {
 }
 
 void Present(const uint16_t* frame, int pitchPixels) {
-  if (!Win32Window.handle || !frame || d.frameW <= 0) return;
+  if (!Win32Window.handle || Win32Window.minimised || !frame || d.frameW <= 0) return;
   FitView();
   if (!d.scalerReady) return;
   ChangedRect changed[FrameBands::kMaxRects];

@@ -100,6 +100,8 @@ void MarkDpiAware() {
 
 }  // namespace
 
+const ProgramInfo* PlatformProgramInfo() { return nullptr; }
+
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
   MarkDpiAware();

@@ -1,6 +1,8 @@
-// Win32 window: the class and window procedure, the message pump calls, key state, focus, pointer, message boxes.
+// Win32 window: the class and window procedure, the message pump calls, key state, focus, pointer, modal loops, message boxes.
 #include "platform/message_queue.h"
 #include "platform/win32/win32_backend.h"
+
+#include <cstring>
 
 #include <windowsx.h>
 
@@ -16,6 +18,102 @@ bool gPointerHidden = false;
 
 void Push(MessageKind k, int x = 0, int y = 0, int flags = 0) {
   gQueue.push_back(PlatformMessage{k, x, y, flags, 0});
+}
+
+// ---- keyboard: one snapshot per pump -------------------------------------------------------
+// The thread's key state changes only as its messages are taken, so one GetKeyboardState after
+// each pump answers every key of that frame. Keys down when a modal loop or a message box ends
+// (the Escape that closed a menu, the Enter that closed a box) read as up until released, so
+// they never reach the program as fresh presses.
+BYTE gKeys[256] = {};
+bool gKeyMasked[256] = {};
+bool gKeysStale = true;
+bool gMaskHeldKeys = false;
+
+void TakeKeySnapshot() {
+  if (!GetKeyboardState(gKeys)) std::memset(gKeys, 0, sizeof gKeys);
+  for (int vk = 0; vk < 256; ++vk) {
+    const bool down = (gKeys[vk] & 0x80) != 0;
+    if (!down) gKeyMasked[vk] = false;
+    else if (gMaskHeldKeys) gKeyMasked[vk] = true;
+  }
+  gMaskHeldKeys = false;
+  gKeysStale = false;
+}
+
+// ---- modal loops ---------------------------------------------------------------------------
+// A drag, the system menu and a message box run loops of the system's own inside a dispatch.
+// A thread timer runs through them and keeps the sound fed through the program's service. The
+// game's own logic never runs in there.
+constexpr UINT kModalTickMs = 20;
+void (*gModalService)(bool inBox) = nullptr;
+UINT_PTR gModalTimer = 0;
+int gModalDepth = 0;
+bool gModalBox = false;
+
+// Sends the last presented frame again, whole (nothing while minimised).
+void Repaint() {
+  if (Win32Window.minimised) return;
+  Win32Window.repaint = true;
+  PlatformRestoreSurfaces();  // the full-screen path, when open
+  PlatformBlitWindowed();     // the windowed path, when open
+}
+
+// The uncovered parts of the window are painted again by WM_PAINT, which the system's loop
+// dispatches too; the tick only feeds the sound.
+void CALLBACK ModalTick(HWND, UINT, UINT_PTR, DWORD) {
+  if (gModalDepth == 0) return;
+  if (gModalService) gModalService(gModalBox);
+}
+
+void BeginModal(bool box) {
+  if (gModalDepth++ == 0) gModalTimer = SetTimer(nullptr, 0, kModalTickMs, ModalTick);
+  gModalBox = gModalBox || box;
+}
+
+void EndModal() {
+  if (gModalDepth == 0) return;
+  if (--gModalDepth == 0) {
+    if (gModalTimer) KillTimer(nullptr, gModalTimer);
+    gModalTimer = 0;
+    gModalBox = false;
+  }
+  gMaskHeldKeys = true;
+  gKeysStale = true;
+}
+
+// ---- pointer -------------------------------------------------------------------------------
+bool PointerOverClient(HWND w) {
+  POINT p;
+  RECT client;
+  return w && GetCursorPos(&p) && WindowFromPoint(p) == w && ScreenToClient(w, &p) && GetClientRect(w, &client) &&
+         PtInRect(&client, p);
+}
+
+// The system pointer is hidden over the client area only while the window is the active one.
+bool HidePointerHere(HWND w) { return gPointerHidden && GetActiveWindow() == w; }
+
+void ApplyPointer(HWND w, bool active) {
+  if (PointerOverClient(w)) SetCursor(gPointerHidden && active ? nullptr : LoadCursor(nullptr, IDC_ARROW));
+}
+
+// A new monitor scale: a bordered window keeps its client size (its frame grows or shrinks
+// with the scale) at the position the system suggests; a popup keeps its size there too. The
+// full-screen window keeps covering its monitor, whose pixels the scale does not change.
+void OnDpiChanged(HWND window, UINT dpi, const RECT* suggested) {
+  if (Win32Window.kind == WindowKind::FullScreen) return;
+  RECT client{};
+  GetClientRect(window, &client);
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
+  const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE));
+  RECT r = client;
+  using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  HMODULE user = GetModuleHandleW(L"user32.dll");
+  FARPROC p = user ? GetProcAddress(user, "AdjustWindowRectExForDpi") : nullptr;
+  if (!p || !reinterpret_cast<AdjustForDpi>(reinterpret_cast<void*>(p))(&r, style, FALSE, exStyle, dpi))
+    AdjustWindowRectEx(&r, style, FALSE, exStyle);
+  SetWindowPos(window, nullptr, suggested->left, suggested->top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // A bordered window resized by the player keeps the asked client size's aspect: the edge
@@ -54,14 +152,38 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       Push(MessageKind::NonClientDestroy);
       if (window == Win32Window.handle) Win32Window.handle = nullptr;
       return 1;
-    case WM_PAINT: {  // validated without drawing: the next present repaints
+    case WM_PAINT: {  // the last frame again, until the next present
       PAINTSTRUCT ps;
       BeginPaint(window, &ps);
       EndPaint(window, &ps);
       Win32Window.repaint = true;
+      if (window == Win32Window.handle) Repaint();
       Push(MessageKind::Paint);
       return 0;
     }
+    case WM_ERASEBKGND:  // the frame covers the client area: no black fill before it
+      return 1;
+    case WM_SIZE:
+      if (window == Win32Window.handle) Win32Window.minimised = wParam == SIZE_MINIMIZED;
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_ENTERSIZEMOVE:
+    case WM_ENTERMENULOOP:
+      BeginModal(false);
+      return 0;
+    case WM_EXITSIZEMOVE:
+    case WM_EXITMENULOOP:
+      EndModal();
+      return 0;
+    case WM_SYSCOMMAND:
+      // A lone Alt (or F10) would enter the system menu's loop and hold the game there.
+      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_DPICHANGED:
+      OnDpiChanged(window, HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_ACTIVATE:
+      ApplyPointer(window, LOWORD(wParam) != WA_INACTIVE);
+      return DefWindowProcA(window, message, wParam, lParam);
     case WM_MOUSEMOVE: {
       int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
       if (Win32Window.scaled) ClientToFrame(Win32Window.view, x, y, &x, &y);
@@ -78,7 +200,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       KeepAspect(window, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
       return TRUE;
     case WM_SETCURSOR:  // the program draws its own pointer over the client area only
-      if (gPointerHidden && LOWORD(lParam) == HTCLIENT) {
+      if (LOWORD(lParam) == HTCLIENT && HidePointerHere(window)) {
         SetCursor(nullptr);
         return TRUE;
       }
@@ -91,15 +213,23 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 
 bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int height) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSA wc{};
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
   wc.style = 0;  // no double-click messages
   wc.lpfnWndProc = WindowProcedure;
   wc.hInstance = instance;
-  wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+  // The exe's own icon (resource 1), at the system's large and small sizes; the generic one
+  // when the exe was built without it.
+  wc.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                           GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+  wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                             LR_DEFAULTCOLOR));
+  if (!wc.hIcon) wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   wc.lpszClassName = kClassName;
-  if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+  if (!RegisterClassExA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
 
   const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
   Win32Window.askedWidth = width;
@@ -152,6 +282,7 @@ void PlatformFocusWindow() {
 }
 
 bool PlatformPeekMessage() {
+  gKeysStale = true;
   if (!gQueue.empty()) return true;
   MSG msg;
   return PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) != 0;
@@ -161,6 +292,7 @@ bool PlatformGetMessage(PlatformMessage* out) {
   // Dispatch waiting messages until one of them became a program message (most, such as
   // keyboard or activation messages, end in the default handling and give none).
   MSG msg;
+  gKeysStale = true;
   while (gQueue.empty() && PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
     const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
     if (got == 0) {  // WM_QUIT: nobody posts it, but if someone does it means leave
@@ -182,7 +314,8 @@ bool PlatformGetMessage(PlatformMessage* out) {
 
 int PlatformKeyState(int vk) {
   if (vk < 0 || vk > 255) return 0;
-  return (GetKeyState(vk) & 0x8000) ? 0x8000 : 0;
+  if (gKeysStale) TakeKeySnapshot();
+  return ((gKeys[vk] & 0x80) && !gKeyMasked[vk]) ? 0x8000 : 0;
 }
 
 bool PlatformWindowActive() {
@@ -190,19 +323,18 @@ bool PlatformWindowActive() {
   return w != nullptr && GetActiveWindow() == w && GetFocus() == w;
 }
 
-// Hidden over the client area only (WM_SETCURSOR), so the caption and borders of a bordered
-// window keep the system pointer. Takes effect at once when the pointer is over the client area.
+// Hidden over the client area only (WM_SETCURSOR) and only while the window is active, so the
+// caption and borders of a bordered window, and the window behind another, keep the system
+// pointer. Takes effect at once when the pointer is over the client area.
 void PlatformShowPointer(bool show) {
   gPointerHidden = !show;
-  HWND w = Win32Window.handle;
-  POINT p;
-  RECT client;
-  if (!w || !GetCursorPos(&p) || WindowFromPoint(p) != w || !ScreenToClient(w, &p) || !GetClientRect(w, &client) ||
-      !PtInRect(&client, p))
-    return;
-  SetCursor(show ? LoadCursor(nullptr, IDC_ARROW) : nullptr);
+  ApplyPointer(Win32Window.handle, GetActiveWindow() == Win32Window.handle);
 }
 
 void PlatformMessageBox(const char* text, const char* caption) {
+  BeginModal(true);
   MessageBoxA(Win32Window.handle, text, caption, MB_OK);
+  EndModal();
 }
+
+void PlatformSetModalService(void (*service)(bool inBox)) { gModalService = service; }
