@@ -105,9 +105,10 @@ play_tavro_hand() {
   click 245 563
   xdotool mousemove --window "$win" 700 300
   wait_until 10 result_shown || fail "DEAL with five cards did not lay them in the hand row and show the result"
-  # The text starts at y 500 and rises 4 px a frame; it is still between y 150 and 480 here.
-  local result; result="$(hash 100 150 300 330)"
-  wait_change 100 150 300 330 "$result" || fail "the result text does not rise"
+  # The text starts at y 500 and rises 4 px a frame until it leaves the top, about two seconds;
+  # the felt above y 360 shows nothing else that moves.
+  local result; result="$(hash 100 0 300 360)"
+  wait_change 100 0 300 360 "$result" 2 || fail "the result text does not rise"
   alive
 }
 
