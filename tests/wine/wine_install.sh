@@ -39,6 +39,7 @@ user_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavro'
 # What an earlier, failed run may have left in the shared prefix.
 rm -rf "$drive/Program Files/Tavro" "$local_app/Programs/Tavro" "$local_app/Tavro"
 find "$drive" -name Tavro.lnk -delete 2>/dev/null
+rm -f "$drive"/users/*/Desktop/Tavro.lnk
 for key in "$uninstall_key" "$user_key" 'HKLM\Software\Tavro' 'HKCU\Software\Tavro'; do
   wine reg delete "$key" /f >/dev/null 2>&1
 done
@@ -51,7 +52,11 @@ cmp -s setup.exe again.exe || fail "two builds of the installer differ"
 cmp -s a.zip b.zip || fail "two builds of the zip differ"
 
 # shortcuts: the Tavro.lnk files anywhere in the prefix
-shortcuts() { find -L "$drive" -name Tavro.lnk 2>/dev/null | sort; }  # -L: Wine links Desktop to $HOME
+# (Wine links each user's Desktop to $HOME: that link is looked into, never walked.)
+shortcuts() {
+  { find "$drive" -name Tavro.lnk 2>/dev/null
+    for d in "$drive"/users/*/Desktop; do [ -f "$d/Tavro.lnk" ] && echo "$d/Tavro.lnk"; done; } | sort -u
+}
 # listing FOLDER: every file with its checksum
 listing() { (cd "$1" && find . -type f -exec md5sum {} + | sort -k2); }
 
