@@ -43,7 +43,8 @@ void RunModalFrameTail() {
   static uint32_t previous = 0;
   WaitUntilElapsed(previous, kModalFrameMs);
   previous = TickCount();
-  if (!IsWindowMinimised()) PresentFrame();
+  if (IsWindowMinimised()) SkipPresent();
+  else PresentFrame();
   PumpMessages();
   SoundUpdate();
   KeepThemePlaying(kThemeWorkingCopy, 0);

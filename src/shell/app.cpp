@@ -188,6 +188,7 @@ void RunGame() {
     if (Hooks.frameDrawn) Hooks.frameDrawn();
     if (OptionsOpen && Hooks.optionsOverlay) Hooks.optionsOverlay();
     else if (shown && Hooks.presentFrame) Hooks.presentFrame();
+    else if (!shown && Hooks.skipPresent) Hooks.skipPresent();
     PumpMessages();
     if (WasKeyPressed(VK_ESCAPE)) OptionsOpen = 1;
     if (Hooks.keepStreams) Hooks.keepStreams();

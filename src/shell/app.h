@@ -86,6 +86,7 @@ struct AppHooks {
   void (*frameDrawn)();         // the frame is whole: a high score offer kept for it runs here
   int (*optionsOverlay)();
   void (*presentFrame)();
+  void (*skipPresent)();  // a frame not shown: no present, the same pacing
   // drawn into the frame by PresentFrame, in this order, before the copy to the screen
   void (*drawCursor)();
   void (*drawTimerDisplay)();
