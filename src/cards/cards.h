@@ -50,6 +50,20 @@ void DrawCard(Card card, int x, int y, int lift, int shadow);
 // coverLift >= 0 and shadow below 2 (so through the outline mask), overwrites with opaque
 // pixels; the frame comes out the same as drawing both in full.
 void DrawCardUnder(Card card, int x, int y, int lift, int shadow, Card cover, int coverX, int coverY, int coverLift);
+// A card drawn later with DrawCard at (x, y) with lift >= 0 and shadow below 2.
+struct CardPlace {
+  Card card;
+  int x, y, lift;
+};
+// DrawCard leaving out what the `count` cards of `covers`, all drawn later, overwrite with opaque
+// pixels: the shadow's pixels under any of them, the card's own under the first (and, when
+// this call draws the card with lift >= 0, the shadow's under the card itself). The frame
+// comes out the same as drawing all in full.
+void DrawCardCovered(Card card, int x, int y, int lift, int shadow, const CardPlace* covers, int count);
+struct MaskCover;
+// The cover of a card drawn at `place` (see MaskCover); false when its draw copies no
+// opaque runs that can be relied on (a flat draw, runs not found, a picture smaller than the mask).
+bool CardCoverOf(const CardPlace& place, MaskCover* out);
 // Shuffles DeckOrder[0 .. count-1] in place with NextRandom; a count other than the previous
 // call's first resets those entries to 0, 1, .. count-1. Counts outside 1..54 do nothing.
 void ShuffleCards(int count);

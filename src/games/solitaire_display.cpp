@@ -18,9 +18,15 @@ namespace {
 
 constexpr const char* kScoreAnimations[4] = {"ScoreSpade", "ScoreHeart", "ScoreClub", "ScoreDiamond"};
 
-// Darkens (or lightens) a w x h area through the card outline.
-void PileShade(int x, int y, int w, int h, int strength) {
-  if (CardAlpha.pixels) ShadeThroughImageScaled(&CardAlpha, x, y, w, h, strength);
+// Darkens (or lightens) a w x h area through the card outline, leaving out what the `count`
+// cards at `covers`, drawn later, overwrite.
+void PileShade(int x, int y, int w, int h, int strength, const CardPlace* covers = nullptr, int count = 0) {
+  if (!CardAlpha.pixels) return;
+  MaskCover holes[4];
+  int n = 0;
+  for (int k = 0; k < count && n < 4; ++k)
+    if (CardCoverOf(covers[k], &holes[n])) ++n;
+  ShadeThroughImageScaled(&CardAlpha, x, y, w, h, strength, holes, n);
 }
 
 void DrawNumber(int value, int x, int y) {
@@ -30,8 +36,8 @@ void DrawNumber(int value, int x, int y) {
 }
 
 // Stock and waste piles share the shadow rule: (90 + n/2) x (110 + n/8), strength -3.
-void PileShadow(int left, int top, int n) {
-  PileShade(left - n / 2, top + n / 8, 90 + n / 2, 110 + n / 8, -3);
+void PileShadow(int left, int top, int n, const CardPlace* covers, int count) {
+  PileShade(left - n / 2, top + n / 8, 90 + n / 2, 110 + n / 8, -3, covers, count);
 }
 
 }  // namespace
@@ -93,7 +99,10 @@ void DrawSolitaire() {
   for (int k = 0; k < 4; ++k) {
     const int x = 100 + 100 * k;
     const int n = FoundationCount[k];
-    if (n > 0) PileShade(x - 49 - n / 2, 45 + n / 8, 90 + n / 2, 110 + n / 8, -3);
+    if (n > 0) {
+      const CardPlace top{Foundations[k][n - 1], x + (n - 1) / 16, 100 - (n - 1) / 16, (n - 1) / 4};
+      PileShade(x - 49 - n / 2, 45 + n / 8, 90 + n / 2, 110 + n / 8, -3, &top, 1);
+    }
     for (int i = 0; i < n; ++i) {
       if (i + 1 < n)  // the next card hides most of this one
         DrawCardUnder(Foundations[k][i], x + i / 16, 100 - i / 16, i / 4, 0, Foundations[k][i + 1], x + (i + 1) / 16,
@@ -107,7 +116,10 @@ void DrawSolitaire() {
   for (int k = 0; k < 7; ++k) {
     const int x = 100 + 100 * k;
     const int n = TableauCount[k];
-    if (n >= 2) DrawCard(Tableau[k][0], x, 260, 0, 16 * n - 16);
+    if (n >= 2) {  // the column's shadow, under its first and last card
+      const CardPlace ends[2] = {{Tableau[k][0], x, 260, 0}, {Tableau[k][n - 1], x, 260 + 16 * (n - 1), (n - 1) / 4}};
+      DrawCardCovered(Tableau[k][0], x, 260, 0, 16 * n - 16, ends, 2);
+    }
     const int shadow = k < 2 ? 1 : 0;
     for (int i = 0; i < n; ++i) {
       if (i + 1 < n)  // the next card hides all but this one's top
@@ -120,7 +132,11 @@ void DrawSolitaire() {
   }
 
   // Stock.
-  if (Stock.count > 0) PileShadow(203, H - 135, Stock.count);
+  if (Stock.count > 0) {
+    const int i = Stock.count - 1;
+    const CardPlace top{Stock.cards[i], 252 + i / 16, H - 80 - i / 16, i / 4};
+    PileShadow(203, H - 135, Stock.count, &top, 1);
+  }
   for (int i = 0; i < Stock.count; ++i) {
     if (i + 1 < Stock.count)
       DrawCardUnder(Stock.cards[i], 252 + i / 16, H - 80 - i / 16, i / 4, 0, Stock.cards[i + 1], 252 + (i + 1) / 16,
@@ -131,8 +147,16 @@ void DrawSolitaire() {
 
   // Waste: the last DrawCount cards fanned to the lower right.
   const int n = Waste.count;
-  if (n > 0) PileShadow(375, H - 135, n);
   const int fanned = n < DrawCount ? n : DrawCount;
+  if (n > 0) {  // under the fanned cards
+    CardPlace fan[4];
+    int count = 0;
+    for (int j = 0; j < fanned && count < 4; ++j) {
+      const int i = n - fanned + j;
+      fan[count++] = {Waste.cards[i], 424 + i / 16 + 14 * j, H - 80 - i / 16 + 14 * j, i / 4};
+    }
+    PileShadow(375, H - 135, n, fan, count);
+  }
   for (int i = 0; i < n - fanned; ++i) DrawCard(Waste.cards[i], 424 + i / 16, H - 80 - i / 16, i / 4, 0);
   for (int j = 0; j < fanned; ++j) {
     const int i = n - fanned + j;

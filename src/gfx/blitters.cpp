@@ -191,8 +191,75 @@ void DrawImageBlended(Image* image, const Image* mask, int x, int y) {
     BlendRowMask(dst, src, msk, s.cols);
 }
 
-void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs, int x, int y, const MaskRuns* cover,
-                          int coverDx, int coverDy) {
+namespace {
+
+// Copies n pixels: whole 32-byte moves the compiler keeps inline, the last one overlapping.
+inline void CopyPixels(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
+  if (n < 16) {
+    std::memcpy(d, s, size_t(n) * 2);
+    return;
+  }
+  int i = 0;
+  for (; i + 16 <= n; i += 16) std::memcpy(d + i, s + i, 32);
+  if (i < n) std::memcpy(d + n - 16, s + n - 16, 32);
+}
+
+// A card's edge pixels, a few per row: gathered from all rows of a draw, blended in one
+// vectorized pass, written back. They never overlap the copied runs, so the order is free.
+constexpr int kEdgeBatch = 256;
+constexpr int kEdgeRun = kMaskEdgeRun;  // blend runs up to this long go through the batch
+struct EdgeBatch {
+  uint16_t d[kEdgeBatch], s[kEdgeBatch], m[kEdgeBatch];
+  uint16_t* at[kEdgeBatch];
+  int n = 0;
+  void Flush() {
+    BlendRowMask(d, s, m, n);
+    for (int k = 0; k < n; k++) *at[k] = d[k];
+    n = 0;
+  }
+  void Add(uint16_t* dst, const uint16_t* src, const uint16_t* msk, int a, int b) {
+    if (n + (b - a) > kEdgeBatch) Flush();
+    for (int i = a; i < b; i++, n++) {
+      d[n] = dst[i];
+      s[n] = src[i];
+      m[n] = msk[i];
+      at[n] = dst + i;
+    }
+  }
+};
+
+// Blends the listed edge pixels (row << 16 | column) in batches: gathered, one vectorized pass, written back.
+// Edge pixels of a whole-mask draw (row << 16 | column), read before the copies so the reads
+// wait on no store; blended in one vectorized pass and written back by Finish.
+struct EdgePass {
+  static constexpr int kMax = 1024;
+  uint16_t d[kMax], s[kMax];
+  uint32_t off[kMax];
+  void Gather(const uint16_t* dst, const uint16_t* src, size_t sw, size_t iw, const uint32_t* at, int n) {
+    for (int k = 0; k < n; k++) {
+      const uint32_t e = at[k];
+      off[k] = uint32_t((e >> 16) * sw + (e & 0xFFFF));
+      s[k] = src[(e >> 16) * iw + (e & 0xFFFF)];
+    }
+    for (int k = 0; k < n; k++) d[k] = dst[off[k]];
+  }
+  void Finish(uint16_t* dst, const uint16_t* m, int n) {
+    BlendRowMask(d, s, m, n);
+    for (int k = 0; k < n; k++) dst[off[k]] = d[k];
+  }
+};
+
+inline void DrawRun(EdgeBatch& edges, uint16_t* d, const uint16_t* s, const uint16_t* m, int a, int b, bool copy) {
+  if (a >= b) return;
+  if (copy) CopyPixels(d + a, s + a, b - a);
+  else if (b - a <= kEdgeRun) edges.Add(d, s, m, a, b);
+  else BlendRowMask(d + a, s + a, m + a, b - a);
+}
+
+}  // namespace
+
+TAVRO_ROW_CLONES void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs, int x, int y,
+                                           const MaskRuns* cover, int coverDx, int coverDy) {
   if (!MaskRunsFit(runs, mask)) {
     DrawImageBlended(image, mask, x, y);
     return;
@@ -204,12 +271,33 @@ void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs,
   Span s;
   if (!Drawable(image) || !MaskOverlap(image, mask, &w, &h) || !ClipToScreen(x, y, w, h, &s)) return;
   const int c0 = s.sx, c1 = s.sx + s.cols;
+  if (!cover && s.sx == 0 && s.sy == 0 && s.cols == mask->width && s.rows == mask->height &&
+      runs.edges.size() <= EdgePass::kMax) {
+    // The whole mask on the screen, and a picture that covers it: straight through the mask's lists.
+    uint16_t* const dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+    const uint16_t* const src = image->pixels;
+    const size_t sw = size_t(Screen.width), iw = size_t(image->width), mw = size_t(mask->width);
+    const int edgeCount = int(runs.edges.size());
+    EdgePass edges;
+    edges.Gather(dst, src, sw, iw, runs.edges.data(), edgeCount);
+    for (const MaskRowRun& c : runs.copies)
+      std::memcpy(dst + c.row * sw + c.start, src + c.row * iw + c.start, size_t(c.end - c.start) * 2);
+    for (const MaskRowRun& b : runs.blends)
+      BlendRowMask(dst + b.row * sw + b.start, src + b.row * iw + b.start, mask->pixels + b.row * mw + b.start,
+                   b.end - b.start);
+    edges.Finish(dst, runs.edgeMask.data(), edgeCount);
+    return;
+  }
+  const MaskRun* const allRuns = runs.runs.data();
+  EdgeBatch edges;
   for (int r = 0; r < s.rows; r++) {
     const int sy = s.sy + r;
     const MaskRowRuns& row = runs.rows[size_t(sy)];
     const uint16_t* src = image->pixels + size_t(sy) * image->width;
     const uint16_t* msk = mask->pixels + size_t(sy) * mask->width;
     uint16_t* dst = Screen.blitTarget + size_t(s.dy + r) * Screen.width + (s.dx - s.sx);
+    const MaskRun* run = allRuns + row.first;
+    const MaskRun* const end = run + row.count;
     // The columns a later opaque copy through `cover` overwrites: left out.
     int hole0 = 0, hole1 = 0;
     const int coverRow = sy - coverDy;
@@ -218,43 +306,88 @@ void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs,
       hole0 = c.copyLeft + coverDx;
       hole1 = c.copyRight + coverDx;
     }
-    auto span = [&](int a, int b, bool copy) {
-      if (a >= b) return;
-      if (copy) {
-        std::memcpy(dst + a, src + a, size_t(b - a) * 2);
-      } else if (b - a <= 4) {  // a card's edge: a few pixels, no call
-        for (int i = a; i < b; i++)
-          if (msk[i]) dst[i] = msk[i] >= 0x7FFE ? src[i] : MaskBlend(dst[i], src[i], msk[i]);
-      } else {
-        BlendRowMask(dst + a, src + a, msk + a, b - a);
+    const bool cut = row.left < c0 || row.right > c1;
+    if (hole0 >= hole1 || hole0 >= row.right || hole1 <= row.left) {
+      if (!cut) {  // the whole row, no hole: straight through the runs
+        for (; run < end; ++run) DrawRun(edges, dst, src, msk, run->start, run->end, run->copy);
+        continue;
       }
-    };
-    // One part of the row cut to the clipped columns and around the hole.
-    auto part = [&](int a, int b, bool copy) {
-      a = a < c0 ? c0 : a;
-      b = b > c1 ? c1 : b;
+      hole0 = hole1 = 0;
+    }
+    for (; run < end; ++run) {
+      const int a = run->start < c0 ? c0 : run->start, b = run->end > c1 ? c1 : run->end;
       if (hole0 < hole1 && a < hole1 && b > hole0) {
-        span(a, hole0 < b ? hole0 : b, copy);
-        span(hole1 > a ? hole1 : a, b, copy);
+        DrawRun(edges, dst, src, msk, a, hole0 < b ? hole0 : b, run->copy);
+        DrawRun(edges, dst, src, msk, hole1 > a ? hole1 : a, b, run->copy);
       } else {
-        span(a, b, copy);
+        DrawRun(edges, dst, src, msk, a, b, run->copy);
       }
-    };
-    // [left, copyLeft) blended, [copyLeft, copyRight) copied, [copyRight, right) blended;
-    // BlendRowMask leaves pixels under a 0 mask alone.
-    part(row.left, row.copyLeft, false);
-    part(row.copyLeft, row.copyRight, true);
-    part(row.copyRight, row.right, false);
+    }
   }
+  if (edges.n) edges.Flush();
 }
 
-void ShadeThroughImage(const Image* image, int x, int y, int delta) {
+namespace {
+
+constexpr int kMaxHoles = 4;
+
+// The pieces [p0[i], p1[i]) of the n columns from Screen (x0, y) that no cover's opaque run
+// reaches, left to right; returns their count (at most kMaxHoles + 1).
+int UncoveredPieces(int x0, int y, int n, const MaskCover* covers, int count, int* p0, int* p1) {
+  int h0[kMaxHoles], h1[kMaxHoles], holes = 0;
+  for (int k = 0; k < count && holes < kMaxHoles; k++) {
+    const MaskRuns& runs = *covers[k].runs;
+    const int row = y - covers[k].y;
+    if (row < 0 || row >= runs.height) continue;
+    const MaskRowRuns& rr = runs.rows[size_t(row)];
+    int a = covers[k].x + rr.copyLeft - x0, b = covers[k].x + rr.copyRight - x0;
+    a = a < 0 ? 0 : a;
+    b = b > n ? n : b;
+    if (a >= b) continue;
+    int i = holes++;  // kept in order of their left ends
+    for (; i > 0 && h0[i - 1] > a; i--) {
+      h0[i] = h0[i - 1];
+      h1[i] = h1[i - 1];
+    }
+    h0[i] = a;
+    h1[i] = b;
+  }
+  int pieces = 0, from = 0;
+  for (int i = 0; i < holes; i++) {
+    if (h0[i] > from) {
+      p0[pieces] = from;
+      p1[pieces++] = h0[i];
+    }
+    if (h1[i] > from) from = h1[i];
+  }
+  if (from < n) {
+    p0[pieces] = from;
+    p1[pieces++] = n;
+  }
+  return pieces;
+}
+
+// ShadeRow over the n pixels at dst, Screen (x0, y) onwards, leaving out the columns under the covers.
+void ShadeRowUnder(uint16_t* dst, const uint16_t* src, int n, int x0, int y, uint16_t key, int delta,
+                   const MaskCover* covers, int count) {
+  if (count <= 0) {
+    ShadeRow(dst, src, n, key, delta);
+    return;
+  }
+  int p0[kMaxHoles + 1], p1[kMaxHoles + 1];
+  const int pieces = UncoveredPieces(x0, y, n, covers, count, p0, p1);
+  for (int i = 0; i < pieces; i++) ShadeRow(dst + p0[i], src + p0[i], p1[i] - p0[i], key, delta);
+}
+
+}  // namespace
+
+void ShadeThroughImage(const Image* image, int x, int y, int delta, const MaskCover* covers, int count) {
   Span s;
   if (!Drawable(image) || !ClipToScreen(x, y, image->width, image->height, &s)) return;
   const uint16_t* src = image->pixels + size_t(s.sy) * image->width + s.sx;
   uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
   for (int r = 0; r < s.rows; r++, src += image->width, dst += Screen.width)
-    ShadeRow(dst, src, s.cols, image->keyColour, delta);
+    ShadeRowUnder(dst, src, s.cols, s.dx, s.dy + r, image->keyColour, delta, covers, count);
 }
 
 namespace {
@@ -268,7 +401,7 @@ TAVRO_ROW_CLONES void GatherRow(uint16_t* __restrict out, const uint16_t* __rest
 
 // Runs a scaled draw chunk by chunk: for each destination row and run of at most kRowChunk columns,
 // gathers the sampled image (and mask) pixels into row buffers once per distinct source row, then
-// calls row(dst, gathered, gatheredMask, count).
+// calls row(dst, gathered, gatheredMask, count, x, y) with dst's Screen position.
 template <class RowFn>
 void ForScaledRows(const ScaledSpan& s, const Image* image, const Image* mask, RowFn row) {
   if (s.stepX == 256) {  // stretched in height only: the sampled columns are the source's own
@@ -278,7 +411,7 @@ void ForScaledRows(const ScaledSpan& s, const Image* image, const Image* mask, R
     for (int r = 0; r < s.rows; r++, fy += s.stepY, dst += Screen.width) {
       const size_t sourceRow = fy >> 8;
       row(dst, image->pixels + sourceRow * image->width + sx,
-          mask ? mask->pixels + sourceRow * mask->width + sx : nullptr, s.cols);
+          mask ? mask->pixels + sourceRow * mask->width + sx : nullptr, s.cols, s.dx, s.dy + r);
     }
     return;
   }
@@ -297,25 +430,46 @@ void ForScaledRows(const ScaledSpan& s, const Image* image, const Image* mask, R
         if (mask) GatherRow(gatheredMask, mask->pixels + size_t(sourceRow) * mask->width, columns, n);
         lastRow = sourceRow;
       }
-      row(dst, gathered, gatheredMask, n);
+      row(dst, gathered, gatheredMask, n, s.dx + c0, s.dy + r);
     }
   }
 }
 
 }  // namespace
 
-void ShadeThroughImageScaled(const Image* image, int x, int y, int targetWidth, int targetHeight, int delta) {
+void ShadeThroughImageScaled(const Image* image, int x, int y, int targetWidth, int targetHeight, int delta,
+                             const MaskCover* covers, int count) {
   if (!Drawable(image)) return;
   if (targetWidth == image->width && targetHeight == image->height) {
-    ShadeThroughImage(image, x, y, delta);
+    ShadeThroughImage(image, x, y, delta, covers, count);
     return;
   }
   ScaledSpan s;
   if (!ClipScaled(x, y, image->width, image->height, targetWidth, targetHeight, image->width, image->height, &s))
     return;
   const uint16_t key = image->keyColour;
-  ForScaledRows(s, image, nullptr, [&](uint16_t* dst, const uint16_t* src, const uint16_t*, int n) {
-    ShadeRow(dst, src, n, key, delta);
+  if (count > 0 && s.stepX != 256 && s.cols <= kRowChunk) {
+    // Stretched in width under covers: only the uncovered columns are gathered and shaded.
+    uint32_t columns[kRowChunk];
+    uint16_t gathered[kRowChunk];
+    uint32_t fx = s.fx0;
+    for (int i = 0; i < s.cols; i++, fx += s.stepX) columns[i] = fx >> 8;
+    uint32_t fy = s.fy0;
+    uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+    int p0[kMaxHoles + 1], p1[kMaxHoles + 1];
+    for (int r = 0; r < s.rows; r++, fy += s.stepY, dst += Screen.width) {
+      const uint16_t* row = image->pixels + size_t(fy >> 8) * image->width;
+      const int pieces = UncoveredPieces(s.dx, s.dy + r, s.cols, covers, count, p0, p1);
+      for (int i = 0; i < pieces; i++) {
+        const int n = p1[i] - p0[i];
+        GatherRow(gathered, row, columns + p0[i], n);
+        ShadeRow(dst + p0[i], gathered, n, key, delta);
+      }
+    }
+    return;
+  }
+  ForScaledRows(s, image, nullptr, [&](uint16_t* dst, const uint16_t* src, const uint16_t*, int n, int x0, int y0) {
+    ShadeRowUnder(dst, src, n, x0, y0, key, delta, covers, count);
   });
 }
 
@@ -327,7 +481,7 @@ void DrawImageScaled(Image* image, int x, int y, int targetWidth, int targetHeig
   if (!Drawable(image) ||
       !ClipScaled(x, y, image->width, image->height, targetWidth, targetHeight, image->width, image->height, &s))
     return;
-  ForScaledRows(s, image, nullptr, [](uint16_t* dst, const uint16_t* src, const uint16_t*, int n) {
+  ForScaledRows(s, image, nullptr, [](uint16_t* dst, const uint16_t* src, const uint16_t*, int n, int, int) {
     std::memcpy(dst, src, size_t(n) * 2);
   });
 }
@@ -343,11 +497,11 @@ void DrawImageBlendedScaled(Image* image, const Image* mask, int x, int y, int t
     return;
   const uint16_t key = image->keyColour;
   if (mask)
-    ForScaledRows(s, image, mask, [](uint16_t* dst, const uint16_t* src, const uint16_t* m, int n) {
+    ForScaledRows(s, image, mask, [](uint16_t* dst, const uint16_t* src, const uint16_t* m, int n, int, int) {
       BlendRowMask(dst, src, m, n);
     });
   else
-    ForScaledRows(s, image, nullptr, [key](uint16_t* dst, const uint16_t* src, const uint16_t*, int n) {
+    ForScaledRows(s, image, nullptr, [key](uint16_t* dst, const uint16_t* src, const uint16_t*, int n, int, int) {
       BlendRowNoMask(dst, src, n, key);
     });
 }

@@ -24,18 +24,27 @@ void DrawImageKeyed(Image* image, int x, int y);
 // another size limits the drawing to the overlap of both.
 void DrawImageBlended(Image* image, const Image* mask, int x, int y);
 struct MaskRuns;
-// DrawImageBlended through the runs found for `mask` (BuildMaskRuns): transparent ends skipped,
-// the opaque run copied, only the rest blended; the same pixels. With `cover`, the pixels that
-// a later opaque copy will overwrite are left out: the copied runs of `cover` placed at
+// DrawImageBlended through the runs found for `mask` (BuildMaskRuns): opaque runs copied,
+// transparent stretches skipped, only the rest blended; the same pixels. With `cover`, the pixels that
+// a later opaque copy will overwrite are left out: the longest opaque runs of `cover` placed at
 // (coverDx, coverDy) from the image's top-left (an image drawn next through the mask of those
 // runs, unclipped but by the screen). Runs that do not fit the mask (MaskRunsFit) fall back
 // to DrawImageBlended, which draws everything.
 void DrawImageBlendedRuns(Image* image, const Image* mask, const MaskRuns& runs, int x, int y,
                           const MaskRuns* cover = nullptr, int coverDx = 0, int coverDy = 0);
-// Adds delta to each channel (limited to 0..31) of the Screen pixels under the image's non-key pixels.
-void ShadeThroughImage(const Image* image, int x, int y, int delta);
+// An image drawn later through a mask with opaque copies: the longest opaque run of each of
+// the mask's rows (`runs`) placed with the mask's top-left at Screen (x, y).
+struct MaskCover {
+  const MaskRuns* runs;
+  int x, y;
+};
+// Adds delta to each channel (limited to 0..31) of the Screen pixels under the image's non-key
+// pixels. The pixels under the `count` covers are left out (a later copy overwrites them).
+void ShadeThroughImage(const Image* image, int x, int y, int delta, const MaskCover* covers = nullptr,
+                       int count = 0);
 // The same with the image stretched to the target size; at the image's own size exactly the unscaled form.
-void ShadeThroughImageScaled(const Image* image, int x, int y, int targetWidth, int targetHeight, int delta);
+void ShadeThroughImageScaled(const Image* image, int x, int y, int targetWidth, int targetHeight, int delta,
+                             const MaskCover* covers = nullptr, int count = 0);
 // Opaque copy stretched to the target size.
 void DrawImageScaled(Image* image, int x, int y, int targetWidth, int targetHeight);
 // DrawImageBlended stretched to the target size (the mask sampled at the same positions).

@@ -5,6 +5,7 @@
 #include <vector>
 #include "cards/cards.h"
 #include "deck_fixture.h"
+#include "gfx/blitters.h"
 #include "gfx/screen.h"
 
 namespace {
@@ -154,5 +155,44 @@ TEST_F(DeckTest, DrawCardUnderGivesTheSameFrameAsBothCardsInFull) {
     DrawCard(c.a, c.x, c.y, c.lift, c.shadow);
     // Something was left out, except under a flat cover.
     EXPECT_EQ(alone != first.px, c.blift >= 0);
+  }
+}
+
+// A column's shadow under its first and last card, and a shadow under the card drawn with it,
+// leave out what those cards overwrite; the frame is the same once they are drawn.
+TEST_F(DeckTest, DrawCardCoveredShadowsGiveTheSameFrameAsDrawnInFull) {
+  Fonts();
+  Deck(1, 0x3A5C, "\"p\"\n\"c\"\n");
+  LoadDeck(1);
+  const Card down = Card(4 | CardFaceDown);
+  const struct { const char* what; Card a; int x, y, lift, shadow; CardPlace covers[2]; int count; } cases[] = {
+      {"a column's shadow", down, 60, 40, 0, 32, {{down, 60, 40, 0}, {7, 60, 72, 1}}, 2},
+      {"a lifted card's long shadow", 5, 50, 50, 1, 20, {{6, 52, 60, 1}}, 1},
+      {"a shadow under its own card", 5, 60, 60, 1, 1, {}, 0},
+      {"cut by the screen", 5, 10, 100, 0, 24, {{5, 10, 100, 0}, {8, 10, 124, 0}}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto draw = [&](bool covered, bool drawCovers) {
+      Frame f;
+      for (size_t i = 0; i < f.px.size(); ++i) f.px[i] = uint16_t(i * 131 % 0x7FFF);
+      if (covered) {
+        DrawCardCovered(c.a, c.x, c.y, c.lift, c.shadow, c.covers, c.count);
+      } else {  // the shade of a plain scaled draw, then the card
+        const int w = CardBack.width, h = CardBack.height, left = c.x - w / 2, top = c.y - h / 2;
+        const Image* outline = (c.a & CardFaceDown) ? &CardAlphaMirror : &CardAlpha;
+        if (c.shadow == 1) ShadeThroughImageScaled(outline, left - 1, top + 1, w, h, -6);
+        else if (c.lift != 0) ShadeThroughImageScaled(outline, left - 1, top - 2, w, h + c.shadow, -6);
+        else ShadeThroughImageScaled(outline, left - 3, top, w, h + c.shadow, -6);
+        if (c.shadow == 1) DrawCard(c.a, c.x, c.y, c.lift, 0);
+      }
+      if (drawCovers)
+        for (int k = 0; k < c.count; ++k) DrawCard(c.covers[k].card, c.covers[k].x, c.covers[k].y, c.covers[k].lift, 0);
+      return f.px;
+    };
+    EXPECT_EQ(draw(true, true), draw(false, true));
+    if (c.count > 0) {
+      EXPECT_NE(draw(true, false), draw(false, false));  // something was left out
+    }
   }
 }

@@ -165,6 +165,94 @@ TEST(Blitters, BlendedThroughMaskRunsMatchesThePlainMaskedDraw) {
   EXPECT_EQ(viaRuns.pixels, expected);
 }
 
+// Rows with several opaque runs, short and long gaps, lone opaque and edge pixels, a row of
+// 0 and a wide blended row: copied, skipped and blended runs, clipped and cut by a cover, give
+// the pixels of the plain masked draw (the cover's part drawn over both).
+TEST(Blitters, BlendedThroughRunsOfAPatchyMaskMatchesThePlainMaskedDraw) {
+  constexpr int kW = 40, kH = 6;
+  const char* rows[kH] = {
+      "..eOOOOOOOOOOe...OOOOOOOOOOOOe..OO.e.O..",
+      "OOOOOOOOO..OOOOOOOOOO....OOOOOOOOOOOOOOO",
+      "........................................",
+      "eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee",
+      ".e.e.e.eOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOe",
+      "OOOOOOO.OOOOOOOOe....eeeeeeeeeeeeOOOOOO.",
+  };
+  std::vector<uint16_t> m;
+  for (int y = 0; y < kH; y++)
+    for (int x = 0; x < kW; x++) {
+      const char c = rows[y][x];
+      m.push_back(c == '.' ? 0 : c == 'O' ? uint16_t(0x7FFE + (x & 1)) : RGB(x % 32, 31 - y, (3 * x) % 32));
+    }
+  TestImage mask(kW, kH, m);
+  TestImage image = TestImage::Numbered(kW, kH);
+  TestImage coverMask(kW, kH, std::vector<uint16_t>(size_t(kW) * kH, 0x7FFF));
+  for (int x = 0; x < 10; x++) coverMask.pixels[size_t(x)] = coverMask.pixels[size_t(2 * kW + 30 + x)] = 0;
+  coverMask.image.pixels = coverMask.pixels.data();
+  TestImage coverImage(kW, kH, std::vector<uint16_t>(size_t(kW) * kH, RGB(31, 0, 31)));
+  MaskRuns runs, coverRuns;
+  BuildMaskRuns(mask.image, &runs);
+  BuildMaskRuns(coverMask.image, &coverRuns);
+  const struct { int x, y; bool cover; } places[] = {{3, 2, false}, {-7, 1, false}, {13, -2, false},
+                                                     {3, 2, true},  {-7, 1, true},  {13, 3, true}};
+  for (auto p : places) {
+    SCOPED_TRACE(testing::Message() << p.x << "," << p.y << (p.cover ? " under a cover" : ""));
+    auto draw = [&](bool viaRuns) {
+      Frame f(48, 10, RGB(3, 17, 29));
+      for (size_t i = 0; i < f.pixels.size(); i++) f.pixels[i] = uint16_t(i * 977 % 0x7FFF);
+      if (viaRuns) DrawImageBlendedRuns(&image.image, &mask.image, runs, p.x, p.y, p.cover ? &coverRuns : nullptr, 5, 1);
+      else DrawImageBlended(&image.image, &mask.image, p.x, p.y);
+      if (p.cover) DrawImageBlended(&coverImage.image, &coverMask.image, p.x + 5, p.y + 1);
+      return f.pixels;
+    };
+    EXPECT_EQ(draw(true), draw(false));
+  }
+  // A picture smaller than its mask (a hostile deck) is drawn only where both lie, as without runs.
+  TestImage small = TestImage::Numbered(kW - 9, kH - 2);
+  auto drawSmall = [&](bool viaRuns) {
+    Frame f(48, 10, RGB(3, 17, 29));
+    if (viaRuns) DrawImageBlendedRuns(&small.image, &mask.image, runs, 3, 2);
+    else DrawImageBlended(&small.image, &mask.image, 3, 2);
+    return f.pixels;
+  };
+  EXPECT_EQ(drawSmall(true), drawSmall(false));
+}
+
+// A shade under images drawn later through masks with opaque runs leaves out what their copies
+// overwrite: unscaled and stretched, overlapping covers, covers cut by the screen's edges.
+TEST(Blitters, ShadeUnderCoversGivesTheSameFrameOnceTheCoversAreDrawn) {
+  constexpr int kW = 10, kH = 8;
+  std::vector<uint16_t> m;
+  for (int y = 0; y < kH; y++)
+    for (int x = 0; x < kW; x++) {
+      const int ex = std::min(x, kW - 1 - x), ey = std::min(y, kH - 1 - y);
+      m.push_back(ex + ey < 2 ? 0 : (ex == 0 || ey == 0) ? RGB(16, 8, 4) : 0x7FFF);
+    }
+  TestImage mask(kW, kH, m);
+  TestImage image = TestImage::Numbered(kW, kH);
+  MaskRuns runs;
+  BuildMaskRuns(mask.image, &runs);
+  const struct { int w, h; MaskCover covers[2]; int count; } cases[] = {
+      {kW, kH, {{&runs, 4, 3}}, 1},
+      {kW + 3, kH + 9, {{&runs, 2, 1}, {&runs, 3, 6}}, 2},
+      {kW + 6, kH + 2, {{&runs, -4, 2}, {&runs, 16, -3}}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    auto draw = [&](bool covered, bool drawCovers) {
+      Frame f(20, 14);
+      for (size_t i = 0; i < f.pixels.size(); i++) f.pixels[i] = uint16_t(i * 613 % 0x7FFF);
+      ShadeThroughImageScaled(&mask.image, 1, 1, c.w, c.h, -5, covered ? c.covers : nullptr, covered ? c.count : 0);
+      if (drawCovers)
+        for (int k = 0; k < c.count; k++)
+          DrawImageBlendedRuns(&image.image, &mask.image, runs, c.covers[k].x, c.covers[k].y);
+      return f.pixels;
+    };
+    EXPECT_EQ(draw(true, true), draw(false, true));
+    EXPECT_NE(draw(true, false), draw(false, false));  // something was left out
+  }
+}
+
 TEST(Blitters, ShadeAddsDeltaUnderNonKeyPixels) {
   struct Case { uint16_t background; int delta; uint16_t expected; };
   const Case cases[] = {

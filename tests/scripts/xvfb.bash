@@ -82,15 +82,3 @@ click() { xdotool mousemove --window "$win" "$1" "$2" sleep 0.05 click 1 sleep 0
 # Keys are polled once per frame, so a key is held as long as a person would hold it.
 key() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool keydown "$1" sleep 0.15 keyup "$1" sleep 0.1; }
 alive() { kill -0 "$pid" 2>/dev/null || fail "tavro ended early"; }
-# play_selected_hand PROMPT: with two grid cards selected and PROMPT the status prompt's hash
-# before, DEAL turns them over, then five cards are picked and dealt; returns once the result shows.
-play_selected_hand() {
-  click 245 563
-  wait_change 0 581 200 18 "$1" || fail "DEAL after selecting did not start the hand phase"
-  wait_stable 0 581 200 18 || fail "the hand-phase prompt never settles"
-  shot
-  local prompt; prompt="$(hash 0 581 200 18)"
-  for c in "60 60" "153 60" "246 60" "339 60" "432 60"; do click $c; done
-  click 245 563
-  wait_change 0 581 200 18 "$prompt" || fail "DEAL with five cards did not show the result"
-}

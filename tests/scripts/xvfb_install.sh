@@ -10,10 +10,11 @@ BUILD="$1"
 if [ -z "${TAVRO_INSTALL_TEST_GROUP:-}" ]; then
   TAVRO_INSTALL_TEST_GROUP=1 exec setsid --wait bash "$0" "$@"
 fi
-[ -x "$BUILD/tavro" ] && [ -f "$BUILD/CPackConfig.cmake" ] || { echo "tavro or its package configuration not built"; exit 77; }
+[ -x "$BUILD/tavro" ] && [ -x "$BUILD/tavro-headless" ] && [ -f "$BUILD/CPackConfig.cmake" ] || { echo "tavro or its package configuration not built"; exit 77; }
 # A sanitizer build would package its runtime libraries; the package is made from the plain build.
 grep -qE '^TAVRO_(SANITIZE|TSAN|FUZZ):BOOL=ON' "$BUILD/CMakeCache.txt" && { echo "not packaged from a sanitizer build"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/play_steps.bash"
 need Xvfb xdotool import convert identify cpack dpkg-deb dpkg-shlibdeps desktop-file-validate lintian appstreamcli man
 ( for _ in $(seq "${TAVRO_INSTALL_TEST_SECONDS:-900}"); do sleep 1; done
   echo "FAIL: the install test ran out of time"; kill -TERM -- -$$ ) &
@@ -117,6 +118,10 @@ read -r PW PH <<< "$(tga_size "$installed/menu/mainmenu.tga")"
 read -r EW EH <<< "$(tga_size "$installed/menu/exit.tga")"
 OX=$((400 - PW / 2)); OY=$((300 - PH / 2))
 
+# tavro-headless frames of the same hand on the installed content.
+mkdir refs && cp -r "$installed" refs/data
+make_references "$BUILD/tavro-headless" "$dir/refs"
+
 start_xvfb
 start -G1
 [ "$WW" = 800 ] && [ "$WH" = 600 ] || fail "client area ${WW}x${WH}, expected 800x600"
@@ -132,15 +137,8 @@ STRIP="$((OX + 10)) $((OY + 10)) $((PW - 20)) 60"
 strip="$(hash $STRIP)"
 
 # One Tavro hand: turn two cards over, then play five.
-key Escape
-wait_change "$OX" "$OY" "$PW" "$PH" "$panel" || fail "Escape did not close the panel"
-wait_stable 0 581 200 18 || fail "the status prompt never settles"
-shot
-prompt="$(hash 0 581 200 18)"
-click 60 60
-click 153 170
-play_selected_hand "$prompt"
-alive
+close_first_panel
+play_tavro_hand
 
 # The track list holds the installed tracks and the user's: lounge.wav, then aaa.vag (the user's),
 # blues, jazz, waltz. Choosing the second entry copies the user's track into the working copy.

@@ -4,7 +4,7 @@
 # Solitaire, a drag, a double click to a foundation, and Exit (code 1). Then -G2 and -G0.
 set -u
 BUILD="$1"
-[ -x "$BUILD/tavro" ] && [ -x "$BUILD/tavro-mkdata" ] || { echo "tavro not built"; exit 77; }
+[ -x "$BUILD/tavro" ] && [ -x "$BUILD/tavro-mkdata" ] && [ -x "$BUILD/tavro-headless" ] || { echo "tavro not built"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
 source "$(dirname "${BASH_SOURCE[0]}")/play_steps.bash"
 need Xvfb xdotool import convert
@@ -16,6 +16,7 @@ cd "$dir"
 "$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || { echo "tavro-mkdata failed"; exit 1; }
 
 fail() { window_fail xvfb_play "$@"; }
+make_references "$BUILD/tavro-headless" "$dir"
 read -r PW PH <<< "$(tga_size data/menu/mainmenu.tga)"
 OX=$((400 - PW / 2)); OY=$((300 - PH / 2))
 
@@ -30,6 +31,7 @@ wait_first_panel
 cp cur.png first.png
 
 close_first_panel
+same_as "$REF/ref_table.png" 493 390 307 172 "the pay table"
 play_tavro_hand
 
 # ---- switch to Solitaire through the panel --------------------------------------------------------

@@ -72,11 +72,30 @@ const nativeFrameMs = (script, from, to) =>
 fs.writeFileSync(path.join(ref, 'p.txt'), '@frame 5 shot panel.png\n');
 spawnSync(headless, ['p.txt'], {cwd: ref, timeout: 120000});
 if (!fs.existsSync(path.join(ref, 'panel.png'))) fail('tavro-headless made no reference frame');
-// The table once the panel is closed, drawn on the canvas by presents of what changed.
-fs.writeFileSync(path.join(ref, 't.txt'), '@frame 10 key 27 down\n@frame 12 key 27 up\n@frame 200 shot table.png\n');
+// The table once the panel is closed (every card face down), after the first DEAL and after the
+// second, with the clicks the hand below is played with. The deal is seeded from the clock: only
+// prompts, card backs and the pay table are compared with these.
+const FIRST_PICKS = [[60, 60], [153, 170]];
+const HAND_PICKS = [[60, 60], [153, 60], [246, 60], [339, 60], [432, 60]];
+const DEAL = [245, 563], AWAY = [700, 300];
+let handScript = '@frame 10 key 27 down\n@frame 12 key 27 up\n@frame 100 move 700 300\n@frame 200 shot table.png\n';
+let at = 201;
+const clicks = (list) => {
+  for (const [x, y] of list) { handScript += `@frame ${at} move ${x} ${y}\n@frame ${at + 1} ldown\n@frame ${at + 2} lup\n`; at += 3; }
+  handScript += `@frame ${at++} move ${AWAY[0]} ${AWAY[1]}\n`;
+};
+clicks([...FIRST_PICKS, DEAL]);
+handScript += '@frame 320 shot hand.png\n';
+at = 321;
+clicks([...HAND_PICKS, DEAL]);
+handScript += '@frame 460 shot result.png\n@frame 470 close\n';
+fs.writeFileSync(path.join(ref, 't.txt'), handScript);
 spawnSync(headless, ['t.txt'], {cwd: ref, timeout: 120000});
-if (!fs.existsSync(path.join(ref, 'table.png'))) fail('tavro-headless made no table frame');
+for (const f of ['table.png', 'hand.png', 'result.png'])
+  if (!fs.existsSync(path.join(ref, f))) fail(`tavro-headless made no ${f}`);
 const tableRef = readPng(path.join(ref, 'table.png'));
+const handRef = readPng(path.join(ref, 'hand.png'));
+const resultRef = readPng(path.join(ref, 'result.png'));
 const panelRef = readPng(path.join(ref, 'panel.png'));
 
 // ---- the page from a local server -------------------------------------------------------
@@ -173,8 +192,8 @@ const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
 // ---- the first panel, pixel for pixel the native frame ----------------------------------
 const PANEL = [OX, OY, PW, PH];
 await waitStable('the first panel settles', PANEL);
-// Channel values of the canvas region that differ from the native frame's.
-const differences = async (png, [x0, y0, w, h]) => {
+// Channel values of the canvas region that differ from the native frame's: their count and box.
+const differing = async (png, [x0, y0, w, h]) => {
   const got = Buffer.from(await pixels(x0, y0, w, h), 'base64');
   let n = 0, box = [w, h, -1, -1];
   for (let y = 0; y < h; ++y)
@@ -183,9 +202,16 @@ const differences = async (png, [x0, y0, w, h]) => {
         ++n;
         box = [Math.min(box[0], x / 3 | 0), Math.min(box[1], y), Math.max(box[2], x / 3 | 0), Math.max(box[3], y)];
       }
-  return n ? `${n} (in ${x0 + box[0]},${y0 + box[1]} to ${x0 + box[2]},${y0 + box[3]})` : 0;
+  return {n, box: [x0 + box[0], y0 + box[1], x0 + box[2], y0 + box[3]]};
+};
+const differences = async (png, region) => {
+  const {n, box} = await differing(png, region);
+  return n ? `${n} (in ${box[0]},${box[1]} to ${box[2]},${box[3]})` : 0;
 };
 const shown = Buffer.from(await pixels(...PANEL), 'base64');
+// The top strip of the panel, the same over either game: the panel is open when it shows.
+const STRIP = [OX + 10, OY + 10, PW - 20, 60];
+const panelStrip = await hash(...STRIP);
 let differ = await differences(panelRef, PANEL);
 if (differ) fail(`the first panel: ${differ} channel values differ from tavro-headless's frame`);
 const layout = await page.evaluate(() => {
@@ -233,7 +259,7 @@ const panel = await hash(...PANEL);
 const s0 = await page.evaluate(() => Module.tavroStats());
 await key('Escape');
 await waitChange('Escape closes the panel', PANEL, panel);
-const prompt = await waitStable('the status prompt settles', STATUS);
+await waitStable('the status prompt settles', STATUS);
 await page.mouse.move(...px(700, 300));  // the game's pointer off the first card
 await waitStable('the first card settles', CARD);
 // The same 300 frames from the Escape on as the native runs measure: the deal, then the table.
@@ -252,20 +278,33 @@ const card = await hash(...CARD);
 await click(60, 60);
 await click(153, 170);
 if ((await hash(...CARD)) === card) fail('a click on a card does not mark it');
-await click(245, 563);
-await waitChange('DEAL starts the hand phase', STATUS, prompt);
-const handPrompt = await waitStable('the hand-phase prompt settles', STATUS);
-for (const [x, y] of [[60, 60], [153, 60], [246, 60], [339, 60], [432, 60]]) await click(x, y);
-await click(245, 563);
-await waitChange('DEAL with five cards shows the result', STATUS, handPrompt);
+// The inside of grid card (row, col), clear of the selection frame; the hand row is drawn at row 4.
+const cell = (r, c) => [34 + 93 * c, 21 + 110 * r, 56, 74];
+const faceDown = async (r, c) => (await differing(tableRef, cell(r, c))).n === 0;
+const faceUp = async (r, c) => (await differing(tableRef, cell(r, c))).n > 56 * 74 * 3 / 2;
+const PROMPT = [0, 575, 470, 25];
+const promptOf = async (png) => (await differing(png, PROMPT)).n === 0;
+await click(...DEAL);
+await page.mouse.move(...px(...AWAY));
+// Exactly the two cards chosen are turned over, and the prompt asks for the hand.
+await until('DEAL turns over the two cards chosen and starts the hand phase', async () =>
+  await promptOf(handRef) && await faceUp(0, 0) && await faceUp(1, 1) && await faceDown(0, 1) && await faceDown(1, 0));
+const turned = await pixels(...cell(0, 0));
+for (const [x, y] of HAND_PICKS) await click(x, y);
+await click(...DEAL);
+await page.mouse.move(...px(...AWAY));
+// The five cards chosen lie face up in the hand row, the first the one turned at (0, 0).
+await until('DEAL with five cards lays them in the hand row and shows the result', async () => {
+  if (!await promptOf(resultRef)) return false;
+  for (let c = 0; c < 5; ++c) if (!await faceUp(4, c)) return false;
+  return (await pixels(...cell(4, 0))) === turned;
+});
 
 // ---- the panel by long press; its game button starts Solitaire ----------------------------
-const STRIP = [OX + 10, OY + 10, PW - 20, 60];
-const tableStrip = await hash(...STRIP);
 await touch('touchStart', [[600, 300]]);
 await sleep(800);
 await touch('touchEnd', []);
-await waitChange('a long press opens the panel', STRIP, tableStrip);
+await until('a long press opens the panel', async () => (await hash(...STRIP)) === panelStrip);
 await sleep(500);
 const ROWS = [OX + 20, OY + 100, 240, 40];
 const tavroRows = await hash(...ROWS);
@@ -303,11 +342,10 @@ await touch('touchEnd', []);
 await waitChange('a touch drag from the stock moves cards to the waste', WASTE, waste, 5000);
 await sleep(300);
 // A two-finger tap opens the panel; Escape closes it again.
-const solStrip = await hash(...STRIP);
 await touch('touchStart', [[300, 300], [400, 300]]);
 await sleep(80);
 await touch('touchEnd', []);
-await waitChange('a two-finger tap opens the panel', STRIP, solStrip);
+await until('a two-finger tap opens the panel', async () => (await hash(...STRIP)) === panelStrip);
 await sleep(500);
 const solOpen = await hash(...PANEL);
 await key('Escape');
@@ -329,9 +367,8 @@ const reopened = await hash(...PANEL);
 await key('Escape');
 await waitChange('Escape closes the panel after the reload', PANEL, reopened);
 await sleep(500);
-const closedStrip = await hash(...STRIP);
 await page.click('#tavro-menu');
-await waitChange('the menu button opens the panel', STRIP, closedStrip);
+await until('the menu button opens the panel', async () => (await hash(...STRIP)) === panelStrip);
 await sleep(500);
 
 // A page twice the frame: the canvas is redrawn whole at twice the size, pixel for pixel.

@@ -49,18 +49,12 @@ mkdir "$game"
 [ -f "$game/tavro.exe" ] && [ -f "$game/README.txt" ] && [ -f "$game/data/menu/mainmenu.tga" ] ||
   fail "the zip lacks tavro.exe, README.txt or data/"
 
-# The Linux build's frames of the same data: the first panel, and the table once dealt.
+# The Linux build's frames of the same data: the first panel, the table once dealt, the hand.
 mkdir linux && cp -r "$game/data" linux/
-printf '@frame 5 shot panel.png\n@frame 10 key 27 down\n@frame 12 key 27 up\n@frame 200 shot table.png\n' > linux/s.txt
+printf '@frame 5 shot panel.png\n' > linux/s.txt
 (cd linux && "$LINUX/tavro-headless" s.txt -G1 >/dev/null 2>&1)
-[ -f linux/panel.png ] && [ -f linux/table.png ] || fail "tavro-headless made no reference frames"
-# same_as FILE X Y W H: the region of the last shot has exactly the pixels of FILE's region
-same_as() {
-  convert cur.png -crop "$4x$5+$((WX + $2))+$((WY + $3))" +repage a.png
-  convert "$1" -crop "$4x$5+$2+$3" +repage b.png
-  local d; d="$(compare -metric AE a.png b.png null: 2>&1)"
-  [ "$d" = 0 ] || fail "$6: $d pixels differ from the Linux build's"
-}
+[ -f linux/panel.png ] || fail "tavro-headless made no reference frames"
+make_references "$LINUX/tavro-headless" "$PWD/linux"
 
 read -r PW PH <<< "$(tga_size "$game/data/menu/mainmenu.tga")"
 OX=$((400 - PW / 2)); OY=$((300 - PH / 2))
@@ -97,8 +91,8 @@ keep_shot wine_g1
 
 # Escape closes it; the pay table and status bar of the dealt table are the Linux build's pixels.
 close_first_panel
-same_as ../linux/table.png 493 390 307 172 "the pay table"
-same_as ../linux/table.png 0 572 800 28 "the status bar"
+same_as "$REF/ref_table.png" 493 390 307 172 "the pay table"
+same_as "$REF/ref_table.png" 0 572 800 28 "the status bar"
 pointer_at 1 1 shown
 pointer_at $((WX + 700)) $((WY + 300)) hidden
 # With another window active, the system pointer shows over the game too.
