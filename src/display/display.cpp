@@ -143,8 +143,6 @@ void PresentFrame() {
   PlatformFinishPresent();
 }
 
-void SkipPresent() { PlatformFinishPresent(); }
-
 void RestoreDisplay() {
   if (Display.mode == DisplayMode::None) return;
   PlatformRestoreSurfaces();

@@ -43,8 +43,7 @@ void RunModalFrameTail() {
   static uint32_t previous = 0;
   WaitUntilElapsed(previous, kModalFrameMs);
   previous = TickCount();
-  if (IsWindowMinimised()) SkipPresent();
-  else PresentFrame();
+  PresentFrame();
   PumpMessages();
   SoundUpdate();
   KeepThemePlaying(kThemeWorkingCopy, 0);
@@ -109,10 +108,8 @@ int OptionsOverlay() {
     Image& background = MenuImages[MenuMain];
     PlaceCentred(background);
     SelectModalCursor();
-    if (!IsWindowMinimised()) {
-      DrawImage(&MenuSnapshot, 0, 0);
-      DrawImage(&background, PanelOrigin.x, PanelOrigin.y);
-    }
+    DrawImage(&MenuSnapshot, 0, 0);
+    DrawImage(&background, PanelOrigin.x, PanelOrigin.y);
     int close = 0;
     if (PanelCallback != nullptr && PanelCallback() != 0) close = 1;
     RunModalFrameTail();

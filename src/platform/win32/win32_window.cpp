@@ -351,8 +351,6 @@ int PlatformKeyState(int vk) {
   return (latched || ((gKeys[vk] & 0x80) && !gKeyMasked[vk])) ? 0x8000 : 0;
 }
 
-bool PlatformWindowMinimised() { return Win32Window.handle != nullptr && Win32Window.minimised; }
-
 bool PlatformWindowActive() {
   HWND w = Win32Window.handle;
   return w != nullptr && GetActiveWindow() == w && GetFocus() == w;
