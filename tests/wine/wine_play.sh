@@ -3,7 +3,8 @@
 # xdotool: the Windows zip unpacked into a folder whose name has a blank and a non-ASCII letter,
 # started from another working folder. The first panel and the pay table show the same pixels
 # as the Linux build; the system pointer is hidden over the game only while the game is the
-# active window; Escape, a Tavro hand dealt and paid, Solitaire and back, Exit (code 1).
+# active window; Escape, a Tavro hand dealt and paid, Solitaire (its panel opened by a tapped
+# Escape) and back, Exit (code 1).
 # Then -G0 covers the screen with the frame scaled and letterboxed, takes a click through the
 # scaling, and Alt+F4 ends it (code 1).
 #   bash tests/wine/wine_play.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
@@ -111,7 +112,11 @@ play_tavro_hand
 keep_shot wine_g1_hand
 
 # ---- Solitaire through the panel, and back ---------------------------------------------------
+# The Escape that opens the panel is a tap, up again before the next frame reads the keys.
+held_key="$(declare -f key)"
+key() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key --delay 0 "$1" sleep 0.1; }
 switch_game Solitaire
+eval "$held_key"
 tavrorows="$rows_before"
 close_solitaire_panel
 keep_shot wine_g1_solitaire

@@ -1,4 +1,5 @@
 // Win32 window: the class and window procedure, the message pump calls, key state, focus, pointer, modal loops, message boxes.
+#include "platform/key_latch.h"
 #include "platform/message_queue.h"
 #include "platform/win32/win32_backend.h"
 
@@ -20,15 +21,32 @@ void Push(MessageKind k, int x = 0, int y = 0, int flags = 0) {
   gQueue.push_back(PlatformMessage{k, x, y, flags, 0});
 }
 
-// ---- keyboard: one snapshot per pump -------------------------------------------------------
+// ---- keyboard: one snapshot per pump, and the presses between two of them ----------------
 // The thread's key state changes only as its messages are taken, so one GetKeyboardState after
-// each pump answers every key of that frame. Keys down when a modal loop or a message box ends
-// (the Escape that closed a menu, the Enter that closed a box) read as up until released, so
-// they never reach the program as fresh presses.
+// each pump answers every held key of that frame. A key pressed and released within one pump
+// is up in that snapshot: the latch keeps its press until one poll read it. Keys down when a
+// modal loop or a message box ends (the Escape that closed a menu, the Enter that closed a box)
+// read as up until released, so they never reach the program as fresh presses; their repeats
+// latch nothing.
 BYTE gKeys[256] = {};
 bool gKeyMasked[256] = {};
 bool gKeysStale = true;
 bool gMaskHeldKeys = false;
+KeyLatch gLatch;
+
+void KeyDown(WPARAM vk, LPARAM lParam) {
+  if (vk >= 256) return;
+  const bool repeat = (lParam & (LPARAM(1) << 30)) != 0;
+  if (repeat && (gKeyMasked[vk] || gMaskHeldKeys)) return;
+  gKeyMasked[vk] = false;
+  gLatch.Press(static_cast<int>(vk));
+}
+
+void KeyUp(WPARAM vk) {
+  if (vk >= 256) return;
+  gKeyMasked[vk] = false;
+  gLatch.Release(static_cast<int>(vk));
+}
 
 void TakeKeySnapshot() {
   if (!GetKeyboardState(gKeys)) std::memset(gKeys, 0, sizeof gKeys);
@@ -66,7 +84,9 @@ void CALLBACK ModalTick(HWND, UINT, UINT_PTR, DWORD) {
   if (gModalService) gModalService(gModalBox);
 }
 
+// Key-ups inside the system's loops may never reach the window: the latch starts over.
 void BeginModal(bool box) {
+  gLatch.ReleaseAll();
   if (gModalDepth++ == 0) gModalTimer = SetTimer(nullptr, 0, kModalTickMs, ModalTick);
   gModalBox = gModalBox || box;
 }
@@ -78,6 +98,7 @@ void EndModal() {
     gModalTimer = 0;
     gModalBox = false;
   }
+  gLatch.ReleaseAll();
   gMaskHeldKeys = true;
   gKeysStale = true;
 }
@@ -138,8 +159,8 @@ void KeepAspect(HWND window, int edge, RECT* r) {
 }
 
 // The procedure turns the messages the program reacts to into program messages, keeps the
-// system pointer off the client area while the program draws its own, and hands everything
-// else, keyboard messages included (keys are polled), to the default handling.
+// system pointer off the client area while the program draws its own, latches key presses,
+// and hands everything else, keyboard messages included, to the default handling.
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_DESTROY:
@@ -174,6 +195,17 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_EXITMENULOOP:
       EndModal();
       return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      KeyDown(wParam, lParam);
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      KeyUp(wParam);
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_KILLFOCUS:
+      gLatch.ReleaseAll();
+      return DefWindowProcA(window, message, wParam, lParam);
     case WM_SYSCOMMAND:
       // A lone Alt (or F10) would enter the system menu's loop and hold the game there.
       if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
@@ -315,7 +347,8 @@ bool PlatformGetMessage(PlatformMessage* out) {
 int PlatformKeyState(int vk) {
   if (vk < 0 || vk > 255) return 0;
   if (gKeysStale) TakeKeySnapshot();
-  return ((gKeys[vk] & 0x80) && !gKeyMasked[vk]) ? 0x8000 : 0;
+  const bool latched = gLatch.Poll(vk) != 0;
+  return (latched || ((gKeys[vk] & 0x80) && !gKeyMasked[vk])) ? 0x8000 : 0;
 }
 
 bool PlatformWindowActive() {
