@@ -11,7 +11,7 @@ WIN="$1"
 SRC="$2"
 LINUX="$3"
 [ -f "$WIN/tavro.exe" ] || { echo "tavro.exe not built"; exit 77; }
-[ -x "$LINUX/tavro-mkdata" ] || { echo "tavro-mkdata not built"; exit 77; }
+[ -x "$LINUX/tavro-mkdata" ] && [ -x "$LINUX/tavro-headless" ] || { echo "the Linux tools are not built"; exit 77; }
 source "$SRC/tests/scripts/xvfb.bash"
 source "$SRC/tests/scripts/play_steps.bash"
 source "$SRC/tests/wine/wine.bash"
@@ -74,6 +74,9 @@ wine reg query "$uninstall_key" /v DisplayVersion 2>/dev/null | grep -q '1\.0\.0
 wine reg query "$uninstall_key" /v UninstallString 2>/dev/null | grep -qi 'uninstall.exe' ||
   fail "the Apps & features entry names no uninstaller"
 before="$(listing "$inst")"
+# The frames tavro-headless draws for the checked hand, from the installed content.
+mkdir ref && cp -r "$inst/data" ref/
+make_references "$LINUX/tavro-headless" "$dir/ref"
 
 read -r PW PH <<< "$(tga_size "$inst/data/menu/mainmenu.tga")"
 OX=$((400 - PW / 2)); OY=$((300 - PH / 2))
