@@ -238,7 +238,7 @@ bool PlatformInit(int argc, char** argv) {
 void PlatformExit(int code) {
   std::fflush(stdout);
   std::fflush(stderr);
-  SdlCloseAbandonedBox();
+  if (!SdlCloseAbandonedBox()) std::_Exit(code);  // a box thread still inside SDL: no teardown
   FreeShadow();
   if (g.window) SDL_DestroyWindow(g.window);
   g.window = nullptr;
