@@ -224,9 +224,16 @@ if (layout.w % 800 || layout.h % 600 || layout.cssW !== view.w || layout.left !=
 if (layout.cursor !== 'none') fail('the system pointer is not hidden over the canvas');
 
 // ---- sound: the mixer's output heard while the music plays --------------------------------
-await until('the music is heard', () => page.evaluate(() => (Module.tavroHeardBlocks || 0) > 20 &&
-                                                             Module.tavroAudioLevel > 0.003));
-const latencyMs = await page.evaluate(() => Module.tavroAudioLatencyMs);
+// Blocks that the output path played (the worklet's reports, or the processor's blocks) held
+// the music, on the path expected; returns the page's sound figures.
+const soundCheck = async (p, path, why = /^$/) => {
+  await until(`the music is heard (${path})`, () => p.evaluate(() => (Module.tavroHeardBlocks || 0) > 20 &&
+                                                               Module.tavroAudioLevel > 0.003));
+  const s = await p.evaluate(() => Module.tavroAudioStats());
+  if (s.path !== path || !why.test(s.why)) fail(`sound went the ${s.path} way (${s.why}), expected ${path}`);
+  return s;
+};
+const sound = await soundCheck(page, 'worklet');
 
 // ---- a music track chosen in the picker (a modal screen of its own) -------------------------
 const TRACK = '/user/data/sounds/themes/theme.zbx';
@@ -416,6 +423,19 @@ for (const [what, hide] of [['WebAssembly', 'delete window.WebAssembly;'],
   await lacking.close();
 }
 
+// ---- sound through the ScriptProcessor: asked for, with no worklet, with a worklet that fails --
+const scriptSound = [];
+for (const [why, query, hide] of [
+  ['asked for', '?audio=script', ''], ['no AudioWorklet', '', 'delete window.AudioWorkletNode;'],
+  ['the worklet failed', '', "AudioWorklet.prototype.addModule = () => Promise.reject(new Error('refused'));"]]) {
+  const p = await browser.newPage();
+  p.on('pageerror', (e) => errors.push(e.message));
+  if (hide) await p.evaluateOnNewDocument(hide);
+  await p.goto(url + query);
+  scriptSound.push(await soundCheck(p, 'script', new RegExp(why)));
+  await p.close();
+}
+
 const size = (f) => fs.statSync(path.join(dist, f)).size;
 const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(dist, f)), {level: 9}).length;
 const mb = (n) => (n / 1048576).toFixed(2) + ' MiB';
@@ -427,7 +447,10 @@ console.log(`sizes: tavro.wasm ${mb(size('tavro.wasm'))} (gzip ${mb(gz('tavro.wa
             `(gzip ${mb(gz('tavro.data'))})`);
 console.log(`page load to first frame: ${firstLoadMs.toFixed(0)} ms, after a reload ${firstFrameMs.toFixed(0)} ms ` +
             `(local server)`);
-console.log(`sound: ${latencyMs.toFixed(1)} ms output block and base latency`);
+const ms = (v) => v.toFixed(1);
+for (const s of [sound, scriptSound[0]])
+  console.log(`sound (${s.path}, ${s.rate} Hz): ${ms(s.latencyMs)} ms output latency = ${ms(s.aheadMs)} ms mixed ahead + ` +
+              `${ms(s.baseLatencyMs)} base + ${ms(s.outputLatencyMs)} output; ${s.underruns} underruns, ${s.dropped} dropped`);
 clearTimeout(watchdog);
 await browser.close();
 server.close();
