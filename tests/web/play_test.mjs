@@ -1,6 +1,7 @@
 // Plays the page in headless Chromium: the first panel and table against tavro-headless, a picker, a Tavro hand with clicks,
-// Solitaire with a mouse drag and with touch, the panel by long press, sound, a save kept over a
-// reload, and Exit. Prints the frame-time ratio, the sizes and the time to the first frame.
+// Solitaire with a mouse drag and with touch, the panel by long press, sound (through the
+// AudioWorklet, and on short pages through the ScriptProcessor), a save kept over a reload, and
+// Exit. Prints the frame-time ratio, the sizes, the time to the first frame and the sound figures.
 //   node play_test.mjs DIST HEADLESS DATA
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -358,6 +359,9 @@ const solOpen = await hash(...PANEL);
 await key('Escape');
 await waitChange('Escape closes the panel', PANEL, solOpen);
 
+// The sound figures over the play since the first panel, before the reload starts anew.
+const soundPlayed = await page.evaluate(() => Module.tavroAudioStats());
+
 // ---- a save kept over a reload --------------------------------------------------------------
 // The chosen track's working copy was written to IndexedDB; after a reload it is read back
 // from there, and the first panel is shown again.
@@ -448,9 +452,11 @@ console.log(`sizes: tavro.wasm ${mb(size('tavro.wasm'))} (gzip ${mb(gz('tavro.wa
 console.log(`page load to first frame: ${firstLoadMs.toFixed(0)} ms, after a reload ${firstFrameMs.toFixed(0)} ms ` +
             `(local server)`);
 const ms = (v) => v.toFixed(1);
-for (const s of [sound, scriptSound[0]])
+for (const s of [soundPlayed, scriptSound[0]])
   console.log(`sound (${s.path}, ${s.rate} Hz): ${ms(s.latencyMs)} ms output latency = ${ms(s.aheadMs)} ms mixed ahead + ` +
-              `${ms(s.baseLatencyMs)} base + ${ms(s.outputLatencyMs)} output; ${s.underruns} underruns, ${s.dropped} dropped`);
+              `${ms(s.baseLatencyMs)} base + ${ms(s.outputLatencyMs)} output`);
+console.log(`worklet underruns (render quanta ended with silence): ${sound.underruns} by the first panel's music, ` +
+            `${soundPlayed.underruns - sound.underruns} in the play after it; ${soundPlayed.dropped} blocks dropped`);
 clearTimeout(watchdog);
 await browser.close();
 server.close();

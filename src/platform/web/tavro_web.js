@@ -388,8 +388,9 @@ Object.assign(TavroWebLibrary.$TavroWeb, {
     var url = URL.createObjectURL(new Blob(['(' + W.workletModule.toString() + ')();'],
                                            {type: 'text/javascript'}));
     Module['tavroAudioPath'] = 'loading';
-    // Four blocks (1024 frames, 21 ms at 48 kHz) ahead: the program's waits come at least once
-    // a frame, and a late frame is covered by what is queued.
+    // Four blocks (1024 frames: 23 ms at 44.1 kHz) ahead at most, a block mixed whenever less is
+    // queued: the program waits at least once a frame, and a late frame is covered by the queue
+    // (three blocks underran in play on a loaded machine).
     W.ahead = 4 * W.BLOCK;
     context.audioWorklet.addModule(url).then(function() {
       URL.revokeObjectURL(url);
