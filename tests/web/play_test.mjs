@@ -439,6 +439,29 @@ for (const [why, query, hide] of [
   scriptSound.push(await soundCheck(p, 'script', new RegExp(why)));
   await p.close();
 }
+// Without the autoplay switch: the output waits, silent, for the first click (run.sh ends this
+// browser with the rest should a step fail).
+{
+  const quiet = await puppeteer.launch({executablePath: CHROMIUM, headless: 'new',
+    args: args.filter((a) => !a.startsWith('--autoplay-policy') && !a.startsWith('--user-data-dir'))
+      .concat(`--user-data-dir=${path.join(tmp, 'quiet')}`)});
+  const p = await quiet.newPage();
+  p.on('pageerror', (e) => errors.push(e.message));
+  await p.setViewport({width: VW, height: VH});
+  // Read without a user gesture (page.evaluate would lend one, and with it the autoplay).
+  const session = await p.target().createCDPSession();
+  const read = async (expression) =>
+    (await session.send('Runtime.evaluate', {expression, returnByValue: true})).result.value;
+  await p.goto(url);
+  await until('the worklet is loaded', () => read(`!!window.Module && Module.tavroFirstFrameMs > 0 &&
+                                                   Module.tavroAudioStats?.().path === 'worklet'`), 60000);
+  await sleep(500);
+  const before = await read('Module.tavroAudioStats()');
+  if (before.state !== 'suspended' || before.heardBlocks !== 0) fail(`before a click: ${JSON.stringify(before)}`);
+  await p.mouse.click(...px(795, 300));  // the table's right edge, beside the panel
+  await soundCheck(p, 'worklet');
+  await quiet.close();
+}
 
 const size = (f) => fs.statSync(path.join(dist, f)).size;
 const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(dist, f)), {level: 9}).length;

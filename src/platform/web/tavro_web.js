@@ -388,6 +388,9 @@ Object.assign(TavroWebLibrary.$TavroWeb, {
     var url = URL.createObjectURL(new Blob(['(' + W.workletModule.toString() + ')();'],
                                            {type: 'text/javascript'}));
     Module['tavroAudioPath'] = 'loading';
+    // A new context's counts start from nothing (a device opened again after a close).
+    W.posted = W.received = W.consumed = W.underruns = W.dropped = W.aheadSum = W.aheadCount = 0;
+    W.reportFrame = -1;
     // Four blocks (1024 frames: 23 ms at 44.1 kHz) ahead at most, a block mixed whenever less is
     // queued: the program waits at least once a frame, and a late frame is covered by the queue
     // (three blocks underran in play on a loaded machine).
