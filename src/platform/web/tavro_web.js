@@ -517,10 +517,10 @@ Object.assign(TavroWebLibrary.$TavroWeb, {
           const b = this.ring[this.first], frames = b.length >> 1;
           const k = Math.min(n - i, frames - this.at);
           for (let j = 0; j < k; ++j) {
-            const l = b[this.at + j], r = b[frames + this.at + j];
-            left[i + j] = l;
-            right[i + j] = r;
-            const a = Math.max(l < 0 ? -l : l, r < 0 ? -r : r);
+            left[i + j] = b[this.at + j];
+            right[i + j] = b[frames + this.at + j];
+            // The level as output (what the page's tests hear).
+            const a = Math.max(Math.abs(left[i + j]), Math.abs(right[i + j]));
             if (a > this.peak) this.peak = a;
           }
           i += k;
