@@ -37,7 +37,7 @@ cmp -s setup.exe again.exe || fail "two builds of the installer differ"
 cmp -s a.zip b.zip || fail "two builds of the zip differ"
 
 # shortcuts: the Tavro.lnk files anywhere in the prefix
-# (Wine links each user's Desktop to $HOME: that link is looked into, never walked.)
+# (Wine links each user's Desktop into the HOME the prefix was made with: that link is looked into, never walked.)
 shortcuts() {
   { find "$drive" -name Tavro.lnk 2>/dev/null
     for d in "$drive"/users/*/Desktop; do [ -f "$d/Tavro.lnk" ] && echo "$d/Tavro.lnk"; done; } | sort -u
