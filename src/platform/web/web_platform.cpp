@@ -227,13 +227,7 @@ bool PlatformPeekMessage() {
 
 bool PlatformGetMessage(PlatformMessage* out) {
   Poll();
-  if (g.queue.empty()) {
-    *out = PlatformMessage{MessageKind::None, 0, 0, 0, 0};
-    return false;
-  }
-  *out = g.queue.front();
-  g.queue.pop_front();
-  return true;
+  return g.queue.Take(out);
 }
 
 int PlatformKeyState(int vk) { return g.keys.Poll(vk); }
