@@ -129,6 +129,7 @@ TEST_F(Effects, ALoopingRowEndsWhenItsFileChangesOrGoesAndTheKeeperTakesOver) {
   EXPECT_EQ(GetStreamStatusBits() & 1, 0);
 }
 
+#ifndef __EMSCRIPTEN__  // node's raw file system takes the milliseconds of utimensat as seconds
 TEST_F(Effects, ALoopPointReadsItsFileOnlyWhenTheFilesTimeHasMoved) {
   namespace fs = std::filesystem;
   MusicLevel = 16384;  // unity gain: the capture holds the decoded samples
@@ -182,6 +183,7 @@ TEST_F(Effects, ALoopPointReadsItsFileOnlyWhenTheFilesTimeHasMoved) {
   }
   EXPECT_TRUE(idle);
 }
+#endif
 
 TEST_F(Effects, JinglesPlayWholeOnceAndGiveWayToTheMusic) {
   MusicLevel = JingleLevel = 16384;  // unity gain: the capture holds the decoded samples
