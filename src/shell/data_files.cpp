@@ -26,7 +26,8 @@ uint32_t FileSize(const char* name) {
 FileStamp StampFile(const char* name) {
   PlatformFileStamp s;
   if (!PlatformStampFile(name, &s)) return FileStamp{0, 0, 0};
-  return FileStamp{s.size > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(s.size), s.changedNs, s.settled ? 1 : 0};
+  const uint32_t size = s.size > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(s.size);
+  return FileStamp{size, s.changedNs, s.settled ? 1 : 0};
 }
 
 int SameFileVersion(const FileStamp& before, const FileStamp& now) {
