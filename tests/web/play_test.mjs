@@ -475,6 +475,8 @@ const soundPlayed = await page.evaluate(() => Module.tavroAudioStats());
 // The chosen track's working copy was written to IndexedDB; after a reload it is read back
 // from there, and the first panel is shown again.
 await until('the working copy is saved', () => page.evaluate(() => (Module.tavroSaves || 0) > 0));
+// The pointer off the panel: the new page may be sent a move to where the mouse was last.
+await page.mouse.move(...px(...AWAY));
 await open();
 const reloaded = await fileHash(TRACK);
 if (reloaded !== bluesHash) fail(`the chosen track did not survive the reload (${reloaded}, expected ${bluesHash})`);
