@@ -68,17 +68,10 @@ void ChooseDataFolder() {
   if (DataRootHoldsContent(folder.c_str())) SetCurrentDirectoryW(program.substr(0, cut).c_str());
 }
 
-// Closes the message boxes of the main thread (an OK box closes as if OK was pressed).
-BOOL CALLBACK CloseBox(HWND window, LPARAM) {
-  wchar_t name[16];
-  if (GetClassNameW(window, name, 16) && lstrcmpW(name, L"#32770") == 0) PostMessageW(window, WM_CLOSE, 0, 0);
-  return TRUE;
-}
-
 // Ctrl+C, Ctrl+Break and the console's close ask the window to close, as its close button
 // does, and close a message box that is up, so the program leaves through its one exit.
 BOOL WINAPI ConsoleRequest(DWORD type) {
-  if (mainThread) EnumThreadWindows(mainThread, CloseBox, 0);
+  if (mainThread) Win32CloseMessageBoxes(mainThread);
   if (!Win32Window.handle) ExitProcess(1);
   PostMessageW(Win32Window.handle, WM_CLOSE, 0, 0);
   // The system ends the process once this returns from a console close, log-off or shut-down:
