@@ -1,6 +1,7 @@
-// Win32 process start and end: the command line, DPI awareness, the data roots beside tavro.exe, console requests, the one exit.
+// Win32 process start and end: the command line, DPI awareness, the data roots beside tavro.exe, console requests and output, the one exit.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/data_roots.h"
@@ -91,9 +92,31 @@ void MarkDpiAware() {
   SetProcessDPIAware();
 }
 
+// Whether a standard handle leads to a file, a pipe or a console.
+bool Leads(HANDLE h) { return h && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN; }
+
 }  // namespace
 
 const ProgramInfo* PlatformProgramInfo() { return nullptr; }
+
+// A console shell starts a windows-subsystem program without its standard handles unless it
+// redirects them: then the text goes to the shell's console (the parent's, or the one already
+// attached). The C streams of such a start cannot be reopened (msvcrt refuses a stream that
+// began without a handle), so the console is written directly.
+void PlatformWriteInfo(const char* text) {
+  if (Leads(GetStdHandle(STD_OUTPUT_HANDLE))) {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+    return;
+  }
+  if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED) return;  // denied: attached
+  HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+  if (console == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteConsoleA(console, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+  CloseHandle(console);
+}
 
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
