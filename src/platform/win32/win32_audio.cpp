@@ -1,9 +1,10 @@
-// Win32 sound output: the shared mixer feeding waveOut from a thread of its own, behind one lock; a lost device is reopened.
+// Win32 sound output: the shared mixer feeding waveOut from a thread of its own, behind one lock; a lost device is reopened (a test switch loses it on purpose).
 #include "platform/mixer.h"
 #include "platform/sound_device.h"
 #include "platform/win32/win32_backend.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <mmsystem.h>
 
@@ -18,6 +19,14 @@ constexpr int kBlockFrames = 441;
 // program hears its sounds end on time) and the device is tried again every second.
 constexpr DWORD kReopenMs = 1000;
 
+// Test switch: TAVRO_TEST_SOUND_LOSS=BLOCK[,REFUSALS] makes the device refuse the BLOCKth block
+// queued since the open, as a device that has gone does, and the next REFUSALS reopens fail.
+struct LossSwitch {
+  long at = 0;  // 0: off
+  long refusals = 0;
+  long queued = 0;
+};
+
 struct AudioState {
   HWAVEOUT device = nullptr;
   bool open = false;  // between a successful SoundDeviceOpen and SoundDeviceClose
@@ -31,6 +40,7 @@ struct AudioState {
   WAVEHDR headers[kBlocks] = {};
   int16_t samples[kBlocks][2 * kBlockFrames] = {};
   int next = 0;  // the block that finishes first
+  LossSwitch loss;
 };
 
 AudioState a;
@@ -44,6 +54,7 @@ bool FillBlock(int i) {
   Lock();
   SoundBuffersMix(a.samples[i], kBlockFrames);
   Unlock();
+  if (a.loss.at && ++a.loss.queued == a.loss.at) return false;
   return waveOutWrite(a.device, &a.headers[i], sizeof(WAVEHDR)) == MMSYSERR_NOERROR;
 }
 
@@ -83,6 +94,27 @@ bool StartWaveOut() {
   return ok;
 }
 
+// Reads the test switch (off without the variable).
+void ReadLossSwitch() {
+  a.loss = LossSwitch{};
+  char value[64];
+  const DWORD n = GetEnvironmentVariableA("TAVRO_TEST_SOUND_LOSS", value, sizeof value);
+  if (n == 0 || n >= sizeof value) return;
+  char* end = nullptr;
+  a.loss.at = std::strtol(value, &end, 10);
+  if (a.loss.at < 0) a.loss.at = 0;
+  if (*end == ',') a.loss.refusals = std::strtol(end + 1, nullptr, 10);
+}
+
+// The device again after a loss (the test switch may refuse it).
+bool Reopen() {
+  if (a.loss.refusals > 0) {
+    --a.loss.refusals;
+    return false;
+  }
+  return StartWaveOut();
+}
+
 // Mixes 10 ms that nobody hears, so that the sounds of a game without its device still end.
 void MixIntoNothing() {
   static int16_t scratch[2 * kBlockFrames];
@@ -101,7 +133,7 @@ DWORD WINAPI MixThread(void*) {
       MixIntoNothing();
       if (since >= kReopenMs) {
         lostAt = GetTickCount();
-        if (StartWaveOut()) {
+        if (Reopen()) {
           a.lost = false;
           std::fprintf(stderr, "Sound device back: playing again\n");
           std::fflush(stderr);
@@ -161,6 +193,7 @@ int SoundDeviceOpen() {
   SoundBuffersAttach(SoundBackend{kRate, Lock, Unlock});
   a.stop = 0;
   a.lost = false;
+  ReadLossSwitch();
   bool ok = StartWaveOut();
   if (ok) {
     a.thread = CreateThread(nullptr, 0, MixThread, nullptr, 0, nullptr);
