@@ -4,9 +4,10 @@
 #   plays) keeps the sound fed: the capture is loud and never repeats itself at the stream
 #   buffer's length (65536 frames), as unfed buffers would; a close request to the main window
 #   then closes the box and ends the program (code 1);
-# - a device lost mid-game (the test switch TAVRO_TEST_SOUND_LOSS=BLOCK[,REFUSALS]) gives one
-#   line on stderr and the game goes on: reopened a second later, the sound comes back; while
-#   every reopen fails, nothing more is written, and Alt+F4 still ends the game (code 1).
+# - a device lost mid-game (the test switch TAVRO_TEST_SOUND_LOSS=BLOCK[,REFUSALS[,hang]]), one
+#   that refuses a block or one that takes blocks and never finishes them, gives one line on
+#   stderr and the game goes on: reopened a second later, the sound comes back; while every
+#   reopen fails, nothing more is written, and Alt+F4 still ends the game (code 1).
 #   bash tests/wine/wine_sound_device.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
 set -u
 WIN="$1"
@@ -65,9 +66,10 @@ cp backdrop.txt data/bkdrops/back21/backdrop.txt
 # the sound before the loss.
 mkdir lost
 printf 'pcm.!default { type file; slave.pcm "null"; file "| cat >> %s"; format "raw" }\n' "$PWD/lost.raw" > lost/.asoundrc
-for refusals in 0 1000000; do
+for loss in 300,0 300,0,hang 300,1000000; do
+  refusals="$(echo "$loss" | cut -d, -f2)"
   rm -f lost.raw
-  TAVRO_TEST_SOUND_LOSS="300,$refusals" HOME="$PWD/lost" wine_start tavro.exe -G1
+  TAVRO_TEST_SOUND_LOSS="$loss" HOME="$PWD/lost" wine_start tavro.exe -G1
   wait_window
   wait_line "Sound device lost" 60 || fail "the device was never reported lost"
   sleep 0.3
@@ -87,6 +89,6 @@ for refusals in 0 1000000; do
   n="$(grep -c "Sound device lost" err.txt)"
   [ "$n" = 1 ] || fail "the loss was reported $n times, expected once"
   alt_f4
-  finish "Alt+F4 after the loss (refusals $refusals)"
+  finish "Alt+F4 after the loss ($loss)"
 done
 echo ok

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <mmsystem.h>
 
@@ -18,13 +19,19 @@ constexpr int kBlockFrames = 441;
 // While the device is lost, the mixer runs on at the device's pace into a scratch block (the
 // program hears its sounds end on time) and the device is tried again every second.
 constexpr DWORD kReopenMs = 1000;
+// A device that finishes no block for this long has gone as well (a driver may keep taking
+// blocks and never play them).
+constexpr DWORD kStalledMs = 2000;
 
-// Test switch: TAVRO_TEST_SOUND_LOSS=BLOCK[,REFUSALS] makes the device refuse the BLOCKth block
-// queued since the open, as a device that has gone does, and the next REFUSALS reopens fail.
+// Test switch: TAVRO_TEST_SOUND_LOSS=BLOCK[,REFUSALS[,hang]] makes the device refuse the BLOCKth
+// block queued since the open, as a device that has gone does (with "hang": take it and every
+// later one without ever finishing them), and the next REFUSALS reopens fail.
 struct LossSwitch {
   long at = 0;  // 0: off
   long refusals = 0;
+  bool hang = false;
   long queued = 0;
+  bool hanging = false;  // blocks are taken and never finish, until the device is reopened
 };
 
 struct AudioState {
@@ -54,7 +61,14 @@ bool FillBlock(int i) {
   Lock();
   SoundBuffersMix(a.samples[i], kBlockFrames);
   Unlock();
-  if (a.loss.at && ++a.loss.queued == a.loss.at) return false;
+  if (a.loss.at && ++a.loss.queued == a.loss.at) {
+    if (!a.loss.hang) return false;
+    a.loss.hanging = true;
+  }
+  if (a.loss.hanging) {  // taken as a queued block is, never finished
+    a.headers[i].dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
+    return true;
+  }
   return waveOutWrite(a.device, &a.headers[i], sizeof(WAVEHDR)) == MMSYSERR_NOERROR;
 }
 
@@ -103,11 +117,13 @@ void ReadLossSwitch() {
   char* end = nullptr;
   a.loss.at = std::strtol(value, &end, 10);
   if (a.loss.at < 0) a.loss.at = 0;
-  if (*end == ',') a.loss.refusals = std::strtol(end + 1, nullptr, 10);
+  if (*end == ',') a.loss.refusals = std::strtol(end + 1, &end, 10);
+  a.loss.hang = std::strcmp(end, ",hang") == 0;
 }
 
 // The device again after a loss (the test switch may refuse it).
 bool Reopen() {
+  a.loss.hanging = false;
   if (a.loss.refusals > 0) {
     --a.loss.refusals;
     return false;
@@ -126,6 +142,7 @@ void MixIntoNothing() {
 DWORD WINAPI MixThread(void*) {
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
   DWORD lostAt = 0;
+  DWORD doneAt = GetTickCount();  // when the device last finished a block
   while (!a.stop) {
     if (a.lost) {
       const DWORD since = GetTickCount() - lostAt;
@@ -135,6 +152,7 @@ DWORD WINAPI MixThread(void*) {
         lostAt = GetTickCount();
         if (Reopen()) {
           a.lost = false;
+          doneAt = GetTickCount();
           std::fprintf(stderr, "Sound device back: playing again\n");
           std::fflush(stderr);
         }
@@ -142,18 +160,19 @@ DWORD WINAPI MixThread(void*) {
       continue;
     }
     WaitForSingleObject(a.blockDone, 100);
-    while (!a.stop && BlockDone(a.next)) {
-      if (!FillBlock(a.next)) {
-        // The device has gone (a headset unplugged, say): one line, then on without it.
-        ReleaseWaveOut();
-        a.lost = true;
-        lostAt = GetTickCount();
-        std::fprintf(stderr, "Sound device lost: playing on silent until it is back\n");
-        std::fflush(stderr);
-        break;
-      }
+    bool gone = false;
+    while (!a.stop && !gone && BlockDone(a.next)) {
+      doneAt = GetTickCount();
+      gone = !FillBlock(a.next);
       a.next = (a.next + 1) % kBlocks;
     }
+    if (a.stop || (!gone && GetTickCount() - doneAt < kStalledMs)) continue;
+    // The device has gone (a headset unplugged, say): one line, then on without it.
+    ReleaseWaveOut();
+    a.lost = true;
+    lostAt = GetTickCount();
+    std::fprintf(stderr, "Sound device lost: playing on silent until it is back\n");
+    std::fflush(stderr);
   }
   return 0;
 }
