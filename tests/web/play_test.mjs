@@ -1,6 +1,7 @@
 // Plays the page in headless Chromium: the first panel and table against tavro-headless, a picker, a Tavro hand with clicks,
-// Solitaire with a mouse drag and with touch, the panel by long press, sound, a save kept over a
-// reload, and Exit. Prints the frame-time ratio, the sizes and the time to the first frame.
+// Solitaire with a mouse drag and with touch, the panel by long press, sound (through the
+// AudioWorklet, and on short pages through the ScriptProcessor), a save kept over a reload, and
+// Exit. Prints the frame-time ratio, the sizes, the time to the first frame and the sound figures.
 //   node play_test.mjs DIST HEADLESS DATA
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -224,9 +225,16 @@ if (layout.w % 800 || layout.h % 600 || layout.cssW !== view.w || layout.left !=
 if (layout.cursor !== 'none') fail('the system pointer is not hidden over the canvas');
 
 // ---- sound: the mixer's output heard while the music plays --------------------------------
-await until('the music is heard', () => page.evaluate(() => (Module.tavroHeardBlocks || 0) > 20 &&
-                                                             Module.tavroAudioLevel > 0.003));
-const latencyMs = await page.evaluate(() => Module.tavroAudioLatencyMs);
+// Blocks that the output path played (the worklet's reports, or the processor's blocks) held
+// the music, on the path expected; returns the page's sound figures.
+const soundCheck = async (p, path, why = /^$/) => {
+  await until(`the music is heard (${path})`, () => p.evaluate(() => (Module.tavroHeardBlocks || 0) > 20 &&
+                                                               Module.tavroAudioLevel > 0.003));
+  const s = await p.evaluate(() => Module.tavroAudioStats());
+  if (s.path !== path || !why.test(s.why)) fail(`sound went the ${s.path} way (${s.why}), expected ${path}`);
+  return s;
+};
+const sound = await soundCheck(page, 'worklet');
 
 // ---- a music track chosen in the picker (a modal screen of its own) -------------------------
 const TRACK = '/user/data/sounds/themes/theme.zbx';
@@ -351,6 +359,9 @@ const solOpen = await hash(...PANEL);
 await key('Escape');
 await waitChange('Escape closes the panel', PANEL, solOpen);
 
+// The sound figures over the play since the first panel, before the reload starts anew.
+const soundPlayed = await page.evaluate(() => Module.tavroAudioStats());
+
 // ---- a save kept over a reload --------------------------------------------------------------
 // The chosen track's working copy was written to IndexedDB; after a reload it is read back
 // from there, and the first panel is shown again.
@@ -416,6 +427,42 @@ for (const [what, hide] of [['WebAssembly', 'delete window.WebAssembly;'],
   await lacking.close();
 }
 
+// ---- sound through the ScriptProcessor: asked for, with no worklet, with a worklet that fails --
+const scriptSound = [];
+for (const [why, query, hide] of [
+  ['asked for', '?audio=script', ''], ['no AudioWorklet', '', 'delete window.AudioWorkletNode;'],
+  ['the worklet failed', '', "AudioWorklet.prototype.addModule = () => Promise.reject(new Error('refused'));"]]) {
+  const p = await browser.newPage();
+  p.on('pageerror', (e) => errors.push(e.message));
+  if (hide) await p.evaluateOnNewDocument(hide);
+  await p.goto(url + query);
+  scriptSound.push(await soundCheck(p, 'script', new RegExp(why)));
+  await p.close();
+}
+// Without the autoplay switch: the output waits, silent, for the first click (run.sh ends this
+// browser with the rest should a step fail).
+{
+  const quiet = await puppeteer.launch({executablePath: CHROMIUM, headless: 'new',
+    args: args.filter((a) => !a.startsWith('--autoplay-policy') && !a.startsWith('--user-data-dir'))
+      .concat(`--user-data-dir=${path.join(tmp, 'quiet')}`)});
+  const p = await quiet.newPage();
+  p.on('pageerror', (e) => errors.push(e.message));
+  await p.setViewport({width: VW, height: VH});
+  // Read without a user gesture (page.evaluate would lend one, and with it the autoplay).
+  const session = await p.target().createCDPSession();
+  const read = async (expression) =>
+    (await session.send('Runtime.evaluate', {expression, returnByValue: true})).result.value;
+  await p.goto(url);
+  await until('the worklet is loaded', () => read(`!!window.Module && Module.tavroFirstFrameMs > 0 &&
+                                                   Module.tavroAudioStats?.().path === 'worklet'`), 60000);
+  await sleep(500);
+  const before = await read('Module.tavroAudioStats()');
+  if (before.state !== 'suspended' || before.heardBlocks !== 0) fail(`before a click: ${JSON.stringify(before)}`);
+  await p.mouse.click(...px(795, 300));  // the table's right edge, beside the panel
+  await soundCheck(p, 'worklet');
+  await quiet.close();
+}
+
 const size = (f) => fs.statSync(path.join(dist, f)).size;
 const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(dist, f)), {level: 9}).length;
 const mb = (n) => (n / 1048576).toFixed(2) + ' MiB';
@@ -427,7 +474,12 @@ console.log(`sizes: tavro.wasm ${mb(size('tavro.wasm'))} (gzip ${mb(gz('tavro.wa
             `(gzip ${mb(gz('tavro.data'))})`);
 console.log(`page load to first frame: ${firstLoadMs.toFixed(0)} ms, after a reload ${firstFrameMs.toFixed(0)} ms ` +
             `(local server)`);
-console.log(`sound: ${latencyMs.toFixed(1)} ms output block and base latency`);
+const ms = (v) => v.toFixed(1);
+for (const s of [soundPlayed, scriptSound[0]])
+  console.log(`sound (${s.path}, ${s.rate} Hz): ${ms(s.latencyMs)} ms output latency = ${ms(s.aheadMs)} ms mixed ahead + ` +
+              `${ms(s.baseLatencyMs)} base + ${ms(s.outputLatencyMs)} output`);
+console.log(`worklet underruns (render quanta ended with silence): ${sound.underruns} by the first panel's music, ` +
+            `${soundPlayed.underruns - sound.underruns} in the play after it; ${soundPlayed.dropped} blocks dropped`);
 clearTimeout(watchdog);
 await browser.close();
 server.close();

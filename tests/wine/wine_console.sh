@@ -5,13 +5,9 @@
 # its console (tests/wine/run_detached.c), read back from a tmux pane as a person sees it.
 #   bash tests/wine/wine_console.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
 set -u
-WIN="$1"
-SRC="$2"
-LINUX="$3"
-[ -f "$WIN/tavro.exe" ] && [ -f "$WIN/run_detached.exe" ] || { echo "tavro.exe or run_detached.exe not built"; exit 77; }
-[ -x "$LINUX/tavro" ] || { echo "the Linux tavro is not built"; exit 77; }
-source "$SRC/tests/scripts/xvfb.bash"
-source "$SRC/tests/wine/wine.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
+wine_args "$@" tavro
+[ -f "$WIN/run_detached.exe" ] || { echo "run_detached.exe not built"; exit 77; }
 need tmux
 wine_test_folder
 fail() { echo "FAIL: $*"; exit 1; }

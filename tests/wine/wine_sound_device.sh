@@ -10,25 +10,16 @@
 #   reopen fails, nothing more is written, and Alt+F4 still ends the game (code 1).
 #   bash tests/wine/wine_sound_device.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
 set -u
-WIN="$1"
-SRC="$2"
-LINUX="$3"
-[ -f "$WIN/tavro.exe" ] && [ -f "$WIN/post_close.exe" ] || { echo "tavro.exe or post_close.exe not built"; exit 77; }
-[ -x "$LINUX/tavro-mkdata" ] || { echo "tavro-mkdata not built"; exit 77; }
-source "$SRC/tests/scripts/xvfb.bash"
-source "$SRC/tests/wine/wine.bash"
-need Xvfb xdotool cc
-wine_test_folder
+source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
+wine_args "$@"
+[ -f "$WIN/post_close.exe" ] || { echo "post_close.exe not built"; exit 77; }
+need cc
+wine_window_test
 fail() { echo "FAIL: $*"; tail -5 err.txt 2>/dev/null; exit 1; }
 cc -O2 -o lag_correlation "$SRC/tests/wine/lag_correlation.c" -lm || fail "cannot build lag_correlation"
-wine_setup "$WIN"
 "$LINUX/tavro-mkdata" --out data >/dev/null 2>&1 || fail "tavro-mkdata failed"
 cp "$WIN/tavro.exe" .
 start_xvfb
-alive() {
-  [ -n "$(message_box)" ] && fail "a message box is up"
-  kill -0 "$pid" 2>/dev/null || fail "tavro.exe ended early"
-}
 # frames FILE: its length in frames (four bytes each)
 frames() { echo $(( $(stat -c %s "$1" 2>/dev/null || echo 0) / 4 )); }
 # loud FILE FROM TO WHAT: the stretch sounds and does not repeat at the stream buffer's length
