@@ -20,8 +20,9 @@ WINDOWS_PACKAGES="$PLAY_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix
 # test: all of the above, GoogleTest, Google Benchmark and libsndfile (the sound benchmark), the
 # real-window tests (Xvfb, xdotool, ImageMagick, x11-apps, xwininfo from x11-utils), sanitizers and fuzzers (clang), Wine
 # to run the Windows test binaries and tavro.exe (GoogleTest is built from the googletest
-# package's sources), X pointer images for the Windows window test, nsis for the installer test.
-TEST_PACKAGES="$PACKAGE_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix zip nsis libgtest-dev googletest libbenchmark-dev libpng-dev libsndfile1-dev xvfb xauth xdotool imagemagick x11-apps x11-utils clang libclang-rt-dev wine wine64 libxfixes-dev"
+# package's sources), X pointer images for the Windows window test, nsis for the installer test,
+# tmux for a console that the Windows console test reads back as a person sees it.
+TEST_PACKAGES="$PACKAGE_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix zip nsis libgtest-dev googletest libbenchmark-dev libpng-dev libsndfile1-dev xvfb xauth xdotool imagemagick x11-apps x11-utils clang libclang-rt-dev wine wine64 libxfixes-dev tmux"
 # web: Emscripten, and for the browser tests node (the suites, puppeteer-core from npm through
 # tests/web/package-lock.json) and Chromium; the page's content is made by tavro-mkdata. A node
 # that brings its own npm (NodeSource's) needs no Debian npm, which would conflict with it.

@@ -19,6 +19,9 @@ struct ProgramInfo {
   const char* usage;
 };
 const ProgramInfo* PlatformProgramInfo();
+// Writes the answer to --help or --version to standard output, where the user who asked reads
+// it: a program without a console of its own, started from one, writes into that console.
+void PlatformWriteInfo(const char* text);
 // Shuts the backend down and ends the process with `code`. Never returns.
 [[noreturn]] void PlatformExit(int code);
 

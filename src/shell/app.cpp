@@ -320,7 +320,7 @@ int IsWindowActive() {
 int TavroMain(int argc, char** argv) {
   const ProgramInfo* own = PlatformProgramInfo();
   if (const char* info = own ? InfoRequest(argc, argv, own->name, own->usage) : InfoRequest(argc, argv)) {
-    std::fputs(info, stdout);
+    PlatformWriteInfo(info);
     return 0;
   }
   if (!PlatformInit(argc, argv)) return 0;

@@ -2,11 +2,13 @@
 # tavro.exe under Wine shows each distinct message once: a location naming one missing sound
 # 10,000 times raises one box, and a close request to the program (taskkill without /F, which
 # closes every window of it, the box included) ends it through its exit (code 1) while the box
-# is up.
+# is up; so does a close request to the main window alone (WM_CLOSE, or the system menu's Close
+# as the taskbar sends it), which closes the box too.
 #   bash tests/wine/wine_message_boxes.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
 wine_args "$@"
+[ -f "$WIN/post_close.exe" ] || { echo "post_close.exe not built"; exit 77; }
 need xwininfo
 wine_window_test
 fail() { echo "FAIL: $*"; tail -5 "$dir/game/err.txt" 2>/dev/null; exit 1; }
@@ -43,6 +45,14 @@ wine_start tavro.exe -G1
 wait_box
 wine taskkill /IM tavro.exe >/dev/null 2>&1
 finish "a close request with a box up"
+for request in close sysclose; do
+  wine_start tavro.exe -G1
+  wait_box
+  wine "$WIN/post_close.exe" "$request" 2>/dev/null || fail "post_close $request found no main window"
+  for _ in $(seq 50); do [ -z "$(boxes)" ] && break; sleep 0.1; done
+  [ -z "$(boxes)" ] || fail "the box stayed up after $request to the main window"
+  finish "$request to the main window with a box up"
+done
 
 # Each distinct message once.
 wine_start tavro.exe -G1

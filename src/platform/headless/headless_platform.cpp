@@ -266,6 +266,8 @@ constexpr ProgramInfo kHeadlessInfo{"tavro-headless", kHeadlessUsage};
 
 const ProgramInfo* PlatformProgramInfo() { return &kHeadlessInfo; }
 
+void PlatformWriteInfo(const char* text) { std::fputs(text, stdout); }
+
 bool PlatformInit(int argc, char** argv) {
   int i = 1;
   int cap = 20000;

@@ -228,6 +228,8 @@ bool StartVideo() {
 
 const ProgramInfo* PlatformProgramInfo() { return nullptr; }
 
+void PlatformWriteInfo(const char* text) { std::fputs(text, stdout); }
+
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
   if (StartVideo()) g.video = true;

@@ -196,6 +196,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const WebStats* WebFrameStats() {
 
 const ProgramInfo* PlatformProgramInfo() { return nullptr; }
 
+void PlatformWriteInfo(const char* text) { std::fputs(text, stdout); }
+
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
   PlatformSetDataRoots(kUserRoot, kInstalledRoot);

@@ -1,9 +1,11 @@
-// Win32 sound output: the shared mixer feeding waveOut from a thread of its own, behind one lock; a lost device is reopened.
+// Win32 sound output: the shared mixer feeding waveOut from a thread of its own, behind one lock; a lost device is reopened (a test switch loses it on purpose).
 #include "platform/mixer.h"
 #include "platform/sound_device.h"
 #include "platform/win32/win32_backend.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include <mmsystem.h>
 
@@ -17,6 +19,20 @@ constexpr int kBlockFrames = 441;
 // While the device is lost, the mixer runs on at the device's pace into a scratch block (the
 // program hears its sounds end on time) and the device is tried again every second.
 constexpr DWORD kReopenMs = 1000;
+// A device that finishes no block for this long has gone as well (a driver may keep taking
+// blocks and never play them).
+constexpr DWORD kStalledMs = 2000;
+
+// Test switch: TAVRO_TEST_SOUND_LOSS=BLOCK[,REFUSALS[,hang]] makes the device refuse the BLOCKth
+// block queued since the open, as a device that has gone does (with "hang": take it and every
+// later one without ever finishing them), and the next REFUSALS reopens fail.
+struct LossSwitch {
+  long at = 0;  // 0: off
+  long refusals = 0;
+  bool hang = false;
+  long queued = 0;
+  bool hanging = false;  // blocks are taken and never finish, until the device is reopened
+};
 
 struct AudioState {
   HWAVEOUT device = nullptr;
@@ -31,6 +47,7 @@ struct AudioState {
   WAVEHDR headers[kBlocks] = {};
   int16_t samples[kBlocks][2 * kBlockFrames] = {};
   int next = 0;  // the block that finishes first
+  LossSwitch loss;
 };
 
 AudioState a;
@@ -44,6 +61,14 @@ bool FillBlock(int i) {
   Lock();
   SoundBuffersMix(a.samples[i], kBlockFrames);
   Unlock();
+  if (a.loss.at && ++a.loss.queued == a.loss.at) {
+    if (!a.loss.hang) return false;
+    a.loss.hanging = true;
+  }
+  if (a.loss.hanging) {  // taken as a queued block is, never finished
+    a.headers[i].dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
+    return true;
+  }
   return waveOutWrite(a.device, &a.headers[i], sizeof(WAVEHDR)) == MMSYSERR_NOERROR;
 }
 
@@ -83,6 +108,29 @@ bool StartWaveOut() {
   return ok;
 }
 
+// Reads the test switch (off without the variable).
+void ReadLossSwitch() {
+  a.loss = LossSwitch{};
+  char value[64];
+  const DWORD n = GetEnvironmentVariableA("TAVRO_TEST_SOUND_LOSS", value, sizeof value);
+  if (n == 0 || n >= sizeof value) return;
+  char* end = nullptr;
+  a.loss.at = std::strtol(value, &end, 10);
+  if (a.loss.at < 0) a.loss.at = 0;
+  if (*end == ',') a.loss.refusals = std::strtol(end + 1, &end, 10);
+  a.loss.hang = std::strcmp(end, ",hang") == 0;
+}
+
+// The device again after a loss (the test switch may refuse it).
+bool Reopen() {
+  a.loss.hanging = false;
+  if (a.loss.refusals > 0) {
+    --a.loss.refusals;
+    return false;
+  }
+  return StartWaveOut();
+}
+
 // Mixes 10 ms that nobody hears, so that the sounds of a game without its device still end.
 void MixIntoNothing() {
   static int16_t scratch[2 * kBlockFrames];
@@ -94,6 +142,7 @@ void MixIntoNothing() {
 DWORD WINAPI MixThread(void*) {
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
   DWORD lostAt = 0;
+  DWORD doneAt = GetTickCount();  // when the device last finished a block
   while (!a.stop) {
     if (a.lost) {
       const DWORD since = GetTickCount() - lostAt;
@@ -101,8 +150,9 @@ DWORD WINAPI MixThread(void*) {
       MixIntoNothing();
       if (since >= kReopenMs) {
         lostAt = GetTickCount();
-        if (StartWaveOut()) {
+        if (Reopen()) {
           a.lost = false;
+          doneAt = GetTickCount();
           std::fprintf(stderr, "Sound device back: playing again\n");
           std::fflush(stderr);
         }
@@ -110,18 +160,19 @@ DWORD WINAPI MixThread(void*) {
       continue;
     }
     WaitForSingleObject(a.blockDone, 100);
-    while (!a.stop && BlockDone(a.next)) {
-      if (!FillBlock(a.next)) {
-        // The device has gone (a headset unplugged, say): one line, then on without it.
-        ReleaseWaveOut();
-        a.lost = true;
-        lostAt = GetTickCount();
-        std::fprintf(stderr, "Sound device lost: playing on silent until it is back\n");
-        std::fflush(stderr);
-        break;
-      }
+    bool gone = false;
+    while (!a.stop && !gone && BlockDone(a.next)) {
+      doneAt = GetTickCount();
+      gone = !FillBlock(a.next);
       a.next = (a.next + 1) % kBlocks;
     }
+    if (a.stop || (!gone && GetTickCount() - doneAt < kStalledMs)) continue;
+    // The device has gone (a headset unplugged, say): one line, then on without it.
+    ReleaseWaveOut();
+    a.lost = true;
+    lostAt = GetTickCount();
+    std::fprintf(stderr, "Sound device lost: playing on silent until it is back\n");
+    std::fflush(stderr);
   }
   return 0;
 }
@@ -161,6 +212,7 @@ int SoundDeviceOpen() {
   SoundBuffersAttach(SoundBackend{kRate, Lock, Unlock});
   a.stop = 0;
   a.lost = false;
+  ReadLossSwitch();
   bool ok = StartWaveOut();
   if (ok) {
     a.thread = CreateThread(nullptr, 0, MixThread, nullptr, 0, nullptr);

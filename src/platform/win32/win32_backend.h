@@ -1,4 +1,4 @@
-// What the Win32 backend's files share: the one window, where the frame lands in it, the timer resolution.
+// What the Win32 backend's files share: the one window, where the frame lands in it, closing message boxes, the timer resolution.
 #pragma once
 #include <windows.h>
 
@@ -20,6 +20,9 @@ struct Win32WindowState {
   bool repaint = false;
 };
 extern Win32WindowState Win32Window;
+
+// Closes the message boxes of `thread` (as their OK button does); any thread may call it.
+void Win32CloseMessageBoxes(DWORD thread);
 
 // Raises the system timer resolution to its finest (1 ms) so that sleeps end on time, and
 // puts it back. Each is harmless when called twice.

@@ -1,6 +1,7 @@
-// Win32 process start and end: the command line, DPI awareness, the data roots beside tavro.exe, console requests, the one exit.
+// Win32 process start and end: the command line, DPI awareness, the data roots beside tavro.exe, console requests and output, the one exit.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/data_roots.h"
@@ -68,17 +69,10 @@ void ChooseDataFolder() {
   if (DataRootHoldsContent(folder.c_str())) SetCurrentDirectoryW(program.substr(0, cut).c_str());
 }
 
-// Closes the message boxes of the main thread (an OK box closes as if OK was pressed).
-BOOL CALLBACK CloseBox(HWND window, LPARAM) {
-  wchar_t name[16];
-  if (GetClassNameW(window, name, 16) && lstrcmpW(name, L"#32770") == 0) PostMessageW(window, WM_CLOSE, 0, 0);
-  return TRUE;
-}
-
 // Ctrl+C, Ctrl+Break and the console's close ask the window to close, as its close button
 // does, and close a message box that is up, so the program leaves through its one exit.
 BOOL WINAPI ConsoleRequest(DWORD type) {
-  if (mainThread) EnumThreadWindows(mainThread, CloseBox, 0);
+  if (mainThread) Win32CloseMessageBoxes(mainThread);
   if (!Win32Window.handle) ExitProcess(1);
   PostMessageW(Win32Window.handle, WM_CLOSE, 0, 0);
   // The system ends the process once this returns from a console close, log-off or shut-down:
@@ -98,9 +92,31 @@ void MarkDpiAware() {
   SetProcessDPIAware();
 }
 
+// Whether a standard handle leads to a file, a pipe or a console.
+bool Leads(HANDLE h) { return h && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN; }
+
 }  // namespace
 
 const ProgramInfo* PlatformProgramInfo() { return nullptr; }
+
+// A console shell starts a windows-subsystem program without its standard handles unless it
+// redirects them: then the text goes to the shell's console (the parent's, or the one already
+// attached). The C streams of such a start cannot be reopened (msvcrt refuses a stream that
+// began without a handle), so the console is written directly.
+void PlatformWriteInfo(const char* text) {
+  if (Leads(GetStdHandle(STD_OUTPUT_HANDLE))) {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+    return;
+  }
+  if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED) return;  // denied: attached
+  HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+  if (console == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteConsoleA(console, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+  CloseHandle(console);
+}
 
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);

@@ -68,6 +68,9 @@ void (*gModalService)(bool inBox) = nullptr;
 UINT_PTR gModalTimer = 0;
 int gModalDepth = 0;
 bool gModalBox = false;
+// Set once the window was asked to close: the program leaves at its next pump, so a box that is
+// up closes and none opens after it.
+bool gCloseAsked = false;
 
 // Sends the last presented frame again, whole (nothing while minimised).
 void Repaint() {
@@ -79,8 +82,10 @@ void Repaint() {
 
 // The uncovered parts of the window are painted again by WM_PAINT, which the system's loop
 // dispatches too; the tick only feeds the sound.
+// A box still up after a close request (one that was being made as the request came) closes here.
 void CALLBACK ModalTick(HWND, UINT, UINT_PTR, DWORD) {
   if (gModalDepth == 0) return;
+  if (gCloseAsked && gModalBox) Win32CloseMessageBoxes(GetCurrentThreadId());
   if (gModalService) gModalService(gModalBox);
 }
 
@@ -167,6 +172,10 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       Push(MessageKind::Destroy);
       return 1;
     case WM_CLOSE:  // asks for the end; the window stays until the program leaves
+      // Sent to this window alone (another program, the taskbar) while a box is up, it closes
+      // the box too, which would otherwise hold the program until someone pressed OK.
+      gCloseAsked = true;
+      if (gModalBox) Win32CloseMessageBoxes(GetCurrentThreadId());
       Push(MessageKind::Close);
       return 1;
     case WM_NCDESTROY:
@@ -209,6 +218,12 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_SYSCOMMAND:
       // A lone Alt (or F10) would enter the system menu's loop and hold the game there.
       if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
+      // Close (Alt+F4, the taskbar, the system menu) asks for the end even while a box has
+      // disabled the window, where the default handling would ignore it.
+      if ((wParam & 0xFFF0) == SC_CLOSE) {
+        WindowProcedure(window, WM_CLOSE, 0, 0);
+        return 0;
+      }
       return DefWindowProcA(window, message, wParam, lParam);
     case WM_DPICHANGED:
       OnDpiChanged(window, HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
@@ -241,7 +256,16 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
   }
 }
 
+// Asks a message box to close as its OK button would (boxes are the thread's dialogs).
+BOOL CALLBACK CloseBox(HWND window, LPARAM) {
+  wchar_t name[16];
+  if (GetClassNameW(window, name, 16) && lstrcmpW(name, L"#32770") == 0) PostMessageW(window, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
 }  // namespace
+
+void Win32CloseMessageBoxes(DWORD thread) { EnumThreadWindows(thread, CloseBox, 0); }
 
 bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int height) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -359,6 +383,7 @@ void PlatformShowPointer(bool show) {
 }
 
 void PlatformMessageBox(const char* text, const char* caption) {
+  if (gCloseAsked) return;
   BeginModal(true);
   MessageBoxA(Win32Window.handle, text, caption, MB_OK);
   EndModal();
