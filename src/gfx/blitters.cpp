@@ -193,20 +193,49 @@ void DrawImageBlended(Image* image, const Image* mask, int x, int y) {
 
 namespace {
 
-// Copies n pixels with fixed-size moves the compiler keeps inline: from 16 pixels on, 32-byte
-// moves in a straight line of predictable steps (faster here than a loop of them), the last
-// one overlapping; shorter counts take two overlapping moves.
+#if defined(__GNUC__) && defined(__SSE2__)
+// 16 pixels moved as one GCC vector: one 32-byte move where the target has them (memcpy of 32
+// bytes is split into two 16-byte moves).
+typedef uint16_t Pixels16 __attribute__((vector_size(32), aligned(2), may_alias));
+__attribute__((always_inline)) inline void Move16(uint16_t* d, const uint16_t* s) {
+  *reinterpret_cast<Pixels16*>(d) = *reinterpret_cast<const Pixels16*>(s);
+}
+#else
+inline void Move16(uint16_t* d, const uint16_t* s) { std::memcpy(d, s, 32); }
+#endif
+
+// Copies n pixels with fixed-size moves kept inline: from 16 pixels on, 16-pixel moves in a
+// straight line of predictable steps (faster here than a loop of them), then the rest by
+// halving sizes; shorter counts take two overlapping moves.
 __attribute__((always_inline)) inline void CopyPixels(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
   if (n >= 16) {
-    for (; n > 128; n -= 16, d += 16, s += 16) std::memcpy(d, s, 32);
-    std::memcpy(d, s, 32);
-    if (n > 32) std::memcpy(d + 16, s + 16, 32);
-    if (n > 48) std::memcpy(d + 32, s + 32, 32);
-    if (n > 64) std::memcpy(d + 48, s + 48, 32);
-    if (n > 80) std::memcpy(d + 64, s + 64, 32);
-    if (n > 96) std::memcpy(d + 80, s + 80, 32);
-    if (n > 112) std::memcpy(d + 96, s + 96, 32);
-    std::memcpy(d + n - 16, s + n - 16, 32);
+    for (; n >= 128; n -= 16, d += 16, s += 16) Move16(d, s);
+    const int full = n >> 4;
+    Move16(d, s);
+    if (full > 1) Move16(d + 16, s + 16);
+    if (full > 2) Move16(d + 32, s + 32);
+    if (full > 3) Move16(d + 48, s + 48);
+    if (full > 4) Move16(d + 64, s + 64);
+    if (full > 5) Move16(d + 80, s + 80);
+    if (full > 6) Move16(d + 96, s + 96);
+    d += full * 16;
+    s += full * 16;
+    if (n & 8) {
+      std::memcpy(d, s, 16);
+      d += 8;
+      s += 8;
+    }
+    if (n & 4) {
+      std::memcpy(d, s, 8);
+      d += 4;
+      s += 4;
+    }
+    if (n & 2) {
+      std::memcpy(d, s, 4);
+      d += 2;
+      s += 2;
+    }
+    if (n & 1) d[0] = s[0];
   } else if (n >= 8) {
     std::memcpy(d, s, 16);
     std::memcpy(d + n - 8, s + n - 8, 16);
