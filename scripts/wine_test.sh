@@ -2,7 +2,8 @@
 # Runs one cross-built Windows program under Wine in a private prefix; fails clearly and never waits on a dialog.
 #   bash scripts/wine_test.sh [--prefix DIR] [--timeout SECONDS] [--keep-display] PROGRAM.exe [ARGS...]
 # The prefix (default: wine-prefix beside the program) is made on first use, one set-up at a
-# time, with Wine's crash dialog switched off. Without --keep-display the program sees no X
+# time, with Wine's crash dialog switched off and a HOME of its own (scripts/wine_prefix.bash),
+# which the program runs with too. Without --keep-display the program sees no X
 # display, so nothing it or Wine does can open a window and wait for a click. The exit code is
 # the program's; a program that cannot be started or runs past the time limit fails with a
 # line that names it.
@@ -31,21 +32,10 @@ command -v wine >/dev/null 2>&1 || fail "wine is not installed (Debian packages 
 [ -f "$exe" ] || fail "no such program: $exe"
 [ -n "$prefix" ] || prefix="$(cd "$(dirname "$exe")" && pwd)/wine-prefix"
 
-export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ "$keep_display" = 0 ]; then unset DISPLAY WAYLAND_DISPLAY; fi
-
-mkdir -p "$(dirname "$prefix")"
-(
-  flock 9
-  if [ ! -f "$prefix/.tavro-ready" ]; then
-    rm -rf "$prefix"
-    wineboot -i >/dev/null 2>&1 || true
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 ||
-      { echo "wine_test: cannot set up the Wine prefix $prefix" >&2; exit 1; }
-    wineserver -w
-    touch "$prefix/.tavro-ready"
-  fi
-) 9>"$prefix.lock" || exit 1
+source "$(dirname "${BASH_SOURCE[0]}")/wine_prefix.bash"
+wine_prefix "$prefix" || fail "cannot set up the Wine prefix $prefix"
+wine_home "$prefix/home"
 
 # A server that outlives each program by half a minute saves a Wine start-up per program.
 wineserver -p 30 >/dev/null 2>&1 || true

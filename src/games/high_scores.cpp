@@ -96,7 +96,8 @@ int SaveIntoCurrentFile(int table, HighScoreEntry entry) {
   return saved;
 }
 
-int g_laterTable = -1, g_laterScore = 0;  // the offer waiting for the end of the frame
+int g_laterTable = -1, g_laterScore = 0;  // the offer waiting for the end of a frame
+int g_laterFrames = 0;                      // frame ends it lets pass before it runs
 
 }  // namespace
 
@@ -235,13 +236,19 @@ void OfferHighScore(int table, int score) {
   FreeBlock(&copy.pixels);
 }
 
-void OfferHighScoreAtFrameEnd(int table, int score) {
+void OfferHighScoreAtFrameEnd(int table, int score, int framesToWait) {
   g_laterTable = table;
   g_laterScore = score;
+  g_laterFrames = framesToWait;
 }
 
 void RunFrameEndHighScoreOffer() {
   if (g_laterTable < 0) return;
+  // The entry belongs to the hand that offered it: it does not wait past an overlay that opens.
+  if (g_laterFrames > 0 && !OptionsOpen) {
+    --g_laterFrames;
+    return;
+  }
   const int table = g_laterTable;
   g_laterTable = -1;
   OfferHighScore(table, g_laterScore);

@@ -39,8 +39,12 @@ void DrawHighScoreRows(int table, int place, const char* editing, int score, int
 // it started from before returning.
 void OfferHighScore(int table, int score);
 // Keeps `score` for `table` to be offered by RunFrameEndHighScoreOffer once the frame is drawn
-// whole, so the name entry shows over the finished frame; a later call replaces it.
-void OfferHighScoreAtFrameEnd(int table, int score);
+// whole, so the name entry shows over a finished frame; `framesToWait` frame ends pass first
+// (1: the entry shows over the next frame, which draws what the offering frame changed after
+// it had drawn it). A later call replaces the kept offer.
+void OfferHighScoreAtFrameEnd(int table, int score, int framesToWait);
 // Runs the offer kept by OfferHighScoreAtFrameEnd, if any, and forgets it (the main loop's hook
-// after the logo is drawn, before the present).
+// after the logo is drawn, before the present). While the offer still waits it only counts the
+// frame end, unless the overlay is about to open (OptionsOpen): then it runs at once, so the
+// entry comes before anything the panel may start.
 void RunFrameEndHighScoreOffer();

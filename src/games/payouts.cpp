@@ -16,6 +16,8 @@ void PayHand(int handType) {
     BestPoints = Points;
     StartInstance("OnToken2", 254, 408, AnimLoop, 0, 0, -1);
     StartInstance("OnToken", 254, 408, AnimLoop, 0, 0, -1);
-    OfferHighScoreAtFrameEnd(1, Points);  // the name entry shows over the whole frame
+    // The bank of this frame was drawn before the payout: the name entry shows over the next
+    // frame, which draws the paid bank.
+    OfferHighScoreAtFrameEnd(1, Points, 1);
   }
 }

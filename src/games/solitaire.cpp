@@ -192,7 +192,8 @@ bool BoardCleared() {
 void PlayWithoutHeldCards(int doubleClick) {
   const int H = ScreenH();
   if (BoardCleared()) {
-    OfferHighScoreAtFrameEnd(0, PendingScore);  // the name entry shows over the whole frame
+    // This frame drew the final score already: the name entry shows over it.
+    OfferHighScoreAtFrameEnd(0, PendingScore, 0);
     PendingScore = 0;
     UndoAvailable = 0;
     SolitaireState = SolNewDeal;

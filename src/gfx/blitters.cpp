@@ -142,6 +142,16 @@ TAVRO_ROW_CLONES void ShadeRow(uint16_t* __restrict d, const uint16_t* __restric
   }
 }
 
+// The opening of a blended draw: records where the image was drawn, and finds the visible
+// part of it through the optional mask. False when nothing of it is drawn.
+inline bool BlendedSpan(Image* image, const Image* mask, int x, int y, Span* s) {
+  if (!image) return false;
+  image->lastX = x;
+  image->lastY = y;
+  int w, h;
+  return Drawable(image) && MaskOverlap(image, mask, &w, &h) && ClipToScreen(x, y, w, h, s);
+}
+
 }  // namespace
 
 void DrawImage(Image* image, int x, int y) {
@@ -173,12 +183,8 @@ void DrawImageKeyed(Image* image, int x, int y) {
 }
 
 void DrawImageBlended(Image* image, const Image* mask, int x, int y) {
-  if (!image) return;
-  image->lastX = x;
-  image->lastY = y;
-  int w, h;
   Span s;
-  if (!Drawable(image) || !MaskOverlap(image, mask, &w, &h) || !ClipToScreen(x, y, w, h, &s)) return;
+  if (!BlendedSpan(image, mask, x, y, &s)) return;
   const uint16_t* src = image->pixels + size_t(s.sy) * image->width + s.sx;
   uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
   if (!mask) {
@@ -311,12 +317,8 @@ TAVRO_ROW_CLONES void DrawImageBlendedRuns(Image* image, const Image* mask, cons
     DrawImageBlended(image, mask, x, y);
     return;
   }
-  if (!image) return;
-  image->lastX = x;
-  image->lastY = y;
-  int w, h;
   Span s;
-  if (!Drawable(image) || !MaskOverlap(image, mask, &w, &h) || !ClipToScreen(x, y, w, h, &s)) return;
+  if (!BlendedSpan(image, mask, x, y, &s)) return;
   const int c0 = s.sx, c1 = s.sx + s.cols;
   if (s.sx == 0 && s.sy == 0 && s.cols == mask->width && s.rows == mask->height) {
     // The whole mask on the screen, and a picture that covers it: straight through the mask's

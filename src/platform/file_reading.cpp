@@ -39,6 +39,16 @@ int64_t PlatformFileSize(const char* name) {
   return static_cast<int64_t>(size);
 }
 
+bool PlatformStampFile(const char* name, PlatformFileStamp* out) {
+  constexpr int64_t kSettledNs = 2000000000;
+  DataPath p;
+  OsEntry entry;
+  if (!ResolveDataName(name, false, &p) || !OsQueryEntry(p.disk, true, &entry) || entry.type != OsEntryType::Regular)
+    return false;
+  *out = PlatformFileStamp{entry.size, entry.changedNs, OsNowNs() - entry.changedNs > kSettledNs};
+  return true;
+}
+
 uint64_t PlatformFileLength(PlatformFile* f) { return f->length; }
 
 size_t PlatformRead(PlatformFile* f, void* dst, size_t count) { return std::fread(dst, 1, count, f->stream); }

@@ -25,6 +25,17 @@ class MessageQueue {
     head_ = (head_ + 1) % kCapacity;
     --count_;
   }
+  // Moves the oldest message into *out; when there is none, *out is a None message and the
+  // result false.
+  bool Take(PlatformMessage* out) {
+    if (count_ == 0) {
+      *out = PlatformMessage{MessageKind::None, 0, 0, 0, 0};
+      return false;
+    }
+    *out = front();
+    pop_front();
+    return true;
+  }
 
  private:
   PlatformMessage items_[kCapacity] = {};

@@ -108,6 +108,17 @@ bool PlatformMissingContent(char* out, size_t capacity);
 // regular file (folder, FIFO, socket, device) counts as missing and is never opened, so the
 // call never waits. Allocation-free when the name's case matches the disk.
 int64_t PlatformFileSize(const char* name);
+// What tells one version of a file from another without opening it.
+struct PlatformFileStamp {
+  uint64_t size;
+  int64_t changedNs;  // last modification, ns since 1970-01-01 UTC
+  bool settled;       // that modification lies over 2 s back, so a later write moves changedNs
+                      // even where the file system keeps coarse times (2 s on FAT)
+};
+// The stamp of the named regular file (links followed) from its directory entry alone: the file
+// is not opened. False when there is no regular file. Allocation-free when the name's case
+// matches the disk.
+bool PlatformStampFile(const char* name, PlatformFileStamp* out);
 
 struct PlatformFile;
 // Opens a program file name for binary reading; null when it cannot be opened or is no regular

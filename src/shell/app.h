@@ -80,7 +80,7 @@ struct AppHooks {
   void (*runTavroFrame)();
   void (*updateScene)(int draw);
   void (*drawLogo)();
-  void (*frameDrawn)();         // the frame is whole: a high score offer kept for it runs here
+  void (*frameDrawn)();         // the frame is whole: a high score offer kept for a frame end runs here
   int (*optionsOverlay)();
   void (*presentFrame)();
   // drawn into the frame by PresentFrame, in this order, before the copy to the screen

@@ -15,6 +15,16 @@ extern NameListRecord NameList;
 
 // Size in bytes; 0 when the file cannot be opened (missing and empty look alike).
 uint32_t FileSize(const char* name);
+// A version of a file, told from its directory entry without opening the file.
+struct FileStamp {
+  uint32_t size;      // 0 for a missing file (sizes past 4 GiB read as 0xFFFFFFFF)
+  int64_t changedNs;  // last modification
+  int settled;        // 1 when that lies far enough back that any later write moves changedNs
+};
+FileStamp StampFile(const char* name);
+// 1 when `now` shows the same version of the file as `before`: the same size and modification
+// time, `before` settled. Else the file may have changed and only its bytes can tell.
+int SameFileVersion(const FileStamp& before, const FileStamp& now);
 // Reads the whole file, at most `capacity` bytes, into dst; returns the bytes read, 0 when it cannot be opened.
 uint32_t LoadWholeFile(const char* name, void* dst, uint32_t capacity);
 // LoadWholeFile for a file another program may hold for a moment, which is tried again for a

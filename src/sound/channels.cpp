@@ -169,17 +169,23 @@ void WriteStreamHalf(int row, int half) {
 // Rewinds a looping row to the start of its sound when its file still holds the same bytes
 // (checked on disk only when `check` is set; a sound held in memory has no file and always
 // goes round); false (nothing changed) for a row that plays once or whose file has changed or gone.
+// The file's stamp decides first: the same settled version goes round without a read; only a
+// new time (or a version too fresh to tell) has its bytes read and compared with those held.
 bool RewindStreamSource(int row, bool check) {
   SoundStream& s = SoundStreams[row];
   if (!s.loopsAtEnd || !s.source || s.total == 0) return false;
   if (check && s.path[0]) {
-    if (FileSize(s.path) != s.sourceBytes) return false;
-    SoundBlock* fresh = LoadSoundFile(s.path);
-    if (!fresh) return false;
-    const bool same = ReadKvagHeader(fresh).dataLength == s.total &&
-                      std::memcmp(fresh, s.source, kKvagHeaderSize + static_cast<size_t>(s.total)) == 0;
-    FreeBlock(&fresh);
-    if (!same) return false;
+    const FileStamp now = StampFile(s.path);
+    if (now.size != s.sourceStamp.size) return false;
+    if (!SameFileVersion(s.sourceStamp, now)) {
+      SoundBlock* fresh = LoadSoundFile(s.path);
+      if (!fresh) return false;
+      const bool same = ReadKvagHeader(fresh).dataLength == s.total &&
+                        std::memcmp(fresh, s.source, kKvagHeaderSize + static_cast<size_t>(s.total)) == 0;
+      FreeBlock(&fresh);
+      if (!same) return false;
+      s.sourceStamp = now;  // taken before the read: a write since moves the time again
+    }
   }
   s.read = s.source + kKvagHeaderSize;
   s.decoder[0] = s.decoder[1] = AdpcmState{0, 0};
@@ -192,7 +198,7 @@ uint32_t SourceBytesFor(const SoundStream& s, uint32_t samples) { return s.stere
 
 // Fills a whole half of a looping row from its read pointer, going on from the start of the
 // sound at each end of its data; the file is checked on disk once per half, so a tiny sound
-// that goes round many times costs one read. Returns the samples filled: fewer than a half only
+// that goes round many times costs one check. Returns the samples filled: fewer than a half only
 // when the row could not rewind (its data then ends there, and consumed equals total).
 uint32_t DecodeLoopingHalf(int row, int16_t* main, int16_t* pair) {
   SoundStream& s = SoundStreams[row];
@@ -466,7 +472,7 @@ void StartLoopingStreamFromBlock(SoundBlock* block, int row) {
   if (!block) return;
   s.source = block;
   s.path[0] = 0;
-  s.sourceBytes = 0;
+  s.sourceStamp = FileStamp{};
   StartStreamSource(row, 1);
 }
 
@@ -487,7 +493,7 @@ void ResetStreamRow(int row) {
   s.loopsAtEnd = 0;
 }
 
-// Starts the row on the source block it now owns (s.source, s.path and s.sourceBytes set).
+// Starts the row on the source block it now owns (s.source, s.path and s.sourceStamp set).
 void StartStreamSource(int row, int loops) {
   SoundStream& s = SoundStreams[row];
   SoundChannel& ch = SoundChannels[StreamRowChannel[row]];
@@ -541,8 +547,9 @@ void StartStreamFrom(const char* path, int row, int loops) {
   if (!SoundInitialised || !ValidRow(row)) return;
   SoundStream& s = SoundStreams[row];
   ResetStreamRow(row);
-  s.sourceBytes = FileSize(path);
-  if (s.sourceBytes == 0) return;
+  // Stamped before the read: a write during it moves the time, and the next loop point reads.
+  s.sourceStamp = StampFile(path);
+  if (s.sourceStamp.size == 0) return;
   s.source = LoadSoundFile(path);
   if (!s.source) return;
   std::snprintf(s.path, sizeof s.path, "%s", path);

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/data_files.h"
 #include "sound/kvag.h"
 
 struct SoundBuffer;
@@ -37,7 +38,7 @@ struct SoundStream {
   int32_t halfLength;        // source bytes per half: 8192 mono, 16384 stereo
   int32_t finalHalfEntered;  // the cursor has reached the half that holds the last data
   int32_t loopsAtEnd;        // at the end of its data the row goes on from the start of the file
-  uint32_t sourceBytes;      // size of the file the source was loaded from
+  FileStamp sourceStamp;     // the version of the file the source holds
   char path[256];            // that file, checked again at each loop point; empty for a sound held in memory
 };
 

@@ -126,7 +126,8 @@ bool PayMilestoneWithEnter() {
   BestPoints = 2000;
   RevealCount = 4;
   PayHand(1);
-  RunFrameEndHighScoreOffer();
+  RunFrameEndHighScoreOffer();  // the hand's own frame end
+  RunFrameEndHighScoreOffer();  // the next one runs the entry
   return true;
 }
 

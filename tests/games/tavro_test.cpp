@@ -9,7 +9,9 @@
 #include "cards/cards.h"
 #include "frontend/options.h"
 #include "games/high_scores.h"
+#include "games/menu_images.h"
 #include "games/poker_hands.h"
+#include "games/screen_layout.h"
 #include "games/tavro.h"
 #include "gfx/screen.h"
 #include "platform/headless/headless.h"
@@ -206,7 +208,9 @@ TEST_F(TavroTest, MilestonesStartTokensAndOfferTheScoreOnlyAboveTheBest) {
   EXPECT_EQ(BestPoints, 5010);
   EXPECT_EQ(InstancesOf("OnToken"), 1);
   EXPECT_EQ(InstancesOf("OnToken2"), 1);
-  EXPECT_EQ(HighScoreTable[1][9].score, 0) << "offered once the frame is drawn";
+  EXPECT_EQ(HighScoreTable[1][9].score, 0) << "offered once a frame is drawn";
+  RunFrameEndHighScoreOffer();
+  EXPECT_EQ(HighScoreTable[1][9].score, 0) << "the hand's own frame drew the bank before the payout";
   RunFrameEndHighScoreOffer();
   EXPECT_EQ(HighScoreTable[1][9].score, 5010);
 
@@ -215,15 +219,30 @@ TEST_F(TavroTest, MilestonesStartTokensAndOfferTheScoreOnlyAboveTheBest) {
   RiskLevel = 1005;
   PayHand(5);
   RunFrameEndHighScoreOffer();
+  RunFrameEndHighScoreOffer();
   EXPECT_EQ(Points, 5005);
   EXPECT_EQ(BestPoints, 5010);
   EXPECT_EQ(InstancesOf("OnToken"), 1);
   EXPECT_EQ(HighScoreTable[1][8].score, 0);
 }
 
-std::vector<uint16_t> g_entryFrame;  // the first frame the name entry presents
+TEST_F(TavroTest, AnOverlayOpeningAtTheMilestoneHandsEndLetsTheEntryRunFirst) {
+  std::memset(HighScoreTable, 0, sizeof HighScoreTable);
+  RunFrame();
+  Points = 4990;
+  BestPoints = 2000;
+  RevealCount = 4;
+  ScheduleEnter(100);
+  PayHand(1);
+  OptionsOpen = 1;  // a right click in the same frame
+  RunFrameEndHighScoreOffer();
+  EXPECT_EQ(HighScoreTable[1][9].score, 5010);
+}
 
-TEST_F(TavroTest, TheNameEntryShowsOverTheWholeFrameOfTheMilestoneHand) {
+std::vector<uint16_t> g_entryFrame;  // the first frame the name entry presents
+std::vector<uint16_t> g_underEntry;  // the first frame presented after it: the one it showed over
+
+TEST_F(TavroTest, TheNameEntryShowsOverAWholeFrameWithThePaidBank) {
   std::memset(HighScoreTable, 0, sizeof HighScoreTable);
   DealHand();
   ClickCells({0});
@@ -234,30 +253,51 @@ TEST_F(TavroTest, TheNameEntryShowsOverTheWholeFrameOfTheMilestoneHand) {
   ClickCells({0, 1, 2, 3, 4});
   Points = 4990;
   BestPoints = 2000;
+  RunFrame();
+  const std::vector<uint16_t> oldBank = HeadlessLastFrame().pixels;  // draws $4990
   ScheduleEnter(100);
   g_entryFrame.clear();
+  g_underEntry.clear();
   HeadlessSetPresentHook([] {
     // Under the name entry the score is placed and its initials not yet stored.
     const HighScoreEntry& e = HighScoreTable[1][9];
-    if (g_entryFrame.empty() && e.score == Points && e.initial1 == 0) {
-      g_entryFrame = HeadlessLastFrame().pixels;
-    }
+    if (e.score != Points) return;
+    if (e.initial1 == 0 && g_entryFrame.empty()) g_entryFrame = HeadlessLastFrame().pixels;
+    if (e.initial1 != 0 && g_underEntry.empty()) g_underEntry = HeadlessLastFrame().pixels;
   });
   ClickDeal();
+  RunFrame();
   HeadlessSetPresentHook(nullptr);
   ASSERT_EQ(HandResult, 1);
+  ASSERT_EQ(Points, 5020);  // a pair with one card turned over pays 3 x 10
   ASSERT_EQ(HighScoreTable[1][9].score, Points);
   ASSERT_EQ(g_entryFrame.size(), 800u * 600u);
-  // The frame under the table holds what the milestone frame drew after the payout: the grid
-  // cards left of the table, leaving the screen. Each row of the bare backdrop is one colour,
-  // so a drawn card shows as pixels unlike that row's felt at x = 700, right of the table.
-  auto drawn = [](int x0, int y0) {
+  ASSERT_EQ(g_underEntry.size(), 800u * 600u);
+  const std::vector<uint16_t> paidBank = HeadlessLastFrame().pixels;  // a later frame: $5020
+
+  // Around the table the entry shows the frame it returns to, drawn whole by the game (an entry
+  // run in the middle of the game's drawing would return to a frame drawn on after the copy).
+  const Image& table = MenuImages[MenuTopTen];
+  const int left = 400 - table.width / 2, top = 300 - table.height / 2;
+  int outside = 0, differ = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      if (x >= left && x < left + table.width && y >= top && y < top + table.height) continue;
+      ++outside;
+      differ += g_entryFrame[y * 800 + x] != g_underEntry[y * 800 + x];
+    }
+  EXPECT_GT(outside, 0);
+  EXPECT_EQ(differ, 0) << "pixels around the table unlike the frame under it";
+
+  // The bank figure under the table is the paid one.
+  auto bankPixelsUnlike = [](const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
     int n = 0;
-    for (int y = y0; y < y0 + 40; ++y)
-      for (int x = x0; x < x0 + 40; ++x) n += g_entryFrame[y * 800 + x] != g_entryFrame[y * 800 + 700];
+    for (int y = kPlateTop; y < kPlateBottom; ++y)
+      for (int x = kBankValueLeft; x <= kBankValueRight; ++x) n += a[y * 800 + x] != b[y * 800 + x];
     return n;
   };
-  for (int cell : {5, 6, 10, 16}) EXPECT_GT(drawn(CellX(cell) - 20, CellY(cell) - 20), 1200) << "grid cell " << cell;
+  ASSERT_GT(bankPixelsUnlike(oldBank, paidBank), 0) << "the two bank figures look alike";
+  EXPECT_EQ(bankPixelsUnlike(g_entryFrame, paidBank), 0) << "the entry shows the bank before the payout";
 }
 
 TEST_F(TavroTest, ReachingFiveMillionShowsTheWinnerAndOpensThePanel) {

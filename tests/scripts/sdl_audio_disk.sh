@@ -8,11 +8,7 @@ BUILD="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
 source "$(dirname "${BASH_SOURCE[0]}")/mixed_output.bash"
 need Xvfb
-dir="$(mktemp -d)"
-xpid=""
-pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$dir"' EXIT
-cd "$dir"
+test_folder
 "$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || { echo "tavro-mkdata failed"; exit 1; }
 start_xvfb
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=out.raw "$BUILD/tavro" -G1 2> err.txt &

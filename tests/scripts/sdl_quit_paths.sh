@@ -6,11 +6,7 @@ set -u
 BUILD="$1"
 [ -x "$BUILD/tavro" ] || { echo "tavro not built"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
-dir="$(mktemp -d)"
-xpid=""
-pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$dir"' EXIT
-cd "$dir"
+test_folder
 fail() { echo "FAIL: $*"; cat err.txt 2>/dev/null; exit 1; }
 "$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || fail "tavro-mkdata failed"
 
@@ -30,12 +26,7 @@ for sig in TERM INT; do
   # A background job starts with SIGINT ignored, which the program keeps: give it the default.
   env --default-signal=INT SDL_AUDIODRIVER=dummy "$BUILD/tavro" -G1 2> err.txt &
   pid=$!
-  box=""
-  for _ in $(seq 100); do
-    box="$(box_window)"
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
+  box="$(first_output 100 box_window)"
   [ -n "$box" ] || fail "SIG$sig: no message box appeared"
   kill -"$sig" "$pid"
   for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

@@ -5,10 +5,8 @@ set -u
 BUILD="$1"
 # Skipped (77) only while the program itself does not link; the build reports why.
 [ -x "$BUILD/tavro" ] || { echo "tavro not built"; exit 77; }
-dir="$(mktemp -d)"
-pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
-cd "$dir"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
+test_folder
 if [ -x "$BUILD/tavro-mkdata" ]; then "$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || true; fi
 mkdir -p data
 for mode in -G1 -G0; do

@@ -7,11 +7,7 @@ BUILD="$1"
 [ -x "$BUILD/tavro" ] || { echo "tavro not built"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
 need Xvfb xdotool import convert
-dir="$(mktemp -d)"
-xpid=""
-pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$dir"' EXIT
-cd "$dir"
+test_folder
 if [ -x "$BUILD/tavro-mkdata" ]; then "$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || true; fi
 mkdir -p data
 start_xvfb

@@ -1,6 +1,9 @@
 # Sourced by the window tests. `need TOOL...` skips the test (77) when a tool is missing on a
-# developer's machine and fails it under CI, where the set-up installs them all. `start_xvfb`
-# starts Xvfb on a free display, exports DISPLAY and sets xpid. The rest drives the program's
+# developer's machine and fails it under CI, where the set-up installs them all. `test_folder`
+# makes the test's own folder ($dir) and enters it; at exit the program ($pid) and Xvfb ($xpid)
+# are stopped and the folder removed. `start_xvfb` starts Xvfb on a free display, exports
+# DISPLAY and sets xpid. `first_output TENTHS COMMAND...` prints what COMMAND prints once it
+# prints anything, trying every 0.1 s, TENTHS times at most (nothing when it never does). The rest drives the program's
 # window as a person would: `start ARGS` runs $TAVRO and waits for its window (pid, win and its
 # geometry WX WY WW WH), `shot` takes the screen into cur.png and the region helpers read the
 # window at screen position ($WX, $WY). Each script defines `fail MESSAGE`.
@@ -11,6 +14,28 @@ need() {
     [ -n "${CI:-}" ] && exit 1
     exit 77
   done
+}
+test_folder() {
+  dir="$(mktemp -d)"
+  xpid=""
+  pid=""
+  trap test_cleanup EXIT
+  cd "$dir"
+}
+test_cleanup() {
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  rm -rf "$dir"
+}
+first_output() {
+  local tries="$1" out=""
+  shift
+  for _ in $(seq "$tries"); do
+    out="$("$@")"
+    [ -n "$out" ] && break
+    sleep 0.1
+  done
+  printf '%s' "$out"
 }
 start_xvfb() {  # start_xvfb [WIDTHxHEIGHT], 1024x768 by default
   exec 3> display.txt
@@ -38,15 +63,12 @@ window_fail() {  # window_fail TEST MESSAGE...: reports, keeps the last shot, fa
 tga_size() { od -An -tu2 -j12 -N4 "$1" | awk '{print $1, $2}'; }
 
 WX=0; WY=0; WW=0; WH=0; win=""
+# The id of the program's window, titled "Tavro:"; empty while there is none.
+tavro_window() { xdotool search --name '^Tavro:$' 2>/dev/null | head -1; }
 start() {
   SDL_AUDIODRIVER=dummy "$TAVRO" "$@" 2> err.txt &
   pid=$!
-  win=""
-  for _ in $(seq 300); do
-    win="$(xdotool search --name '^Tavro:$' 2>/dev/null | head -1)"
-    [ -n "$win" ] && break
-    sleep 0.1
-  done
+  win="$(first_output 300 tavro_window)"
   [ -n "$win" ] || fail "no window titled Tavro:"
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   eval "$(xdotool getwindowgeometry --shell "$win")"

@@ -8,11 +8,7 @@ BUILD="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
 source "$(dirname "${BASH_SOURCE[0]}")/play_steps.bash"
 need Xvfb xdotool import convert
-dir="$(mktemp -d)"
-xpid=""
-pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$dir"' EXIT
-cd "$dir"
+test_folder
 "$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || { echo "tavro-mkdata failed"; exit 1; }
 
 fail() { window_fail xvfb_play "$@"; }

@@ -1,7 +1,9 @@
 // Tests of the effect table, the keepers, the theme fallback and the music track switch.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/sound_device.h"
@@ -126,6 +128,62 @@ TEST_F(Effects, ALoopingRowEndsWhenItsFileChangesOrGoesAndTheKeeperTakesOver) {
   for (int i = 0; i < 80; ++i) Frame(true);
   EXPECT_EQ(GetStreamStatusBits() & 1, 0);
 }
+
+#ifndef __EMSCRIPTEN__  // node's raw file system takes the milliseconds of utimensat as seconds
+TEST_F(Effects, ALoopPointReadsItsFileOnlyWhenTheFilesTimeHasMoved) {
+  namespace fs = std::filesystem;
+  MusicLevel = 16384;  // unity gain: the capture holds the decoded samples
+  const char* path = "data/sounds/themes/theme.zbx";
+  const std::vector<int16_t> first = WriteMonoSound(path, 8192 * 2 + 100, 330.0);
+  const fs::file_time_type old = fs::last_write_time(path) - std::chrono::hours(1);
+  fs::last_write_time(path, old);
+  HeadlessAudioStartCapture();
+  KeepThemePlaying(kThemeWorkingCopy, 0);
+  SoundUpdate();
+  ASSERT_EQ(GetStreamStatusBits() & 1, 1);
+  // Other bytes of the same size under the old time: a loop point that read the file would end
+  // the row; going by the time, it goes round what it holds, over two loop points.
+  WriteMonoSound(path, 8192 * 2 + 100, 500.0);
+  fs::last_write_time(path, old);
+  const int frames = static_cast<int>(2.2 * first.size() / 728) + 2;
+  for (int i = 0; i < frames; ++i) {
+    Frame();
+    ASSERT_EQ(GetStreamStatusBits() & 1, 1) << "frame " << i;
+  }
+  const std::vector<int16_t>& heard = HeadlessAudioCaptured();
+  ASSERT_GT(heard.size(), 4 * first.size());
+  EXPECT_EQ(LoopedUntil(heard, first), heard.size() / 2);
+  HeadlessAudioStopCapture();
+  // The time moves on: the next loop point reads the file, the row ends with its data and the
+  // keeper starts the bytes now in the file.
+  fs::last_write_time(path, fs::file_time_type::clock::now());
+  bool idle = false, restarted = false;
+  for (int i = 0; i < 80 && !restarted; ++i) {
+    Frame();
+    idle = idle || !(GetStreamStatusBits() & 1);
+    KeepThemePlaying(kThemeWorkingCopy, 0);
+    const std::string file = ReadTestFile(path);
+    restarted = idle && SoundStreams[0].source &&
+                std::memcmp(SoundStreams[0].source, file.data(), file.size()) == 0;
+  }
+  EXPECT_TRUE(restarted);
+  // A version too fresh for its time to tell (written under 2 s ago) is read even under the
+  // same time, so other bytes written within the file system's time step still end the row.
+  StopAllStreams();
+  WriteMonoSound(path, 8192 * 2 + 100, 330.0);
+  const fs::file_time_type fresh = fs::last_write_time(path);
+  KeepThemePlaying(kThemeWorkingCopy, 0);
+  SoundUpdate();
+  WriteMonoSound(path, 8192 * 2 + 100, 500.0);
+  fs::last_write_time(path, fresh);
+  idle = false;
+  for (int i = 0; i < frames && !idle; ++i) {
+    Frame();
+    idle = !(GetStreamStatusBits() & 1);
+  }
+  EXPECT_TRUE(idle);
+}
+#endif
 
 TEST_F(Effects, JinglesPlayWholeOnceAndGiveWayToTheMusic) {
   MusicLevel = JingleLevel = 16384;  // unity gain: the capture holds the decoded samples

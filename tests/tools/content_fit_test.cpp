@@ -132,6 +132,22 @@ class ContentFit : public GameTest {
     ASSERT_NO_FATAL_FAILURE(MakeDefaultData());
     StartTable(2);
   }
+  // A hand played from a new game as a player plays it: one card turned, the first row picked.
+  // The pointer then rests on the grid, away from the text's rows, while the cards settle and the
+  // prompt is uncovered.
+  void PlayHandToResult() {
+    TavroState = NewGame;  // the game state outlives the table of an earlier test
+    for (int i = 0; i < 300 && TavroState != RevealSelect; ++i) RunFrame();
+    ASSERT_EQ(TavroState, RevealSelect);
+    ClickAt(60, 60);
+    ClickAt(kDealButtonX + 50, kDealButtonY + 16);
+    ASSERT_EQ(TavroState, HandSelect);
+    for (int c = 0; c < 5; ++c) ClickAt(60 + 93 * c, 60);
+    ClickAt(kDealButtonX + 50, kDealButtonY + 16);
+    ASSERT_EQ(TavroState, ShowResult);
+    MoveTo(100, 150);
+    RunFrames(90);
+  }
 };
 
 // --- the Tavro table -----------------------------------------------------------------------------
@@ -371,17 +387,7 @@ std::pair<int, int> DifferingColumns(const std::vector<uint16_t>& a, const std::
 }
 
 TEST_F(ContentFit, TheWidestResultTextAtTheHighestRiskIsDrawnOnTheFelt) {
-  // A hand played as a player plays it: one card turned, the first row picked.
-  RunFrames(30);
-  ASSERT_EQ(TavroState, RevealSelect);
-  ClickAt(60, 60);
-  ClickAt(kDealButtonX + 50, kDealButtonY + 16);
-  ASSERT_EQ(TavroState, HandSelect);
-  for (int c = 0; c < 5; ++c) ClickAt(60 + 93 * c, 60);
-  ClickAt(kDealButtonX + 50, kDealButtonY + 16);
-  ASSERT_EQ(TavroState, ShowResult);
-  MoveTo(100, 150);  // the pointer rests on the grid, away from the text's rows
-  RunFrames(90);     // the cards settle and the prompt is uncovered
+  ASSERT_NO_FATAL_FAILURE(PlayHandToResult());
 
   // The widest result text font 2 can show at risk 1000.
   RiskLevel = 1000;
@@ -427,18 +433,8 @@ double Luminance(uint16_t v) {
 }
 
 TEST_F(ContentFit, GameOverReadsOverTheWhiteHandRowCards) {
-  // A hand played to its result, so that the hand row shows five white cards; then the game ends.
-  TavroState = NewGame;  // the game state outlives the table of an earlier test
-  for (int i = 0; i < 300 && TavroState != RevealSelect; ++i) RunFrame();
-  ASSERT_EQ(TavroState, RevealSelect);
-  ClickAt(60, 60);
-  ClickAt(kDealButtonX + 50, kDealButtonY + 16);
-  ASSERT_EQ(TavroState, HandSelect);
-  for (int c = 0; c < 5; ++c) ClickAt(60 + 93 * c, 60);
-  ClickAt(kDealButtonX + 50, kDealButtonY + 16);
-  ASSERT_EQ(TavroState, ShowResult);
-  MoveTo(100, 150);
-  RunFrames(90);
+  // The hand row shows five white cards; then the game ends.
+  ASSERT_NO_FATAL_FAILURE(PlayHandToResult());
   TavroState = GameOver;
   GameOverFrames = 60;
   StillTableFrame();

@@ -1,7 +1,9 @@
 // Plays the page in headless Chromium: the first panel and table against tavro-headless, a picker, a Tavro hand with clicks,
-// Solitaire with a mouse drag and with touch, the panel by long press, sound, a save kept over a
-// reload, and Exit. Prints the frame-time ratio, the sizes and the time to the first frame.
+// Solitaire with a mouse drag and with touch, the panel by long press, sound (through the
+// AudioWorklet, and on short pages through the ScriptProcessor), a save kept over a reload, and
+// Exit. Prints the frame-time ratio, the sizes, the time to the first frame and the sound figures.
 //   node play_test.mjs DIST HEADLESS DATA
+// Then a fresh page is played to a high score, spelled with the keys and kept in IndexedDB over a reload.
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -97,6 +99,114 @@ const tableRef = readPng(path.join(ref, 'table.png'));
 const handRef = readPng(path.join(ref, 'hand.png'));
 const resultRef = readPng(path.join(ref, 'result.png'));
 const panelRef = readPng(path.join(ref, 'panel.png'));
+
+// ---- a high score: the deal foreseen from its seed, the name entry, the saved table ------------
+// The games draw from one generator seeded with one of 55 values ((ms since start % 55) * 13):
+// the first panel's new game and the risk level chosen in it each shuffle the 54 cards ten
+// times. A deal is told apart by the faces it shows; the cards it holds then follow.
+const deckAfter = (seed, shuffles) => {
+  let state = seed >>> 0;
+  const deck = Array.from({length: 54}, (_, i) => i);
+  for (let k = 0; k < shuffles; ++k) {
+    const left = deck.slice();
+    for (let i = 0; i < 54; ++i) {
+      state = (Math.imul(state, 214013) + 2531011) >>> 0;
+      let r = ((state >>> 16) & 0x7fff) % 54;
+      while (left[r] === -1) r = (r + 1) % 54;
+      deck[i] = left[r];
+      left[r] = -1;
+    }
+  }
+  return deck;
+};
+const SHUFFLES = 20;
+// Card c: rank c % 13 in suit c / 13; 52 and 53 are the wild cards.
+const rankOf = (c) => c % 13, suitOf = (c) => (c / 13) | 0, wild = (c) => c >= 52;
+// The cells a hand is played with, from the two grids a new game deals first: the first hand
+// turns 13 cards over (FACE_CELLS; only a flush or better pays then) and takes five cards of
+// five ranks and two suits at least, paying nothing; the second turns one card and takes two
+// pairs and a fifth card: 5000 points with the highest stake, the first 5000-point mark.
+const FACE_CELLS = Array.from({length: 13}, (_, i) => i);
+const handPlan = (grid1, grid2) => {
+  const junk = [], ranks = new Set();
+  for (let i = 0; i < 25 && junk.length < 5; ++i)
+    if (!wild(grid1[i]) && !ranks.has(rankOf(grid1[i]))) { ranks.add(rankOf(grid1[i])); junk.push(i); }
+  if (new Set(junk.map((i) => suitOf(grid1[i]))).size < 2) {
+    const other = grid1.findIndex((c, i) => !wild(c) && !junk.includes(i) && !ranks.has(rankOf(c)) &&
+                                            suitOf(c) !== suitOf(grid1[junk[0]]));
+    junk[4] = other;
+  }
+  const byRank = new Map();
+  grid2.forEach((c, i) => { if (!wild(c)) byRank.set(rankOf(c), [...(byRank.get(rankOf(c)) || []), i]); });
+  const pairs = [...byRank.values()].filter((cells) => cells.length >= 2).slice(0, 2);
+  const used = new Set(pairs.flatMap((cells) => rankOf(grid2[cells[0]])));
+  const fifth = grid2.findIndex((c) => !wild(c) && !used.has(rankOf(c)));
+  const best = [...pairs[0].slice(0, 2), ...pairs[1].slice(0, 2), fifth];
+  if (junk.length < 5 || junk.includes(-1) || pairs.length < 2 || fifth < 0) fail('no hand plan for this deal');
+  return {junk, reveal: [...Array(25).keys()].find((i) => !best.includes(i)), best};
+};
+const cellCentre = (i) => [60 + 93 * (i % 5), 60 + 110 * ((i / 5) | 0)];
+const RISK_TOP = [576, 230];  // the risk level's last button in the first panel: 1000 a hand
+const [TTW, TTH] = tgaSize(path.join(data, 'menu/topten.tga'));
+const TT = {x: 400 - (TTW >> 1), y: 300 - (TTH >> 1)};
+// The top-ten rows below the one being edited (entries 0 to 8), clear of the blinking cursor.
+const TOP_ROWS = [TT.x + 20, TT.y + 431 - 35 * 8 - 22, 260, 35 * 8 + 30];
+// tavro-headless plays the same: its clock starts at 0, so seed 0. A script of clicks on cells,
+// with frames left for the deal, the turn and the result between the steps.
+const scoreScript = (faceCells, plan, tail) => {
+  let s = '', f = 10;
+  const tap = ([x, y]) => { s += `@frame ${f} move ${x} ${y}\n@frame ${f + 1} ldown\n@frame ${f + 2} lup\n`; f += 3; };
+  const away = () => { s += `@frame ${f++} move ${AWAY[0]} ${AWAY[1]}\n`; };
+  tap(RISK_TOP); away(); f = 120;
+  faceCells.forEach((i) => tap(cellCentre(i))); tap(DEAL); away(); f += 60;
+  s += `@frame ${f++} shot faces.png\n`;
+  if (!plan) return s + `@frame ${f} close\n`;
+  plan.junk.forEach((i) => tap(cellCentre(i))); tap(DEAL); away(); f += 100;
+  tap(DEAL); away(); f += 100;
+  tap(cellCentre(plan.reveal)); tap(DEAL); away(); f += 40;
+  plan.best.forEach((i) => tap(cellCentre(i))); tap(DEAL); away(); f += 60;
+  s += `@frame ${f++} shot entry.png\n`;
+  for (const k of tail) { s += `@frame ${f} key ${k} down\n@frame ${f + 2} key ${k} up\n`; f += 5; }
+  return s + `@frame ${f + 20} shot saved.png\n@frame ${f + 30} close\n`;
+};
+const playNative = (name, script) => {
+  fs.writeFileSync(path.join(ref, name + '.txt'), script);
+  const r = spawnSync(headless, ['--max-frames', '3000', name + '.txt'], {cwd: ref, timeout: 120000});
+  if (r.status !== 1) fail(`tavro-headless ${name} failed (${r.status})`);
+};
+const inside = (i) => [34 + 93 * (i % 5), 21 + 110 * ((i / 5) | 0), 56, 74];  // a grid card clear of its frame
+const faceOf = (png, i) => {
+  const [x0, y0, w, h] = inside(i);
+  const out = Buffer.alloc(w * h * 3);
+  for (let y = 0; y < h; ++y) png.rgb.copy(out, y * w * 3, ((y0 + y) * png.w + x0) * 3, ((y0 + y) * png.w + x0 + w) * 3);
+  return out.toString('base64');
+};
+const nativeDeck = deckAfter(0, SHUFFLES);
+const nativePlan = handPlan(nativeDeck.slice(0, 25), nativeDeck.slice(25, 50));
+// The face of every card of the native first grid: cells 0-12 from one run, 12-24 from another.
+const LATE_CELLS = FACE_CELLS.map((i) => i + 12);
+playNative('faces', scoreScript(LATE_CELLS, null));
+const lateFaces = readPng(path.join(ref, 'faces.png'));
+// Up twice, right, right, up: "CAB"; then Enter stores it.
+const SPELL = [38, 38, 39, 39, 38, 13];
+playNative('score1', scoreScript(FACE_CELLS, nativePlan, SPELL));
+const earlyFaces = readPng(path.join(ref, 'faces.png'));
+const faces = new Map();
+for (const i of FACE_CELLS) faces.set(nativeDeck[i], faceOf(earlyFaces, i));
+for (const i of LATE_CELLS) faces.set(nativeDeck[i], faceOf(lateFaces, i));
+const entryRef = readPng(path.join(ref, 'entry.png'));
+const savedTable = fs.readFileSync(path.join(ref, 'data/hscore.zbx'));
+// The next entry over the saved table: the first one shows a row lower; Enter stores "AAA".
+playNative('score2', scoreScript(FACE_CELLS, nativePlan, [13]));
+const entry2Ref = readPng(path.join(ref, 'entry.png'));
+const savedTable2 = fs.readFileSync(path.join(ref, 'data/hscore.zbx'));
+// The native run reached the entry and saved what it was given: the plan holds.
+const entryOf = (b, t, e) => [0, 1, 2, 3, 4].map((k) => b.readInt32LE(200 * t + 20 * e + 4 * k));
+{
+  const [i1, i2, i3, score, check] = entryOf(savedTable, 1, 9);
+  if (String.fromCharCode(i1, i2, i3) !== 'CAB' || score !== 5000 || check !== ~(i1 + i2 + i3 + score))
+    fail(`tavro-headless saved ${[i1, i2, i3, score, check]} as the Tavro table's best entry`);
+}
 
 // ---- the page from a local server -------------------------------------------------------
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
@@ -224,9 +334,16 @@ if (layout.w % 800 || layout.h % 600 || layout.cssW !== view.w || layout.left !=
 if (layout.cursor !== 'none') fail('the system pointer is not hidden over the canvas');
 
 // ---- sound: the mixer's output heard while the music plays --------------------------------
-await until('the music is heard', () => page.evaluate(() => (Module.tavroHeardBlocks || 0) > 20 &&
-                                                             Module.tavroAudioLevel > 0.003));
-const latencyMs = await page.evaluate(() => Module.tavroAudioLatencyMs);
+// Blocks that the output path played (the worklet's reports, or the processor's blocks) held
+// the music, on the path expected; returns the page's sound figures.
+const soundCheck = async (p, path, why = /^$/) => {
+  await until(`the music is heard (${path})`, () => p.evaluate(() => (Module.tavroHeardBlocks || 0) > 20 &&
+                                                               Module.tavroAudioLevel > 0.003));
+  const s = await p.evaluate(() => Module.tavroAudioStats());
+  if (s.path !== path || !why.test(s.why)) fail(`sound went the ${s.path} way (${s.why}), expected ${path}`);
+  return s;
+};
+const sound = await soundCheck(page, 'worklet');
 
 // ---- a music track chosen in the picker (a modal screen of its own) -------------------------
 const TRACK = '/user/data/sounds/themes/theme.zbx';
@@ -351,6 +468,9 @@ const solOpen = await hash(...PANEL);
 await key('Escape');
 await waitChange('Escape closes the panel', PANEL, solOpen);
 
+// The sound figures over the play since the first panel, before the reload starts anew.
+const soundPlayed = await page.evaluate(() => Module.tavroAudioStats());
+
 // ---- a save kept over a reload --------------------------------------------------------------
 // The chosen track's working copy was written to IndexedDB; after a reload it is read back
 // from there, and the first panel is shown again.
@@ -416,6 +536,127 @@ for (const [what, hide] of [['WebAssembly', 'delete window.WebAssembly;'],
   await lacking.close();
 }
 
+// ---- sound through the ScriptProcessor: asked for, with no worklet, with a worklet that fails --
+const scriptSound = [];
+for (const [why, query, hide] of [
+  ['asked for', '?audio=script', ''], ['no AudioWorklet', '', 'delete window.AudioWorkletNode;'],
+  ['the worklet failed', '', "AudioWorklet.prototype.addModule = () => Promise.reject(new Error('refused'));"]]) {
+  const p = await browser.newPage();
+  p.on('pageerror', (e) => errors.push(e.message));
+  if (hide) await p.evaluateOnNewDocument(hide);
+  await p.goto(url + query);
+  scriptSound.push(await soundCheck(p, 'script', new RegExp(why)));
+  await p.close();
+}
+// Without the autoplay switch: the output waits, silent, for the first click (run.sh ends this
+// browser with the rest should a step fail).
+{
+  const quiet = await puppeteer.launch({executablePath: CHROMIUM, headless: 'new',
+    args: args.filter((a) => !a.startsWith('--autoplay-policy') && !a.startsWith('--user-data-dir'))
+      .concat(`--user-data-dir=${path.join(tmp, 'quiet')}`)});
+  const p = await quiet.newPage();
+  p.on('pageerror', (e) => errors.push(e.message));
+  await p.setViewport({width: VW, height: VH});
+  // Read without a user gesture (page.evaluate would lend one, and with it the autoplay).
+  const session = await p.target().createCDPSession();
+  const read = async (expression) =>
+    (await session.send('Runtime.evaluate', {expression, returnByValue: true})).result.value;
+  await p.goto(url);
+  await until('the worklet is loaded', () => read(`!!window.Module && Module.tavroFirstFrameMs > 0 &&
+                                                   Module.tavroAudioStats?.().path === 'worklet'`), 60000);
+  await sleep(500);
+  const before = await read('Module.tavroAudioStats()');
+  if (before.state !== 'suspended' || before.heardBlocks !== 0) fail(`before a click: ${JSON.stringify(before)}`);
+  await p.mouse.click(...px(795, 300));  // the table's right edge, beside the panel
+  await soundCheck(p, 'worklet');
+  await quiet.close();
+}
+// ---- a high score played to, spelled with the keys, kept in IndexedDB over a reload ----------
+// From the first panel of a page just opened: the risk level's last button, a first hand
+// turning 13 cards over, which tells the seed; then the second hand of the plan takes the first
+// 5000-point mark.
+const faceShown = (i) => pixels(...inside(i));
+const settled = async () => { for (let i = 0; i < 25; ++i) if (!await faceDown((i / 5) | 0, i % 5)) return false; return true; };
+const tapCells = async (cells) => { for (const i of cells) await click(...cellCentre(i)); await click(...DEAL); await page.mouse.move(...px(...AWAY)); };
+const playToNameEntry = async (entryPng) => {
+  await waitStable('the first panel settles for the high score', PANEL);
+  await click(...RISK_TOP);
+  await page.mouse.move(...px(...AWAY));
+  await until('the highest risk level deals a new game', settled);
+  await tapCells(FACE_CELLS);
+  const up = [];
+  await until('DEAL turns the 13 cards over', async () => {
+    for (const i of FACE_CELLS) if (!await faceUp((i / 5) | 0, i % 5)) return false;
+    return true;
+  });
+  await sleep(300);
+  for (const i of FACE_CELLS) up.push(await faceShown(i));
+  // The seeds whose deal shows these faces: a card with a native face shows that face, any other
+  // card none of them.
+  const known = new Set(faces.values());
+  const seeds = [];
+  for (let k = 0; k < 55; ++k) {
+    const deck = deckAfter(k * 13, SHUFFLES);
+    if (FACE_CELLS.every((i) => faces.has(deck[i]) ? faces.get(deck[i]) === up[i] : !known.has(up[i]))) seeds.push(k * 13);
+  }
+  if (seeds.length !== 1) fail(`the 13 faces fit ${seeds.length} seeds (${seeds})`);
+  const deck = deckAfter(seeds[0], SHUFFLES);
+  const plan = handPlan(deck.slice(0, 25), deck.slice(25, 50));
+  await tapCells(plan.junk);
+  await until('the first hand shows its result', () => promptOf(resultRef));
+  await click(...DEAL);
+  await page.mouse.move(...px(...AWAY));
+  await until('the second hand is dealt', settled);
+  await tapCells([plan.reveal]);
+  const r = (plan.reveal / 5) | 0, c = plan.reveal % 5;
+  await until('the second hand turns its card over', () => faceUp(r, c));
+  await sleep(300);
+  if (faces.has(deck[25 + plan.reveal]) && (await faceShown(plan.reveal)) !== faces.get(deck[25 + plan.reveal]))
+    fail('the second hand does not hold the card its seed deals');
+  await tapCells(plan.best);
+  // Two pairs at the highest stake: the name entry over the table, its other rows as the native ones.
+  await until('two pairs take the 5000-point mark and show the name entry', async () =>
+    (await differing(entryPng, TOP_ROWS)).n === 0);
+};
+const SCORES = '/user/data/hscore.zbx';
+const storedTable = () => page.evaluate((file) => new Promise((done) => {
+  // IDBFS keeps each file of the folder mounted at /user under its path.
+  const db = indexedDB.open('/user');
+  db.onerror = () => done('no database');
+  db.onsuccess = () => {
+    try {
+      const get = db.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
+      get.onsuccess = () => {
+        db.result.close();
+        const c = get.result && get.result.contents;
+        done(c ? btoa(String.fromCharCode(...new Uint8Array(c))) : 'no file');
+      };
+      get.onerror = () => { db.result.close(); done('no file'); };
+    } catch (e) { db.result.close(); done(String(e)); }
+  };
+}), SCORES);
+const tableNow = () => page.evaluate((file) => {
+  try { return btoa(String.fromCharCode(...Module.FS.readFile(file))); } catch (e) { return null; }
+}, SCORES);
+const saveWith = async (keys, table, what) => {
+  const saves = await page.evaluate(() => Module.tavroSaves || 0);
+  for (const k of keys) await key(k);
+  await until(`${what} is written back to IndexedDB`, () => page.evaluate((n) => (Module.tavroSaves || 0) > n, saves));
+  const stored = await storedTable();
+  if (stored !== table.toString('base64'))
+    fail(`${what}: IndexedDB holds ${stored.length > 40 ? Buffer.from(stored, 'base64').toString('hex').slice(0, 400) : stored}, not the native table`);
+};
+await open();
+await playToNameEntry(entryRef);
+// "CAB" spelled with the arrows, stored with Enter: the table the native run saved.
+await saveWith(['ArrowUp', 'ArrowUp', 'ArrowRight', 'ArrowRight', 'ArrowUp', 'Enter'], savedTable, 'the entry "CAB 5000"');
+// After a reload the table is read back before the game starts, and the next name entry shows
+// the entry a row lower as the native one does.
+await open();
+if ((await tableNow()) !== savedTable.toString('base64')) fail('the high score table did not survive the reload');
+await playToNameEntry(entry2Ref);
+await saveWith(['Enter'], savedTable2, 'the second entry');
+
 const size = (f) => fs.statSync(path.join(dist, f)).size;
 const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(dist, f)), {level: 9}).length;
 const mb = (n) => (n / 1048576).toFixed(2) + ' MiB';
@@ -427,7 +668,12 @@ console.log(`sizes: tavro.wasm ${mb(size('tavro.wasm'))} (gzip ${mb(gz('tavro.wa
             `(gzip ${mb(gz('tavro.data'))})`);
 console.log(`page load to first frame: ${firstLoadMs.toFixed(0)} ms, after a reload ${firstFrameMs.toFixed(0)} ms ` +
             `(local server)`);
-console.log(`sound: ${latencyMs.toFixed(1)} ms output block and base latency`);
+const ms = (v) => v.toFixed(1);
+for (const s of [soundPlayed, scriptSound[0]])
+  console.log(`sound (${s.path}, ${s.rate} Hz): ${ms(s.latencyMs)} ms output latency = ${ms(s.aheadMs)} ms mixed ahead + ` +
+              `${ms(s.baseLatencyMs)} base + ${ms(s.outputLatencyMs)} output`);
+console.log(`worklet underruns (render quanta ended with silence): ${sound.underruns} by the first panel's music, ` +
+            `${soundPlayed.underruns - sound.underruns} in the play after it; ${soundPlayed.dropped} blocks dropped`);
 clearTimeout(watchdog);
 await browser.close();
 server.close();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the browser play test: the page in dist/tavro-web played in Debian's chromium through puppeteer-core.
+# Runs the browser tests: the sound glue under node (audio_test.mjs), then the play test: the page
+# in dist/tavro-web played in Debian's chromium through puppeteer-core.
 #   bash tests/web/run.sh [DIST] [LINUX_BUILD] [DATA]
 # Skips (77) when chromium, node or the test's npm packages are missing.
 set -u
@@ -9,6 +10,7 @@ BUILD="${2:-$ROOT/build}"
 DATA="${3:-$ROOT/data}"
 HERE="$ROOT/tests/web"
 command -v node >/dev/null && [ -x "${CHROMIUM:-/usr/bin/chromium}" ] || { echo "node or chromium missing"; exit 77; }
+node "$HERE/audio_test.mjs" || exit 1
 [ -d "$HERE/node_modules/puppeteer-core" ] || { echo "run: (cd tests/web && npm ci)"; exit 77; }
 [ -f "$DIST/tavro.wasm" ] && [ -x "$BUILD/tavro-headless" ] && [ -d "$DATA" ] || { echo "page, tavro-headless or data missing"; exit 77; }
 # Its own process group (node, the browser and its helpers) and a watchdog beside the test's

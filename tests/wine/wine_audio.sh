@@ -5,18 +5,11 @@
 # Then, with no sound device at all, "Sound System Not Initialized" shows once and the game runs.
 #   bash tests/wine/wine_audio.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
 set -u
-WIN="$1"
-SRC="$2"
-LINUX="$3"
-[ -f "$WIN/tavro.exe" ] || { echo "tavro.exe not built"; exit 77; }
-[ -x "$LINUX/tavro-mkdata" ] || { echo "tavro-mkdata not built"; exit 77; }
-source "$SRC/tests/scripts/xvfb.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
+wine_args "$@"
 source "$SRC/tests/scripts/mixed_output.bash"
-source "$SRC/tests/wine/wine.bash"
-need Xvfb xdotool
-wine_test_folder
+wine_window_test
 fail() { echo "FAIL: $*"; tail -5 err.txt 2>/dev/null; exit 1; }
-wine_setup "$WIN"
 "$LINUX/tavro-mkdata" --out data >/dev/null 2>&1 || fail "tavro-mkdata failed"
 cp "$WIN/tavro.exe" .
 start_xvfb

@@ -5,14 +5,10 @@
 # ends at its window with code 3, having said nothing about the data).
 #   bash tests/wine/wine_data_folder.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
 set -u
-WIN="$1"
-SRC="$2"
-LINUX="$3"
-[ -f "$WIN/tavro.exe" ] || { echo "tavro.exe not built"; exit 77; }
-[ -x "$LINUX/tavro-mkdata" ] || { echo "the Linux tools are not built"; exit 77; }
-command -v wine >/dev/null || { echo "wine missing"; [ -n "${CI:-}" ] && exit 1; exit 77; }
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
+wine_args "$@"
+need wine
+test_folder
 fail() { echo "FAIL: $*"; cat "$dir/err.txt" 2>/dev/null; exit 1; }
 run() {  # run FOLDER EXE: runs EXE with FOLDER as its working folder; rc is the program's exit code
   (cd "$1" && bash "$SRC/scripts/wine_test.sh" --prefix "$WIN/wine-prefix" --timeout 120 "$2" -G1) > "$dir/err.txt" 2>&1

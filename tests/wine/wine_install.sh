@@ -7,27 +7,12 @@
 # the current user (no Program Files) with the desktop shortcut.
 #   bash tests/wine/wine_install.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
 set -u
-WIN="$1"
-SRC="$2"
-LINUX="$3"
-[ -f "$WIN/tavro.exe" ] || { echo "tavro.exe not built"; exit 77; }
-[ -x "$LINUX/tavro-mkdata" ] && [ -x "$LINUX/tavro-headless" ] || { echo "the Linux tools are not built"; exit 77; }
-source "$SRC/tests/scripts/xvfb.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
+wine_args "$@" tavro-headless
 source "$SRC/tests/scripts/play_steps.bash"
-source "$SRC/tests/wine/wine.bash"
-need Xvfb xdotool import convert makensis zip
-wine_test_folder
-fail() {
-  echo "FAIL: $*"
-  [ -f err.txt ] && tail -5 err.txt
-  cp -f cur.png "${TAVRO_SHOTS:-/tmp}/wine_install_fail.png" 2>/dev/null
-  exit 1
-}
-alive() {
-  [ -n "$(message_box)" ] && fail "a message box is up"
-  kill -0 "$pid" 2>/dev/null || fail "tavro.exe ended early"
-}
-wine_setup "$WIN"
+need import convert makensis zip
+wine_window_test
+fail() { window_fail wine_install "$@"; }
 # The display first: Wine's server keeps the desktop of the first program it runs.
 start_xvfb 1024x768
 drive="$WINEPREFIX/drive_c"
@@ -52,7 +37,7 @@ cmp -s setup.exe again.exe || fail "two builds of the installer differ"
 cmp -s a.zip b.zip || fail "two builds of the zip differ"
 
 # shortcuts: the Tavro.lnk files anywhere in the prefix
-# (Wine links each user's Desktop to $HOME: that link is looked into, never walked.)
+# (Wine links each user's Desktop into the HOME the prefix was made with: that link is looked into, never walked.)
 shortcuts() {
   { find "$drive" -name Tavro.lnk 2>/dev/null
     for d in "$drive"/users/*/Desktop; do [ -f "$d/Tavro.lnk" ] && echo "$d/Tavro.lnk"; done; } | sort -u

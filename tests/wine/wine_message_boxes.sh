@@ -5,17 +5,11 @@
 # is up.
 #   bash tests/wine/wine_message_boxes.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
 set -u
-WIN="$1"
-SRC="$2"
-LINUX="$3"
-[ -f "$WIN/tavro.exe" ] || { echo "tavro.exe not built"; exit 77; }
-[ -x "$LINUX/tavro-mkdata" ] || { echo "the Linux tools are not built"; exit 77; }
-source "$SRC/tests/scripts/xvfb.bash"
-source "$SRC/tests/wine/wine.bash"
-need Xvfb xwininfo xdotool
-wine_test_folder
+source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
+wine_args "$@"
+need xwininfo
+wine_window_test
 fail() { echo "FAIL: $*"; tail -5 "$dir/game/err.txt" 2>/dev/null; exit 1; }
-wine_setup "$WIN"
 start_xvfb
 mkdir game
 "$LINUX/tavro-mkdata" --out game/data >/dev/null 2>&1 || fail "tavro-mkdata failed"

@@ -6,28 +6,13 @@
 # leaves the system menu (Alt+Space) does not also open the options panel.
 #   bash tests/wine/wine_modal.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
 set -u
-WIN="$1"
-SRC="$2"
-LINUX="$3"
-[ -f "$WIN/tavro.exe" ] || { echo "tavro.exe not built"; exit 77; }
-[ -x "$LINUX/tavro-mkdata" ] || { echo "tavro-mkdata not built"; exit 77; }
-source "$SRC/tests/scripts/xvfb.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
+wine_args "$@"
 source "$SRC/tests/scripts/play_steps.bash"
-source "$SRC/tests/wine/wine.bash"
-need Xvfb xdotool import convert cc
-wine_test_folder
-fail() {
-  echo "FAIL: $*"
-  tail -5 err.txt 2>/dev/null
-  cp -f cur.png "${TAVRO_SHOTS:-/tmp}/wine_modal_fail.png" 2>/dev/null
-  exit 1
-}
-alive() {
-  [ -n "$(message_box)" ] && fail "a message box is up"
-  kill -0 "$pid" 2>/dev/null || fail "tavro.exe ended early"
-}
+need import convert cc
+wine_window_test
+fail() { window_fail wine_modal "$@"; }
 cc -O2 -o lag_correlation "$SRC/tests/wine/lag_correlation.c" -lm || fail "cannot build lag_correlation"
-wine_setup "$WIN"
 "$LINUX/tavro-mkdata" --out data >/dev/null 2>&1 || fail "tavro-mkdata failed"
 cp "$WIN/tavro.exe" .
 read -r PW PH <<< "$(tga_size data/menu/mainmenu.tga)"

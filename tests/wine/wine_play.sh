@@ -9,16 +9,11 @@
 # scaling, and Alt+F4 ends it (code 1).
 #   bash tests/wine/wine_play.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
 set -u
-WIN="$1"
-SRC="$2"
-LINUX="$3"
-[ -f "$WIN/tavro.exe" ] || { echo "tavro.exe not built"; exit 77; }
-[ -x "$LINUX/tavro-mkdata" ] && [ -x "$LINUX/tavro-headless" ] || { echo "the Linux tools are not built"; exit 77; }
-source "$SRC/tests/scripts/xvfb.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
+wine_args "$@" tavro-headless
 source "$SRC/tests/scripts/play_steps.bash"
-source "$SRC/tests/wine/wine.bash"
-need Xvfb xdotool import convert compare zip cc xclock
-wine_test_folder
+need import convert compare zip cc xclock
+wine_window_test
 # With TAVRO_SHOTS=DIR, the screens the test reaches are kept there for people to look at.
 keep_shot() { [ -n "${TAVRO_SHOTS:-}" ] && cp -f cur.png "$TAVRO_SHOTS/$1.png"; return 0; }
 fail() {
@@ -41,7 +36,6 @@ pointer_at() {
   esac
 }
 
-wine_setup "$WIN"
 bash "$SRC/scripts/package_windows.sh" "$WIN" "$LINUX" tavro.zip >/dev/null || fail "packing the zip failed"
 game="$dir/Tavro Spiele ü"
 mkdir "$game"
@@ -75,10 +69,6 @@ start() {  # start [mode]: runs tavro.exe and waits for its window
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   eval "$(xdotool getwindowgeometry --shell "$win")"
   WX=$X; WY=$Y; WW=$WIDTH; WH=$HEIGHT
-}
-alive() {
-  [ -n "$(message_box)" ] && fail "a message box is up"
-  kill -0 "$pid" 2>/dev/null || fail "tavro.exe ended early"
 }
 
 # ---- -G1: the first frame shows the Tavro panel, pixel for pixel as on Linux ---------------

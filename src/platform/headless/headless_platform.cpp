@@ -310,13 +310,7 @@ bool PlatformPeekMessage() {
 
 bool PlatformGetMessage(PlatformMessage* out) {
   Advance();
-  if (S().queue.empty()) {
-    *out = PlatformMessage{MessageKind::None, 0, 0, 0, 0};
-    return false;
-  }
-  *out = S().queue.front();
-  S().queue.pop_front();
-  return true;
+  return S().queue.Take(out);
 }
 
 int PlatformKeyState(int vk) { return S().keys.Poll(vk); }

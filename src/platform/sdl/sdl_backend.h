@@ -7,5 +7,6 @@ SDL_Window* SdlMainWindow();
 // True when SDL's video started on a driver that shows a window.
 bool SdlVideoReady();
 // Ends a message box left up when a quit request ended the wait for it (SDL shows boxes in a
-// child process, which would otherwise outlive the program). Harmless when there is none.
-void SdlCloseAbandonedBox();
+// child process, which would otherwise outlive the program) and waits for its thread to leave
+// SDL. False when that thread is still inside SDL after 2 s: SDL must not be shut down then.
+bool SdlCloseAbandonedBox();

@@ -17,7 +17,7 @@ struct BoxJob {
 };
 BoxJob job;
 bool quitting = false;
-bool abandoned = false;
+SDL_Thread* abandoned = nullptr;  // the thread of a box whose wait was given up
 
 int ShowBox(void* data) {
   auto* j = static_cast<BoxJob*>(data);
@@ -54,8 +54,7 @@ void PlatformMessageBox(const char* text, const char* caption) {
   while (!SDL_AtomicGet(&job.done)) {
     if (QuitWaiting()) {
       quitting = true;
-      abandoned = true;
-      SDL_DetachThread(box);
+      abandoned = box;
       return;
     }
     SDL_Delay(20);
@@ -63,9 +62,18 @@ void PlatformMessageBox(const char* text, const char* caption) {
   SDL_WaitThread(box, nullptr);
 }
 
-void SdlCloseAbandonedBox() {
-  if (!abandoned || SDL_AtomicGet(&job.done)) return;
+bool SdlCloseAbandonedBox() {
+  if (!abandoned) return true;
   // The box runs in a child process of ours (SDL forks for it; a desktop's dialog tool is one
   // too): end every child, the program starts no other.
-  PosixKillChildren();
+  if (!SDL_AtomicGet(&job.done)) PosixKillChildren();
+  // The box's thread goes on inside SDL once its child has gone, so SDL may be shut down only
+  // after that thread has left it.
+  for (int waited = 0; !SDL_AtomicGet(&job.done); waited += 5) {
+    if (waited >= 2000) return false;
+    SDL_Delay(5);
+  }
+  SDL_WaitThread(abandoned, nullptr);
+  abandoned = nullptr;
+  return true;
 }

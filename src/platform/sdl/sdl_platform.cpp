@@ -238,7 +238,7 @@ bool PlatformInit(int argc, char** argv) {
 void PlatformExit(int code) {
   std::fflush(stdout);
   std::fflush(stderr);
-  SdlCloseAbandonedBox();
+  if (!SdlCloseAbandonedBox()) std::_Exit(code);  // a box thread still inside SDL: no teardown
   FreeShadow();
   if (g.window) SDL_DestroyWindow(g.window);
   g.window = nullptr;
@@ -308,13 +308,7 @@ bool PlatformPeekMessage() {
 
 bool PlatformGetMessage(PlatformMessage* out) {
   Poll();
-  if (g.queue.empty()) {
-    *out = PlatformMessage{MessageKind::None, 0, 0, 0, 0};
-    return false;
-  }
-  *out = g.queue.front();
-  g.queue.pop_front();
-  return true;
+  return g.queue.Take(out);
 }
 
 int PlatformKeyState(int vk) { return g.keys.Poll(vk); }

@@ -12,9 +12,23 @@ var TavroWebLibrary = {
     image: null,
     imageBuffer: null,
     audio: null,
-    processor: null,
+    processor: null,     // the ScriptProcessor, on that path
+    worklet: null,       // the AudioWorkletNode, on that path
     level: 0,            // loudest output sample of the last audio block (0..1)
     heardBlocks: 0,      // audio blocks that were not silent
+    // The worklet path: blocks mixed ahead on the program's thread and posted to the worklet.
+    BLOCK: 256,          // frames a posted block holds
+    QUEUE: 8,            // the most blocks the worklet holds; past it the oldest is dropped
+    ahead: 0,            // frames to keep mixed ahead of what the worklet has played
+    pool: [],            // blocks the worklet handed back, for reuse
+    posted: 0,           // frames posted in all
+    received: 0,         // frames the worklet had received at its last report
+    consumed: 0,         // frames it had played (or dropped) then
+    reportFrame: -1,     // the context's frame at that report
+    underruns: 0,        // render quanta the worklet had to end with silence
+    dropped: 0,          // blocks the worklet dropped from a full queue
+    aheadSum: 0,         // frames already ahead when each block was mixed, summed, for the latency
+    aheadCount: 0,
     persistQueued: false,
     persisting: false,
     ended: false,
@@ -265,6 +279,7 @@ var TavroWebLibrary = {
   tavro_web_ended: function(code) {
     var W = TavroWeb;
     W.ended = true;
+    W.stopAudioNodes();
     if (W.audio) { try { W.audio.close(); } catch (e) {} W.audio = null; }
     W.persist(function() { Module['tavroEnded'] = true; });
     if (W.canvas) W.canvas.style.display = 'none';
@@ -284,8 +299,67 @@ var TavroWebLibrary = {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) { Module['tavroNoSound'] = true; return 0; }
     try { W.audio = new Context(); } catch (e) { Module['tavroNoSound'] = true; return 0; }
+    Module['tavroAudioStats'] = TavroWeb.audioReport;
+    var forced = new URLSearchParams(location.search).get('audio') === 'script';
+    if (forced || typeof AudioWorkletNode === 'undefined' || !W.audio.audioWorklet ||
+        typeof Blob === 'undefined' || !window.URL || !URL.createObjectURL) {
+      W.startScript(W.audio, forced ? 'asked for (?audio=script)' : 'no AudioWorklet');
+    } else {
+      W.startWorklet(W.audio);
+    }
+    return W.audio.sampleRate;
+  },
+
+  tavro_web_audio_pump__deps: ['$TavroWeb'],
+  tavro_web_audio_pump: function() { TavroWeb.pump(); },
+
+  tavro_web_audio_close__deps: ['$TavroWeb'],
+  tavro_web_audio_close: function() {
+    var W = TavroWeb;
+    W.stopAudioNodes();
+    if (W.audio) { W.audio.close(); W.audio = null; }
+  },
+};
+
+// Web Audio output. Either path mixes through _WebAudioMix, on the program's own thread (the
+// table needs no lock): the AudioWorklet path mixes ahead at each wait of the program and at
+// each block the worklet hands back; the ScriptProcessor path (where the worklet is missing or
+// fails to load, or ?audio=script) mixes in onaudioprocess.
+Object.assign(TavroWebLibrary.$TavroWeb, {
+  // The output latency in ms: what is mixed ahead of the output plus the context's own.
+  latencyMs: function(aheadFrames) {
+    var a = TavroWeb.audio;
+    return 1000 * (aheadFrames / a.sampleRate + (a.baseLatency || 0) + (a.outputLatency || 0));
+  },
+  // What the page and its tests read about the sound: the level and counts as numbers at each
+  // block, the rest from Module.tavroAudioStats() when asked.
+  audioStats: function() {
+    var W = TavroWeb;
+    Module['tavroAudioLevel'] = W.level;
+    Module['tavroHeardBlocks'] = W.heardBlocks;
+    Module['tavroAudioUnderruns'] = W.underruns;
+  },
+  audioReport: function() {
+    var W = TavroWeb, a = W.audio;
+    if (!a) return null;
+    // Mixed ahead of the output: the processor's block (it is played after the block that fills
+    // it), or the frames the worklet already held when each block was mixed, on average.
+    var ahead = W.processor ? W.processor.bufferSize : (W.aheadCount ? W.aheadSum / W.aheadCount : W.ahead);
+    return {path: Module['tavroAudioPath'], why: Module['tavroAudioWhy'] || '', rate: a.sampleRate,
+            state: a.state, aheadMs: 1000 * ahead / a.sampleRate, baseLatencyMs: 1000 * (a.baseLatency || 0),
+            outputLatencyMs: 1000 * (a.outputLatency || 0), latencyMs: W.latencyMs(ahead),
+            underruns: W.underruns, dropped: W.dropped, heardBlocks: W.heardBlocks, pooled: W.pool.length};
+  },
+  stopAudioNodes: function() {
+    var W = TavroWeb;
+    if (W.processor) { W.processor.disconnect(); W.processor.onaudioprocess = null; W.processor = null; }
+    if (W.worklet) { W.worklet.port.onmessage = null; W.worklet.disconnect(); W.worklet = null; }
+  },
+
+  startScript: function(context, why) {
+    var W = TavroWeb;
     var block = 512;  // about the desktop builds' latency; the game yields at least once a frame
-    W.processor = W.audio.createScriptProcessor(block, 0, 2);
+    W.processor = context.createScriptProcessor(block, 0, 2);
     W.processor.onaudioprocess = function(ev) {
       var out = ev.outputBuffer, n = out.length;
       var left = out.getChannelData(0), right = out.getChannelData(1);
@@ -300,20 +374,175 @@ var TavroWebLibrary = {
         if (b > peak) peak = b;
       }
       W.level = peak / 32768;
-      Module['tavroAudioLevel'] = W.level;
-      if (peak > 0) Module['tavroHeardBlocks'] = ++W.heardBlocks;
+      if (peak > 0) ++W.heardBlocks;
+      W.audioStats();
     };
-    W.processor.connect(W.audio.destination);
-    Module['tavroAudioLatencyMs'] = 1000 * (block / W.audio.sampleRate + (W.audio.baseLatency || 0));
-    return W.audio.sampleRate;
+    W.processor.connect(context.destination);
+    Module['tavroAudioPath'] = 'script';
+    Module['tavroAudioWhy'] = why;
+    W.audioStats();
   },
 
-  tavro_web_audio_close__deps: ['$TavroWeb'],
-  tavro_web_audio_close: function() {
+  startWorklet: function(context) {
     var W = TavroWeb;
-    if (W.processor) { W.processor.disconnect(); W.processor.onaudioprocess = null; W.processor = null; }
-    if (W.audio) { W.audio.close(); W.audio = null; }
+    var url = URL.createObjectURL(new Blob(['(' + W.workletModule.toString() + ')();'],
+                                           {type: 'text/javascript'}));
+    Module['tavroAudioPath'] = 'loading';
+    // A new context's counts start from nothing (a device opened again after a close).
+    W.posted = W.received = W.consumed = W.underruns = W.dropped = W.aheadSum = W.aheadCount = 0;
+    W.reportFrame = -1;
+    // Four blocks (1024 frames: 23 ms at 44.1 kHz) ahead at most, a block mixed whenever less is
+    // queued: the program waits at least once a frame, and a late frame is covered by the queue
+    // (three blocks underran in play on a loaded machine).
+    W.ahead = 4 * W.BLOCK;
+    context.audioWorklet.addModule(url).then(function() {
+      URL.revokeObjectURL(url);
+      if (W.audio !== context || W.ended) return;
+      var node = new AudioWorkletNode(context, 'tavro-output', {
+        numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2],
+        processorOptions: {queue: W.QUEUE}});
+      node.port.onmessage = function(e) { W.report(e.data); };
+      node.connect(context.destination);
+      W.worklet = node;
+      Module['tavroAudioPath'] = 'worklet';
+      W.pump();
+    }).catch(function(err) {
+      URL.revokeObjectURL(url);
+      if (W.audio !== context || W.ended) return;
+      W.stopAudioNodes();
+      W.startScript(context, 'the worklet failed: ' + err);
+    });
   },
-};
+
+  // A report of the worklet: a block handed back, its counts, the loudest sample it played.
+  report: function(m) {
+    var W = TavroWeb;
+    if (m.block && m.block.length === 2 * W.BLOCK) W.pool.push(m.block);
+    W.received = m.received;
+    W.consumed = m.consumed;
+    W.reportFrame = m.frame;
+    W.underruns = m.underruns;
+    W.dropped = m.dropped;
+    if (m.played) {
+      W.level = m.peak;
+      if (m.peak > 0) ++W.heardBlocks;
+    }
+    W.audioStats();
+    W.pump();
+  },
+
+  // Frames mixed and posted that the worklet has not played yet: those still on their way to
+  // it, and what it held at its last report less what the context's clock has played since.
+  queued: function() {
+    var W = TavroWeb, held = W.received - W.consumed;
+    if (W.reportFrame >= 0) {
+      var since = Math.round(W.audio.currentTime * W.audio.sampleRate) - W.reportFrame;
+      if (since > 0) held = held > since ? held - since : 0;
+    }
+    return W.posted - W.received + held;
+  },
+
+  // Mixes blocks until W.ahead frames are ahead of the output and posts them (the buffer
+  // transferred; the worklet hands it back once played).
+  pump: function() {
+    var W = TavroWeb;
+    if (!W.worklet || W.ended || ABORT) return;
+    var n = W.BLOCK, q = W.queued(), mixed = false;
+    while (q < W.ahead) {
+      var b = W.pool.pop() || new Float32Array(2 * n);
+      var p = Module['_WebAudioMix'](n) >> 1;
+      for (var i = 0; i < n; ++i) {
+        b[i] = HEAP16[p + 2 * i] / 32768;
+        b[n + i] = HEAP16[p + 2 * i + 1] / 32768;
+      }
+      W.worklet.port.postMessage(b, [b.buffer]);
+      W.posted += n;
+      W.aheadSum += q;
+      ++W.aheadCount;
+      q += n;
+      mixed = true;
+    }
+    if (mixed) W.audioStats();
+  },
+
+  // The worklet's module, loaded from a Blob URL (its source is this function's). It plays
+  // the posted blocks (left half, then right half) in order from a ring of `queue` blocks;
+  // when none is waiting it plays silence, never old data, and counts the quantum an underrun.
+  // Each block played (or dropped from a full ring) is handed back with the counts.
+  workletModule: function() {
+    class TavroOutput extends AudioWorkletProcessor {
+      constructor(options) {
+        super();
+        this.size = options.processorOptions.queue;
+        this.ring = new Array(this.size);
+        this.first = 0;      // ring slot of the block being played
+        this.count = 0;      // blocks in the ring
+        this.at = 0;         // frames of the first block already played
+        this.peak = 0;       // loudest sample of the block being played
+        this.received = 0;   // frames received in all
+        this.consumed = 0;   // frames played or dropped in all
+        this.underruns = 0;
+        this.dropped = 0;
+        this.started = false;
+        this.port.onmessage = (e) => this.take(e.data);
+      }
+      // Hands a block back; `frame` is the context's frame where the next block starts.
+      hand(block, played, frame) {
+        this.consumed += block.length >> 1;
+        this.port.postMessage({block: block, played: played, peak: this.peak, received: this.received,
+                               consumed: this.consumed, frame: frame, underruns: this.underruns,
+                               dropped: this.dropped},
+                              [block.buffer]);
+        this.peak = 0;
+      }
+      take(block) {
+        this.received += block.length >> 1;
+        if (this.count === this.size) {
+          const old = this.ring[this.first];
+          this.at = 0;
+          this.ring[this.first] = null;
+          this.first = (this.first + 1) % this.size;
+          --this.count;
+          ++this.dropped;
+          this.hand(old, false, currentFrame);
+        }
+        this.ring[(this.first + this.count) % this.size] = block;
+        ++this.count;
+        this.started = true;
+      }
+      process(inputs, outputs) {
+        const left = outputs[0][0], right = outputs[0][1] || left, n = left.length;
+        let i = 0;
+        while (i < n && this.count > 0) {
+          const b = this.ring[this.first], frames = b.length >> 1;
+          const k = Math.min(n - i, frames - this.at);
+          for (let j = 0; j < k; ++j) {
+            left[i + j] = b[this.at + j];
+            right[i + j] = b[frames + this.at + j];
+            // The level as output (what the page's tests hear).
+            const a = Math.max(Math.abs(left[i + j]), Math.abs(right[i + j]));
+            if (a > this.peak) this.peak = a;
+          }
+          i += k;
+          this.at += k;
+          if (this.at === frames) {
+            this.ring[this.first] = null;
+            this.first = (this.first + 1) % this.size;
+            --this.count;
+            this.at = 0;
+            this.hand(b, true, currentFrame + i);
+          }
+        }
+        if (i < n) {
+          left.fill(0, i);
+          right.fill(0, i);
+          if (this.started) ++this.underruns;
+        }
+        return true;
+      }
+    }
+    registerProcessor('tavro-output', TavroOutput);
+  },
+});
 
 mergeInto(LibraryManager.library, TavroWebLibrary);

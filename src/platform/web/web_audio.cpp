@@ -1,4 +1,5 @@
-// Web audio output: the shared mixer run in the page's audio callback at the audio context's rate.
+// Web audio output: the shared mixer at the audio context's rate, run for the page's AudioWorklet
+// (mixed ahead at each wait) or its ScriptProcessor (mixed in the audio callback).
 #include <emscripten.h>
 
 #include "platform/mixer.h"
@@ -15,7 +16,8 @@ bool gOpen = false;
 }  // namespace
 
 // Mixes `frames` (1..4096) stereo frames for the page and returns them, interleaved; the page
-// calls it from its audio callback on the program's own thread, so the table needs no lock.
+// calls it on the program's own thread (at a wait or in its audio callback), so the table
+// needs no lock.
 extern "C" EMSCRIPTEN_KEEPALIVE const int16_t* WebAudioMix(int frames) {
   if (frames > kMaxFrames) frames = kMaxFrames;
   if (!gOpen || frames <= 0) return gOut;
@@ -40,3 +42,7 @@ void SoundDeviceClose() {
 }
 
 int SoundDeviceIsOpen() { return gOpen ? 1 : 0; }
+
+void WebAudioPump() {
+  if (gOpen) tavro_web_audio_pump();
+}

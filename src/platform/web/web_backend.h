@@ -26,4 +26,9 @@ void tavro_web_ended(int code);
 int tavro_web_audio_open();
 // Stops and closes the Web Audio output.
 void tavro_web_audio_close();
+// On the AudioWorklet path, mixes and posts blocks until the output is a few blocks ahead.
+void tavro_web_audio_pump();
 }
+
+// Called at each wait of the program (web_platform): keeps the sound output mixed ahead.
+void WebAudioPump();

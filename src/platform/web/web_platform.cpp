@@ -54,8 +54,10 @@ WebStats gStats{};
 double gFrameStart = 0;  // when the frame being drawn began
 double gSleptMs = 0;     // waits since then
 
-// Hands the thread to the page for `ms` (Asyncify unwinds to the browser and back).
+// Hands the thread to the page for `ms` (Asyncify unwinds to the browser and back), the
+// sound output mixed ahead first.
 void Yield(unsigned ms) {
+  WebAudioPump();
   const double t = emscripten_get_now();
   emscripten_sleep(ms);
   gSleptMs += emscripten_get_now() - t;
@@ -225,13 +227,7 @@ bool PlatformPeekMessage() {
 
 bool PlatformGetMessage(PlatformMessage* out) {
   Poll();
-  if (g.queue.empty()) {
-    *out = PlatformMessage{MessageKind::None, 0, 0, 0, 0};
-    return false;
-  }
-  *out = g.queue.front();
-  g.queue.pop_front();
-  return true;
+  return g.queue.Take(out);
 }
 
 int PlatformKeyState(int vk) { return g.keys.Poll(vk); }
@@ -310,6 +306,7 @@ void PlatformFinishPresent() {
   gStats.drawMs += now - gFrameStart - gSleptMs;  // converts and puts are taken out when read
   // Presents at least 8 ms apart; the wait yields to the page even when the frame was late.
   const double gap = g.anyPresent ? now - g.lastPresent : 8;
+  WebAudioPump();
   emscripten_sleep(gap < 8 ? static_cast<unsigned>(8 - gap) : 0);
   g.anyPresent = true;
   g.lastPresent = emscripten_get_now();

@@ -335,13 +335,7 @@ bool PlatformGetMessage(PlatformMessage* out) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
-  if (gQueue.empty()) {
-    *out = PlatformMessage{MessageKind::None, 0, 0, 0, 0};
-    return false;
-  }
-  *out = gQueue.front();
-  gQueue.pop_front();
-  return true;
+  return gQueue.Take(out);
 }
 
 int PlatformKeyState(int vk) {

@@ -1,0 +1,29 @@
+# Sourced by scripts/wine_test.sh and tests/wine/wine.bash: the private Wine prefix the tests run in.
+# `wine_home DIR` points HOME and the XDG folders into DIR (made when missing). Wine links a
+# prefix's Desktop, Documents and the like into the HOME it is made with, and writes its menu
+# entries and caches below HOME, so a test never touches the machine's own HOME.
+# `wine_prefix PREFIX [OVERRIDES]` exports Wine's settings for PREFIX (64-bit, no debug output,
+# no offer to install Mono or Gecko, then the DLL OVERRIDES given) and makes the prefix on first
+# use, one set-up at a time, with Wine's crash dialog off and its HOME in PREFIX/home; fails when
+# it cannot be made.
+wine_home() {
+  export HOME="$1" XDG_CONFIG_HOME="$1/.config" XDG_DATA_HOME="$1/.local/share" XDG_CACHE_HOME="$1/.cache" \
+    XDG_STATE_HOME="$1/.local/state"
+  mkdir -p "$1/Desktop" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
+}
+wine_prefix() {
+  export WINEPREFIX="$1" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=${2:+;$2}"
+  mkdir -p "$(dirname "$1")"
+  (
+    flock 9
+    if [ ! -f "$1/.tavro-ready" ]; then
+      rm -rf "$1"
+      wine_home "$1/home"
+      timeout 300 wineboot -i >/dev/null 2>&1 || true
+      timeout 120 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 ||
+        exit 1
+      timeout 120 wineserver -w
+      touch "$1/.tavro-ready"
+    fi
+  ) 9>"$1.lock"
+}
