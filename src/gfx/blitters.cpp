@@ -199,15 +199,61 @@ void DrawImageBlended(Image* image, const Image* mask, int x, int y) {
 
 namespace {
 
-// Copies n pixels: whole 32-byte moves the compiler keeps inline, the last one overlapping.
-inline void CopyPixels(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
-  if (n < 16) {
-    std::memcpy(d, s, size_t(n) * 2);
-    return;
+#if defined(__GNUC__) && defined(__SSE2__)
+// 16 pixels moved as one GCC vector: one 32-byte move where the target has them (memcpy of 32
+// bytes is split into two 16-byte moves).
+typedef uint16_t Pixels16 __attribute__((vector_size(32), aligned(2), may_alias));
+__attribute__((always_inline)) inline void Move16(uint16_t* d, const uint16_t* s) {
+  *reinterpret_cast<Pixels16*>(d) = *reinterpret_cast<const Pixels16*>(s);
+}
+#else
+inline void Move16(uint16_t* d, const uint16_t* s) { std::memcpy(d, s, 32); }
+#endif
+
+// Copies n pixels with fixed-size moves kept inline: from 16 pixels on, 16-pixel moves in a
+// straight line of predictable steps (faster here than a loop of them), then the rest by
+// halving sizes; shorter counts take two overlapping moves.
+__attribute__((always_inline)) inline void CopyPixels(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
+  if (n >= 16) {
+    for (; n >= 128; n -= 16, d += 16, s += 16) Move16(d, s);
+    const int full = n >> 4;
+    Move16(d, s);
+    if (full > 1) Move16(d + 16, s + 16);
+    if (full > 2) Move16(d + 32, s + 32);
+    if (full > 3) Move16(d + 48, s + 48);
+    if (full > 4) Move16(d + 64, s + 64);
+    if (full > 5) Move16(d + 80, s + 80);
+    if (full > 6) Move16(d + 96, s + 96);
+    d += full * 16;
+    s += full * 16;
+    if (n & 8) {
+      std::memcpy(d, s, 16);
+      d += 8;
+      s += 8;
+    }
+    if (n & 4) {
+      std::memcpy(d, s, 8);
+      d += 4;
+      s += 4;
+    }
+    if (n & 2) {
+      std::memcpy(d, s, 4);
+      d += 2;
+      s += 2;
+    }
+    if (n & 1) d[0] = s[0];
+  } else if (n >= 8) {
+    std::memcpy(d, s, 16);
+    std::memcpy(d + n - 8, s + n - 8, 16);
+  } else if (n >= 4) {
+    std::memcpy(d, s, 8);
+    std::memcpy(d + n - 4, s + n - 4, 8);
+  } else if (n >= 2) {
+    std::memcpy(d, s, 4);
+    std::memcpy(d + n - 2, s + n - 2, 4);
+  } else if (n == 1) {
+    d[0] = s[0];
   }
-  int i = 0;
-  for (; i + 16 <= n; i += 16) std::memcpy(d + i, s + i, 32);
-  if (i < n) std::memcpy(d + n - 16, s + n - 16, 32);
 }
 
 // A card's edge pixels, a few per row: gathered from all rows of a draw, blended in one
@@ -234,24 +280,25 @@ struct EdgeBatch {
   }
 };
 
-// Blends the listed edge pixels (row << 16 | column) in batches: gathered, one vectorized pass, written back.
-// Edge pixels of a whole-mask draw (row << 16 | column), read before the copies so the reads
-// wait on no store; blended in one vectorized pass and written back by Finish.
+// The edge pixels of one band of a whole-mask draw: their Screen and picture offsets worked
+// out in one vectorized pass, the pixels gathered, blended in one vectorized pass through their
+// mask values and written back. They never overlap the band's copies and blends.
 struct EdgePass {
-  static constexpr int kMax = 1024;
-  uint16_t d[kMax], s[kMax];
-  uint32_t off[kMax];
-  void Gather(const uint16_t* dst, const uint16_t* src, size_t sw, size_t iw, const uint32_t* at, int n) {
+  uint16_t d[kMaskBandEdges], s[kMaskBandEdges];
+  uint32_t at[kMaskBandEdges], from[kMaskBandEdges];
+  // screenPad and imagePad: how much longer a Screen and a picture row are than a mask row.
+  void Draw(uint16_t* dst, const uint16_t* src, uint32_t screenPad, uint32_t imagePad, const MaskRuns& runs,
+            uint32_t first, int n) {
+    const uint32_t* const mat = runs.edgeAt.data() + first;
+    const uint16_t* const row = runs.edgeRow.data() + first;
     for (int k = 0; k < n; k++) {
-      const uint32_t e = at[k];
-      off[k] = uint32_t((e >> 16) * sw + (e & 0xFFFF));
-      s[k] = src[(e >> 16) * iw + (e & 0xFFFF)];
+      at[k] = mat[k] + row[k] * screenPad;
+      from[k] = mat[k] + row[k] * imagePad;
     }
-    for (int k = 0; k < n; k++) d[k] = dst[off[k]];
-  }
-  void Finish(uint16_t* dst, const uint16_t* m, int n) {
-    BlendRowMask(d, s, m, n);
-    for (int k = 0; k < n; k++) dst[off[k]] = d[k];
+    for (int k = 0; k < n; k++) s[k] = src[from[k]];  // two loops: faster than one here
+    for (int k = 0; k < n; k++) d[k] = dst[at[k]];
+    BlendRowMask(d, s, runs.edgeMask.data() + first, n);
+    for (int k = 0; k < n; k++) dst[at[k]] = d[k];
   }
 };
 
@@ -273,21 +320,51 @@ TAVRO_ROW_CLONES void DrawImageBlendedRuns(Image* image, const Image* mask, cons
   Span s;
   if (!BlendedSpan(image, mask, x, y, &s)) return;
   const int c0 = s.sx, c1 = s.sx + s.cols;
-  if (!cover && s.sx == 0 && s.sy == 0 && s.cols == mask->width && s.rows == mask->height &&
-      runs.edges.size() <= EdgePass::kMax) {
-    // The whole mask on the screen, and a picture that covers it: straight through the mask's lists.
+  if (s.sx == 0 && s.sy == 0 && s.cols == mask->width && s.rows == mask->height) {
+    // The whole mask on the screen, and a picture that covers it: straight through the mask's
+    // lists, band by band. Under a cover the copies and blends leave out the columns its copy
+    // overwrites; the edge pixels are all drawn (those under the cover are overwritten too).
     uint16_t* const dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
     const uint16_t* const src = image->pixels;
     const size_t sw = size_t(Screen.width), iw = size_t(image->width), mw = size_t(mask->width);
-    const int edgeCount = int(runs.edges.size());
+    auto hole = [&](int row, int* h0, int* h1) {
+      const int coverRow = row - coverDy;
+      if (!cover || coverRow < 0 || coverRow >= cover->height) return false;
+      const MaskRowRuns& c = cover->rows[size_t(coverRow)];
+      *h0 = c.copyLeft + coverDx;
+      *h1 = c.copyRight + coverDx;
+      return *h0 < *h1;
+    };
+    // Draws [a, b) of `row` through draw(column, count), less the row's hole.
+    auto piece = [&](int row, int a, int b, auto draw) {
+      int h0, h1;
+      if (!hole(row, &h0, &h1) || h0 >= b || h1 <= a) {
+        draw(a, b - a);
+        return;
+      }
+      if (a < h0) draw(a, h0 - a);
+      if (h1 < b) draw(h1, b - h1);
+    };
+    const MaskRowRun* copy = runs.copies.data();
+    const MaskRowRun* blend = runs.blends.data();
+    uint32_t edge = 0;
     EdgePass edges;
-    edges.Gather(dst, src, sw, iw, runs.edges.data(), edgeCount);
-    for (const MaskRowRun& c : runs.copies)
-      std::memcpy(dst + c.row * sw + c.start, src + c.row * iw + c.start, size_t(c.end - c.start) * 2);
-    for (const MaskRowRun& b : runs.blends)
-      BlendRowMask(dst + b.row * sw + b.start, src + b.row * iw + b.start, mask->pixels + b.row * mw + b.start,
-                   b.end - b.start);
-    edges.Finish(dst, runs.edgeMask.data(), edgeCount);
+    for (const MaskBand& band : runs.bands) {
+      for (const MaskRowRun* const end = runs.copies.data() + band.copies; copy < end; ++copy) {
+        uint16_t* const d = dst + copy->row * sw;
+        const uint16_t* const p = src + copy->row * iw;
+        if (!cover) CopyPixels(d + copy->start, p + copy->start, copy->end - copy->start);
+        else piece(copy->row, copy->start, copy->end, [&](int x, int n) { CopyPixels(d + x, p + x, n); });
+      }
+      for (const MaskRowRun* const end = runs.blends.data() + band.blends; blend < end; ++blend) {
+        uint16_t* const d = dst + blend->row * sw;
+        const uint16_t* const p = src + blend->row * iw;
+        const uint16_t* const m = mask->pixels + blend->row * mw;
+        piece(blend->row, blend->start, blend->end, [&](int x, int n) { BlendRowMask(d + x, p + x, m + x, n); });
+      }
+      edges.Draw(dst, src, uint32_t(sw - mw), uint32_t(iw - mw), runs, edge, int(band.edges - edge));
+      edge = band.edges;
+    }
     return;
   }
   const MaskRun* const allRuns = runs.runs.data();

@@ -15,13 +15,20 @@ void BuildMaskRuns(const Image& mask, MaskRuns* out) {
   out->runs.clear();
   out->copies.clear();
   out->blends.clear();
-  out->edges.clear();
+  out->edgeAt.clear();
+  out->edgeRow.clear();
   out->edgeMask.clear();
+  out->bands.clear();
   out->pixels = nullptr;
   out->width = out->height = 0;
-  if (!mask.pixels || mask.width <= 0 || mask.height <= 0 || mask.width > 65535) return;
+  if (!mask.pixels || mask.width <= 0 || mask.height <= 0 || mask.width > 65535 || mask.height > 65535) return;
   const int w = mask.width;
   out->rows.reserve(size_t(mask.height));
+  uint32_t bandEdges = 0;  // where the band being gathered starts in the edge list
+  auto endBand = [&](uint32_t edgesEnd) {
+    out->bands.push_back(MaskBand{uint32_t(out->copies.size()), uint32_t(out->blends.size()), edgesEnd});
+    bandEdges = edgesEnd;
+  };
   for (int y = 0; y < mask.height; ++y) {
     const uint16_t* row = mask.pixels + size_t(y) * w;
     int left = 0, right = w;
@@ -67,11 +74,14 @@ void BuildMaskRuns(const Image& mask, MaskRuns* out) {
         out->blends.push_back(MaskRowRun{uint16_t(y), run.start, run.end});
       } else {
         for (int x = run.start; x < run.end; ++x) {
-          out->edges.push_back(uint32_t(y) << 16 | uint32_t(x));
+          out->edgeAt.push_back(uint32_t(y) * uint32_t(w) + uint32_t(x));
+          out->edgeRow.push_back(uint16_t(y));
           out->edgeMask.push_back(row[x]);
         }
       }
     }
+    while (out->edgeAt.size() - bandEdges > size_t(kMaskBandEdges)) endBand(bandEdges + kMaskBandEdges);
+    if ((y + 1) % kMaskBandRows == 0 || y + 1 == mask.height) endBand(uint32_t(out->edgeAt.size()));
   }
   out->pixels = mask.pixels;
   out->width = w;

@@ -218,6 +218,68 @@ TEST(Blitters, BlendedThroughRunsOfAPatchyMaskMatchesThePlainMaskedDraw) {
   EXPECT_EQ(drawSmall(true), drawSmall(false));
 }
 
+// Masks of odd and even widths, long rows, rows of many short runs (more edge pixels than a
+// band holds), drawn whole, cut at each edge of the screen and under a cover through runs:
+// the frame equals the plain masked draw's once the cover is drawn over both.
+TEST(Blitters, BlendedThroughRunsMatchesThePlainDrawOverATableOfMasksAndPlaces) {
+  uint32_t seed = 7;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  // A card: corners of radius r cut out, a one-pixel blended ring, per-channel edge values.
+  auto card = [](int w, int h, int r) {
+    std::vector<uint16_t> m;
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) {
+        const int cx = x < r ? r - x : (x >= w - r ? x - (w - 1 - r) : 0);
+        const int cy = y < r ? r - y : (y >= h - r ? y - (h - 1 - r) : 0);
+        const int d2 = cx * cx + cy * cy;
+        const bool ring = x == 0 || y == 0 || x == w - 1 || y == h - 1 || d2 > (r - 1) * (r - 1);
+        m.push_back(d2 > r * r ? 0 : ring ? RGB((x + y) % 31 + 1, 16, 31 - y % 31) : 0x7FFF);
+      }
+    return m;
+  };
+  // Runs of random kinds and lengths: 0, opaque, blended.
+  auto patchy = [&](int w, int h) {
+    std::vector<uint16_t> m;
+    while (m.size() < size_t(w) * h) {
+      const uint32_t kind = next() % 3, len = 1 + next() % (kind == 1 ? 40 : 6);
+      for (uint32_t i = 0; i < len; i++)
+        m.push_back(kind == 0 ? 0 : kind == 1 ? 0x7FFF : RGB(next() % 32, next() % 32, 1 + next() % 31));
+    }
+    m.resize(size_t(w) * h);
+    return m;
+  };
+  const struct { int w, h; std::vector<uint16_t> m; } masks[] = {
+      {21, 13, card(21, 13, 3)}, {86, 104, card(86, 104, 6)}, {17, 9, patchy(17, 9)},
+      {150, 7, card(150, 7, 2)}, {301, 40, patchy(301, 40)},
+  };
+  constexpr int kFW = 360, kFH = 130;
+  for (const auto& mk : masks) {
+    TestImage mask(mk.w, mk.h, mk.m);
+    std::vector<uint16_t> px(size_t(mk.w + 3) * mk.h);
+    for (size_t i = 0; i < px.size(); i++) px[i] = uint16_t(next() & 0x7FFF);
+    TestImage image(mk.w + 3, mk.h, px);  // rows longer than the mask's
+    TestImage coverImage(mk.w, mk.h, std::vector<uint16_t>(size_t(mk.w) * mk.h, RGB(31, 0, 31)));
+    MaskRuns runs;
+    BuildMaskRuns(mask.image, &runs);
+    const struct { int x, y; } places[] = {{20, 30},  {-5, 40},          {kFW - mk.w + 4, 10},
+                                           {30, -3},  {10, kFH - mk.h + 2}, {kFW - mk.w, kFH - mk.h}};
+    for (auto p : places)
+      for (int cover = 0; cover < 3; cover++) {
+        SCOPED_TRACE(testing::Message() << mk.w << "x" << mk.h << " at " << p.x << "," << p.y << " cover " << cover);
+        const int cdx = cover == 1 ? 0 : -4, cdy = cover == 1 ? 7 : 2;
+        auto draw = [&](bool viaRuns) {
+          Frame f(kFW, kFH);
+          for (size_t i = 0; i < f.pixels.size(); i++) f.pixels[i] = uint16_t(i * 977 % 0x7FFF);
+          if (viaRuns) DrawImageBlendedRuns(&image.image, &mask.image, runs, p.x, p.y, cover ? &runs : nullptr, cdx, cdy);
+          else DrawImageBlended(&image.image, &mask.image, p.x, p.y);
+          if (cover) DrawImageBlendedRuns(&coverImage.image, &mask.image, runs, p.x + cdx, p.y + cdy);
+          return f.pixels;
+        };
+        EXPECT_EQ(draw(true), draw(false));
+      }
+  }
+}
+
 // A shade under images drawn later through masks with opaque runs leaves out what their copies
 // overwrite: unscaled and stretched, overlapping covers, covers cut by the screen's edges.
 TEST(Blitters, ShadeUnderCoversGivesTheSameFrameOnceTheCoversAreDrawn) {
