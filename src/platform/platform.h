@@ -16,7 +16,8 @@ void PlatformSetCommandLine(int argc, char** argv);
 // usage text. The headless backend gives tavro-headless's; the game's own backends give null.
 struct ProgramInfo {
   const char* name;
-  const char* usage;
+  const char* usage;    // the whole usage text; null: the game's own
+  const char* folders;  // the game's usage ends with this paragraph on its data folders; null: XDG's
 };
 const ProgramInfo* PlatformProgramInfo();
 // Writes the answer to --help or --version to standard output, where the user who asked reads

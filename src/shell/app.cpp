@@ -319,7 +319,7 @@ int IsWindowActive() {
 
 int TavroMain(int argc, char** argv) {
   const ProgramInfo* own = PlatformProgramInfo();
-  if (const char* info = own ? InfoRequest(argc, argv, own->name, own->usage) : InfoRequest(argc, argv)) {
+  if (const char* info = own ? InfoRequest(argc, argv, own->name, own->usage, own->folders) : InfoRequest(argc, argv)) {
     PlatformWriteInfo(info);
     return 0;
   }

@@ -23,22 +23,28 @@ constexpr const char kUsage[] =
     "  -T<n>      a non-zero n shows the frame timers\n"
     "  --help     prints this text and exits\n"
     "  --version  prints the version and exits\n"
-    "\n"
+    "\n";
+constexpr const char kXdgFolders[] =
     "The game uses data/ in the working directory when there is one; otherwise it\n"
     "reads $XDG_DATA_HOME/tavro/data (by default ~/.local/share/tavro/data) over the\n"
     "installed content and writes only there. See tavro(6).\n";
 
 char VersionText[128];
+char UsageText[2048];
 
 }  // namespace
 
 const char* ProgramVersion() { return TAVRO_VERSION; }
 
-const char* InfoRequest(int argc, char** argv, const char* name, const char* usage) {
+const char* InfoRequest(int argc, char** argv, const char* name, const char* usage, const char* folders) {
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (!a) continue;
-    if (!std::strcmp(a, "--help")) return usage ? usage : kUsage;
+    if (!std::strcmp(a, "--help")) {
+      if (usage) return usage;
+      std::snprintf(UsageText, sizeof UsageText, "%s%s", kUsage, folders ? folders : kXdgFolders);
+      return UsageText;
+    }
     if (!std::strcmp(a, "--version")) {
       std::snprintf(VersionText, sizeof VersionText, "%s %s\n", name ? name : "tavro", TAVRO_VERSION);
       return VersionText;

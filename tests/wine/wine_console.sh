@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# tavro.exe --help and --version under Wine print the Linux build's texts (the same program name)
-# and exit 0: into a file they are redirected to, and into the console of a shell that starts
+# tavro.exe --help and --version under Wine print the Linux build's texts (the same program name;
+# the help's closing paragraph names the Windows data folders instead of the XDG ones) and exit 0: into a file they are redirected to, and into the console of a shell that starts
 # the windows-subsystem program the way Windows does, without its standard handles or without
 # its console (tests/wine/run_detached.c), read back from a tmux pane as a person sees it.
 #   bash tests/wine/wine_console.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
@@ -14,8 +14,16 @@ fail() { echo "FAIL: $*"; exit 1; }
 wine_setup "$WIN"
 unset DISPLAY WAYLAND_DISPLAY  # nothing here may open a window
 cp "$WIN/tavro.exe" "$WIN/run_detached.exe" .
-# The text without carriage returns, trailing blanks and trailing empty lines.
-plain() { tr -d '\r' < "$1" | sed -e 's/[[:space:]]*$//' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
+# The text without carriage returns, trailing blanks and trailing empty lines, and without the
+# help's paragraph on the data folders.
+plain() {
+  tr -d '\r' < "$1" | sed -e 's/[[:space:]]*$//' -e '/^The game uses/,$d' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
+}
+# The help's paragraph on the data folders is the Windows one.
+windows_folders() {
+  [ "$option" = --help ] || return 0
+  tr -d '\r\n' < "$1" | grep -qF 'reads %LOCALAPPDATA%\Tavro\data over the' || fail "$2: the help does not name %LOCALAPPDATA%\\Tavro\\data"
+}
 for option in --help --version; do
   "$LINUX/tavro" "$option" > expected.txt || fail "the Linux tavro $option failed"
   [ -s expected.txt ] || fail "the Linux tavro printed nothing for $option"
@@ -24,6 +32,7 @@ for option in --help --version; do
   rc=$?
   [ "$rc" = 0 ] || fail "tavro.exe $option into a file: exit code $rc"
   diff <(plain expected.txt) <(plain out.txt) || fail "tavro.exe $option into a file is not the Linux text"
+  windows_folders out.txt "into a file"
 
   for start in nohandles detached; do
     rm -f rc.txt screen.txt
@@ -35,6 +44,7 @@ for option in --help --version; do
     [ -s rc.txt ] || fail "tavro.exe $option started $start did not end"
     [ "$(cat rc.txt)" = 0 ] || fail "tavro.exe $option started $start: exit code $(cat rc.txt)"
     diff <(plain expected.txt) <(plain screen.txt) || fail "tavro.exe $option started $start: the console does not show the Linux text"
+    windows_folders screen.txt "started $start"
   done
 done
 echo ok

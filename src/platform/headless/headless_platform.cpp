@@ -260,7 +260,7 @@ constexpr const char kHeadlessUsage[] =
     "  --version       prints the version and exits\n"
     "\n"
     "TAVRO_AUDIO_CAPTURE=FILE.wav writes everything the program mixed to FILE.wav at exit.\n";
-constexpr ProgramInfo kHeadlessInfo{"tavro-headless", kHeadlessUsage};
+constexpr ProgramInfo kHeadlessInfo{"tavro-headless", kHeadlessUsage, nullptr};
 
 }  // namespace
 

@@ -97,7 +97,13 @@ bool Leads(HANDLE h) { return h && h != INVALID_HANDLE_VALUE && GetFileType(h) !
 
 }  // namespace
 
-const ProgramInfo* PlatformProgramInfo() { return nullptr; }
+// The game's own name and usage, with where a Windows game keeps its data.
+constexpr ProgramInfo kWindowsInfo{nullptr, nullptr,
+    "The game uses data\\ in the working folder when it holds the game's content, or\n"
+    "else the data\\ beside tavro.exe. An installed game (or one whose folder cannot\n"
+    "be written, such as Program Files) reads %LOCALAPPDATA%\\Tavro\\data over the\n"
+    "installed content and writes only there; its high scores are in hscore.zbx there.\n"};
+const ProgramInfo* PlatformProgramInfo() { return &kWindowsInfo; }
 
 // A console shell starts a windows-subsystem program without its standard handles unless it
 // redirects them: then the text goes to the shell's console (the parent's, or the one already
