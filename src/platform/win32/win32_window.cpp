@@ -59,6 +59,15 @@ void TakeKeySnapshot() {
   gKeysStale = false;
 }
 
+// ---- activity: read once after each change ------------------------------------------------
+// The shell asks whether the window is active at every hit test, hundreds of times a frame
+// with a panel open, and each GetActiveWindow or GetFocus is a round trip to Wine's server.
+// The thread's active and focus windows change only as the window procedure is told of it
+// (activation and focus messages, a show or a destroy) or as the program itself sets the focus
+// or runs a modal loop, so one reading answers until the next such change.
+bool gActivityStale = true;
+bool gActive = false;
+
 // ---- modal loops ---------------------------------------------------------------------------
 // A drag, the system menu and a message box run loops of the system's own inside a dispatch.
 // A thread timer runs through them and keeps the sound fed through the program's service. The
@@ -87,6 +96,7 @@ void CALLBACK ModalTick(HWND, UINT, UINT_PTR, DWORD) {
 // Key-ups inside the system's loops may never reach the window: the latch starts over.
 void BeginModal(bool box) {
   gLatch.ReleaseAll();
+  gActivityStale = true;
   if (gModalDepth++ == 0) gModalTimer = SetTimer(nullptr, 0, kModalTickMs, ModalTick);
   gModalBox = gModalBox || box;
 }
@@ -101,6 +111,7 @@ void EndModal() {
   gLatch.ReleaseAll();
   gMaskHeldKeys = true;
   gKeysStale = true;
+  gActivityStale = true;
 }
 
 // ---- pointer -------------------------------------------------------------------------------
@@ -162,6 +173,18 @@ void KeepAspect(HWND window, int edge, RECT* r) {
 // system pointer off the client area while the program draws its own, latches key presses,
 // and hands everything else, keyboard messages included, to the default handling.
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_NCACTIVATE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_SHOWWINDOW:
+    case WM_SIZE:
+    case WM_DESTROY:
+    case WM_NCDESTROY: gActivityStale = true; break;
+    default: break;
+  }
   switch (message) {
     case WM_DESTROY:
       Push(MessageKind::Destroy);
@@ -302,6 +325,7 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
                                 nullptr, nullptr, instance, nullptr);
   if (!window) return false;
   Win32Window.handle = window;
+  gActivityStale = true;
   Win32Window.kind = kind;
   Win32Window.scaled = false;  // the display fits the view at its first present
   ShowWindow(window, SW_SHOWDEFAULT);
@@ -310,6 +334,7 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
 }
 
 void PlatformFocusWindow() {
+  gActivityStale = true;
   if (Win32Window.handle) SetFocus(Win32Window.handle);
 }
 
@@ -351,9 +376,16 @@ int PlatformKeyState(int vk) {
   return (latched || ((gKeys[vk] & 0x80) && !gKeyMasked[vk])) ? 0x8000 : 0;
 }
 
+bool PlatformWindowMinimised() { return Win32Window.handle != nullptr && Win32Window.minimised; }
+
 bool PlatformWindowActive() {
   HWND w = Win32Window.handle;
-  return w != nullptr && GetActiveWindow() == w && GetFocus() == w;
+  if (w == nullptr) return false;
+  if (gActivityStale) {
+    gActivityStale = false;
+    gActive = GetActiveWindow() == w && GetFocus() == w;
+  }
+  return gActive;
 }
 
 // Hidden over the client area only (WM_SETCURSOR) and only while the window is active, so the
