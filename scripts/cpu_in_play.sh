@@ -162,26 +162,26 @@ stop_x
 # wine_phases EXE: prints "idle idleX drag dragX panel panelX full fullX"
 wine_phases() {
   EXE="$1"
-  local i ix d dx p px f fx
+  local r_i r_ix r_d r_dx r_p r_px r_f r_fx  # not p: stop_tavro loops with it
   play_tavro -G1 1024x768
   to_solitaire
   shot wine_g1_solitaire
-  read -r i ix <<< "$(measure "$tpid")"
-  read -r d dx <<< "$(measure "$tpid" drag)"
+  read -r r_i r_ix <<< "$(measure "$tpid")"
+  read -r r_d r_dx <<< "$(measure "$tpid" drag)"
   sleep 1
   click "$PX" "$PY" 3
   sleep 1
-  read -r p px <<< "$(measure "$tpid")"
+  read -r r_p r_px <<< "$(measure "$tpid")"
   stop_tavro
   stop_x
   play_tavro -G0 1440x1080
   to_solitaire
   shot wine_g0_solitaire
-  read -r f fx <<< "$(measure "$tpid")"
+  read -r r_f r_fx <<< "$(measure "$tpid")"
   stop_tavro
   stop_x
   EXE=""
-  echo "$i $ix $d $dx $p $px $f $fx"
+  echo "$r_i $r_ix $r_d $r_dx $r_p $r_px $r_f $r_fx"
 }
 widle=""; bidle=""
 if [ -n "$WINBUILD" ] && [ -f "$WINBUILD/tavro.exe" ] && command -v wine >/dev/null; then
