@@ -66,7 +66,21 @@ void TakeKeySnapshot() {
 // (activation and focus messages, a show or a destroy) or as the program itself sets the focus
 // or runs a modal loop, so one reading answers until the next such change.
 bool gActivityStale = true;
-bool gActive = false;
+bool gActive = false;     // the active window and the focus are ours
+bool gActiveOurs = false; // the active window is ours
+
+// Set while the thread's cursor is the hidden one this file set: each WM_SETCURSOR over the
+// client area (one per pointer move) then needs no SetCursor, a server round trip under Wine.
+// Anything else that may set a cursor (the default handling, an activation, a modal loop)
+// clears it.
+bool gCursorHidden = false;
+
+void ReadActivity(HWND w) {
+  if (!gActivityStale) return;
+  gActivityStale = false;
+  gActiveOurs = w != nullptr && GetActiveWindow() == w;
+  gActive = gActiveOurs && GetFocus() == w;
+}
 
 // ---- modal loops ---------------------------------------------------------------------------
 // A drag, the system menu and a message box run loops of the system's own inside a dispatch.
@@ -97,6 +111,7 @@ void CALLBACK ModalTick(HWND, UINT, UINT_PTR, DWORD) {
 void BeginModal(bool box) {
   gLatch.ReleaseAll();
   gActivityStale = true;
+  gCursorHidden = false;
   if (gModalDepth++ == 0) gModalTimer = SetTimer(nullptr, 0, kModalTickMs, ModalTick);
   gModalBox = gModalBox || box;
 }
@@ -112,6 +127,7 @@ void EndModal() {
   gMaskHeldKeys = true;
   gKeysStale = true;
   gActivityStale = true;
+  gCursorHidden = false;
 }
 
 // ---- pointer -------------------------------------------------------------------------------
@@ -123,10 +139,19 @@ bool PointerOverClient(HWND w) {
 }
 
 // The system pointer is hidden over the client area only while the window is the active one.
-bool HidePointerHere(HWND w) { return gPointerHidden && GetActiveWindow() == w; }
+bool HidePointerHere(HWND w) {
+  if (!gPointerHidden) return false;
+  ReadActivity(w);
+  return gActiveOurs;
+}
+
+void SetPointer(HCURSOR c) {
+  SetCursor(c);
+  gCursorHidden = c == nullptr;
+}
 
 void ApplyPointer(HWND w, bool active) {
-  if (PointerOverClient(w)) SetCursor(gPointerHidden && active ? nullptr : LoadCursor(nullptr, IDC_ARROW));
+  if (PointerOverClient(w)) SetPointer(gPointerHidden && active ? nullptr : LoadCursor(nullptr, IDC_ARROW));
 }
 
 // A new monitor scale: a bordered window keeps its client size (its frame grows or shrinks
@@ -182,7 +207,10 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_SHOWWINDOW:
     case WM_SIZE:
     case WM_DESTROY:
-    case WM_NCDESTROY: gActivityStale = true; break;
+    case WM_NCDESTROY:
+      gActivityStale = true;
+      gCursorHidden = false;
+      break;
     default: break;
   }
   switch (message) {
@@ -256,9 +284,10 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       return TRUE;
     case WM_SETCURSOR:  // the program draws its own pointer over the client area only
       if (LOWORD(lParam) == HTCLIENT && HidePointerHere(window)) {
-        SetCursor(nullptr);
+        if (!gCursorHidden) SetPointer(nullptr);
         return TRUE;
       }
+      gCursorHidden = false;
       return DefWindowProcA(window, message, wParam, lParam);
     default: return DefWindowProcA(window, message, wParam, lParam);
   }
@@ -350,13 +379,12 @@ bool PlatformGetMessage(PlatformMessage* out) {
   // keyboard or activation messages, end in the default handling and give none).
   MSG msg;
   gKeysStale = true;
-  while (gQueue.empty() && PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got == 0) {  // WM_QUIT: nobody posts it, but if someone does it means leave
+  // One PeekMessageA that takes the message: under Wine each call is a round trip to the server.
+  while (gQueue.empty() && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {  // nobody posts it, but if someone does it means leave
       Push(MessageKind::Close);
       break;
     }
-    if (got < 0) break;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
@@ -381,10 +409,7 @@ bool PlatformWindowMinimised() { return Win32Window.handle != nullptr && Win32Wi
 bool PlatformWindowActive() {
   HWND w = Win32Window.handle;
   if (w == nullptr) return false;
-  if (gActivityStale) {
-    gActivityStale = false;
-    gActive = GetActiveWindow() == w && GetFocus() == w;
-  }
+  ReadActivity(w);
   return gActive;
 }
 
