@@ -2,15 +2,17 @@
 # Measures what Tavro's SDL window costs under Xvfb beside a Debian patience game (aisleriot):
 # % of one core idle in play, dragging a card, with the options panel open, full screen (-G0)
 # against the window (-G1), and the game's peak memory; prints the ratios the goals ask for.
-#   bash scripts/cpu_in_play.sh [BUILD_DIR] [SECONDS_PER_PHASE] [WINDOWS_BUILD_DIR]
+#   bash scripts/cpu_in_play.sh [BUILD_DIR] [SECONDS_PER_PHASE] [WINDOWS_BUILD_DIR] [BASELINE_EXE]
 # With a Windows build folder, tavro.exe runs the same phases under Wine (its process plus
-# wineserver). Needs Xvfb, xdotool and aisleriot (scripts/setup.sh installs them). The figures
+# wineserver); given a second exe (say an older build), its Wine phases run in the same run and
+# the ratios between the two are printed. Needs Xvfb, xdotool and aisleriot (scripts/setup.sh installs them). The figures
 # are measured, never asserted: a loaded machine moves them.
 set -u
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$(cd "${1:-$ROOT/build}" && pwd)"
 SECS="${2:-10}"
 WINBUILD="${3:-}"
+BASEEXE="${4:-}"
 [ -n "$WINBUILD" ] && WINBUILD="$(cd "$WINBUILD" && pwd)"
 for t in Xvfb xdotool; do command -v "$t" >/dev/null || { echo "$t missing"; exit 77; }; done
 [ -x "$BUILD/tavro" ] && [ -x "$BUILD/tavro-mkdata" ] || { echo "tavro not built in $BUILD"; exit 77; }
@@ -157,7 +159,31 @@ stop_tavro
 stop_x
 
 # The same phases for tavro.exe under Wine, when a Windows build was given.
-widle=""
+# wine_phases EXE: prints "idle idleX drag dragX panel panelX full fullX"
+wine_phases() {
+  EXE="$1"
+  local r_i r_ix r_d r_dx r_p r_px r_f r_fx  # not p: stop_tavro loops with it
+  play_tavro -G1 1024x768
+  to_solitaire
+  shot wine_g1_solitaire
+  read -r r_i r_ix <<< "$(measure "$tpid")"
+  read -r r_d r_dx <<< "$(measure "$tpid" drag)"
+  sleep 1
+  click "$PX" "$PY" 3
+  sleep 1
+  read -r r_p r_px <<< "$(measure "$tpid")"
+  stop_tavro
+  stop_x
+  play_tavro -G0 1440x1080
+  to_solitaire
+  shot wine_g0_solitaire
+  read -r r_f r_fx <<< "$(measure "$tpid")"
+  stop_tavro
+  stop_x
+  EXE=""
+  echo "$r_i $r_ix $r_d $r_dx $r_p $r_px $r_f $r_fx"
+}
+widle=""; bidle=""
 if [ -n "$WINBUILD" ] && [ -f "$WINBUILD/tavro.exe" ] && command -v wine >/dev/null; then
   export WINEPREFIX="$dir/wine-prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winepulse.drv=d"
   # A private HOME whose ALSA default device writes to nothing, so the game has a sound device.
@@ -166,25 +192,11 @@ if [ -n "$WINBUILD" ] && [ -f "$WINBUILD/tavro.exe" ] && command -v wine >/dev/n
   printf 'pcm.!default { type file; slave.pcm "null"; file "/dev/null"; format "raw" }\n' > "$HOME/.asoundrc"
   timeout 300 wineboot -i >/dev/null 2>&1
   timeout 120 wineserver -w
-  EXE="$WINBUILD/tavro.exe"
-  play_tavro -G1 1024x768
-  to_solitaire
-  shot wine_g1_solitaire
-  read -r widle widleX <<< "$(measure "$tpid")"
-  read -r wdrag wdragX <<< "$(measure "$tpid" drag)"
-  sleep 1
-  click "$PX" "$PY" 3
-  sleep 1
-  read -r wpanel wpanelX <<< "$(measure "$tpid")"
-  stop_tavro
-  stop_x
-  play_tavro -G0 1440x1080
-  to_solitaire
-  shot wine_g0_solitaire
-  read -r wfull wfullX <<< "$(measure "$tpid")"
-  stop_tavro
-  stop_x
-  EXE=""
+  read -r widle widleX wdrag wdragX wpanel wpanelX wfull wfullX <<< "$(wine_phases "$WINBUILD/tavro.exe")"
+  if [ -n "$BASEEXE" ] && [ -f "$BASEEXE" ]; then
+    cp "$BASEEXE" "$dir/baseline.exe"
+    read -r bidle bidleX bdrag bdragX bpanel bpanelX bfull bfullX <<< "$(wine_phases "$dir/baseline.exe")"
+  fi
 fi
 
 sidle=""; sdrag=""
@@ -211,10 +223,14 @@ printf '%-34s %8s %8s\n' "Tavro -G1 first panel" "$panel" "$panelX" "Tavro -G1 S
 [ -n "$widle" ] && printf '%-34s %8s %8s\n' "tavro.exe -G1 Solitaire idle" "$widle" "$widleX" \
   "tavro.exe -G1 Solitaire drag" "$wdrag" "$wdragX" "tavro.exe -G1 panel open" "$wpanel" "$wpanelX" \
   "tavro.exe -G0 1440x1080 idle" "$wfull" "$wfullX"
+[ -n "$bidle" ] && printf '%-34s %8s %8s\n' "baseline exe -G1 Solitaire idle" "$bidle" "$bidleX" \
+  "baseline exe -G1 Solitaire drag" "$bdrag" "$bdragX" "baseline exe -G1 panel open" "$bpanel" "$bpanelX" \
+  "baseline exe -G0 1440x1080 idle" "$bfull" "$bfullX"
 [ -n "$sidle" ] && printf '%-34s %8s %8s\n' "aisleriot idle" "$sidle" "$sidleX" "aisleriot drag" "$sdrag" "$sdragX"
 echo
 awk -v i="$idle" -v d="$dragc" -v p="$spanel" -v f="$full" -v m="$mem" -v sd="${sdrag:-}" \
-  -v wi="$widle" -v wd="${wdrag:-}" -v wp="${wpanel:-}" -v wf="${wfull:-}" 'BEGIN {
+  -v wi="$widle" -v wd="${wdrag:-}" -v wp="${wpanel:-}" -v wf="${wfull:-}" \
+  -v bi="$bidle" -v bd="${bdrag:-}" -v bp="${bpanel:-}" -v bf="${bfull:-}" 'BEGIN {
   verdict[0] = "MISSED"; verdict[1] = "met"
   printf "idle in play          %5.1f %%   goal < 3 %%      %s\n", i, verdict[(i < 3) ? 1 : 0]
   if (sd != "") {
@@ -235,5 +251,13 @@ awk -v i="$idle" -v d="$dragc" -v p="$spanel" -v f="$full" -v m="$mem" -v sd="${
     printf "; panel %.2f x idle %s", q, verdict[(wp <= wi) ? 1 : 0]
     q = 0; if (wi > 0) q = wf / wi
     printf "; -G0 %.2f x -G1 %s\n", q, verdict[(wf <= 2 * wi) ? 1 : 0]
+  }
+  if (bi != "") {
+    printf "baseline exe: idle %.1f %%", bi
+    r = 0; if (sd > 0) r = bd / sd
+    q = 0; if (bi > 0) q = bp / bi
+    printf "; drag %.2f x aisleriot drag; panel %.2f x idle\n", r, q
+    printf "tavro.exe / baseline exe: idle %.2f, drag %.2f, panel %.2f, -G0 %.2f\n", (bi > 0 ? wi / bi : 0),
+      (bd > 0 ? wd / bd : 0), (bp > 0 ? wp / bp : 0), (bf > 0 ? wf / bf : 0)
   }
 }'

@@ -33,6 +33,7 @@ void InstallAppHooks() {
   Hooks.openDisplay = OpenFrameDisplay;
   Hooks.clearFrame = ClearFrame;
   Hooks.presentFrame = PresentFrame;
+  Hooks.skipPresent = SkipPresent;
   Hooks.onReactivate = RestoreDisplay;
   Hooks.releaseDisplay = ReleaseDisplay;
   Hooks.loadFontLookup = LoadFontLookup;

@@ -143,6 +143,8 @@ void PresentFrame() {
   PlatformFinishPresent();
 }
 
+void SkipPresent() { PlatformFinishPresent(); }
+
 void RestoreDisplay() {
   if (Display.mode == DisplayMode::None) return;
   PlatformRestoreSurfaces();

@@ -29,6 +29,8 @@ void ClearFrame();
 constexpr uint32_t kModalFrameMs = 33;
 // Draws the cursor (and the timer display under -T) into the frame, then shows it.
 void PresentFrame();
+// Stands in for PresentFrame on a frame that is not shown: shows nothing, keeps its pacing.
+void SkipPresent();
 // Releases whichever path is open; the frame pointer and the size fields become empty.
 void ReleaseDisplay();
 // The window came back to the foreground: restores full-screen surfaces, or copies the frame

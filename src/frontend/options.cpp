@@ -43,7 +43,8 @@ void RunModalFrameTail() {
   static uint32_t previous = 0;
   WaitUntilElapsed(previous, kModalFrameMs);
   previous = TickCount();
-  PresentFrame();
+  if (IsWindowMinimised()) SkipPresent();
+  else PresentFrame();
   PumpMessages();
   SoundUpdate();
   KeepThemePlaying(kThemeWorkingCopy, 0);
@@ -108,8 +109,10 @@ int OptionsOverlay() {
     Image& background = MenuImages[MenuMain];
     PlaceCentred(background);
     SelectModalCursor();
-    DrawImage(&MenuSnapshot, 0, 0);
-    DrawImage(&background, PanelOrigin.x, PanelOrigin.y);
+    if (!IsWindowMinimised()) {
+      DrawImage(&MenuSnapshot, 0, 0);
+      DrawImage(&background, PanelOrigin.x, PanelOrigin.y);
+    }
     int close = 0;
     if (PanelCallback != nullptr && PanelCallback() != 0) close = 1;
     RunModalFrameTail();

@@ -55,6 +55,9 @@ bool PlatformGetMessage(PlatformMessage* out);
 int PlatformKeyState(int vk);
 // True when the window exists, is the active window and has the keyboard focus.
 bool PlatformWindowActive();
+// True while the window is minimised and shows nothing, so frames need not be drawn (false
+// where the backend cannot tell).
+bool PlatformWindowMinimised();
 // Shows or hides the system pointer over the window.
 void PlatformShowPointer(bool show);
 // Shows `text` in a modal box captioned `caption` when a display exists (the caller writes it

@@ -175,16 +175,20 @@ void RunGame() {
 
   bool last = false;
   while (!last) {
-    if (Hooks.drawBackdrop) Hooks.drawBackdrop();
-    else if (Hooks.clearFrame) Hooks.clearFrame();
+    // Minimised: the backdrop, scene, logo and present are left out; the games' frames run
+    // whole, as they update and draw in one step.
+    const bool shown = !IsWindowMinimised();
+    if (shown && Hooks.drawBackdrop) Hooks.drawBackdrop();
+    else if (shown && Hooks.clearFrame) Hooks.clearFrame();
     if (GameMode == 0 && Hooks.runSolitaireFrame) Hooks.runSolitaireFrame();
     else if (GameMode == 2 && Hooks.runTavroFrame) Hooks.runTavroFrame();
     if (GameMode == 255) last = true;
-    if (Hooks.updateScene) Hooks.updateScene(1);
-    if (Hooks.drawLogo) Hooks.drawLogo();
+    if (Hooks.updateScene) Hooks.updateScene(shown ? 1 : 0);
+    if (shown && Hooks.drawLogo) Hooks.drawLogo();
     if (Hooks.frameDrawn) Hooks.frameDrawn();
     if (OptionsOpen && Hooks.optionsOverlay) Hooks.optionsOverlay();
-    else if (Hooks.presentFrame) Hooks.presentFrame();
+    else if (shown && Hooks.presentFrame) Hooks.presentFrame();
+    else if (!shown && Hooks.skipPresent) Hooks.skipPresent();
     PumpMessages();
     if (WasKeyPressed(VK_ESCAPE)) OptionsOpen = 1;
     if (Hooks.keepStreams) Hooks.keepStreams();
@@ -303,6 +307,8 @@ void PumpMessages() {
   RefreshKeys();
   if (QuitRequest) ExitProgram();
 }
+
+int IsWindowMinimised() { return PlatformWindowMinimised() ? 1 : 0; }
 
 int IsWindowActive() {
   if (PlatformWindowActive()) {

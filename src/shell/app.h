@@ -52,6 +52,9 @@ void PumpMessages();
 void DispatchWaitingMessages();
 // 1 when the main window is active and focused; runs the reactivation hook on a return to the foreground.
 int IsWindowActive();
+// 1 while the main window is minimised: the frame's drawing and present may be left out (its
+// logic, pacing and sound never).
+int IsWindowMinimised();
 
 // Places where upper layers plug into start-up, the main loop and the exit; filled by src/app.
 // Any hook left null is skipped.
@@ -83,6 +86,7 @@ struct AppHooks {
   void (*frameDrawn)();         // the frame is whole: a high score offer kept for a frame end runs here
   int (*optionsOverlay)();
   void (*presentFrame)();
+  void (*skipPresent)();  // a frame not shown: no present, the same pacing
   // drawn into the frame by PresentFrame, in this order, before the copy to the screen
   void (*drawCursor)();
   void (*drawTimerDisplay)();

@@ -317,6 +317,7 @@ bool PlatformGetMessage(PlatformMessage* out) {
 
 int PlatformKeyState(int vk) { return S().keys.Poll(vk); }
 bool PlatformWindowActive() { return S().window && S().focused; }
+bool PlatformWindowMinimised() { return false; }
 void PlatformShowPointer(bool) {}
 void PlatformMessageBox(const char* text, const char*) { S().boxes.emplace_back(text); }
 void PlatformSetModalService(void (*)(bool)) {}  // no modal loops here

@@ -315,6 +315,8 @@ bool PlatformGetMessage(PlatformMessage* out) {
 
 int PlatformKeyState(int vk) { return g.keys.Poll(vk); }
 
+bool PlatformWindowMinimised() { return false; }
+
 bool PlatformWindowActive() {
   if (!g.window) return false;
   uint32_t f = SDL_GetWindowFlags(g.window);

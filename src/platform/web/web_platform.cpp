@@ -235,6 +235,7 @@ bool PlatformGetMessage(PlatformMessage* out) {
 int PlatformKeyState(int vk) { return g.keys.Poll(vk); }
 
 bool PlatformWindowActive() { return g.window && tavro_web_active(); }
+bool PlatformWindowMinimised() { return false; }
 
 void PlatformShowPointer(bool show) { tavro_web_show_pointer(show ? 1 : 0); }
 

@@ -59,6 +59,29 @@ void TakeKeySnapshot() {
   gKeysStale = false;
 }
 
+// ---- activity: read once after each change ------------------------------------------------
+// The shell asks whether the window is active at every hit test, hundreds of times a frame
+// with a panel open, and each GetActiveWindow or GetFocus is a round trip to Wine's server.
+// The thread's active and focus windows change only as the window procedure is told of it
+// (activation and focus messages, a show or a destroy) or as the program itself sets the focus
+// or runs a modal loop, so one reading answers until the next such change.
+bool gActivityStale = true;
+bool gActive = false;     // the active window and the focus are ours
+bool gActiveOurs = false; // the active window is ours
+
+// Set while the thread's cursor is the hidden one this file set: each WM_SETCURSOR over the
+// client area (one per pointer move) then needs no SetCursor, a server round trip under Wine.
+// Anything else that may set a cursor (the default handling, an activation, a modal loop)
+// clears it.
+bool gCursorHidden = false;
+
+void ReadActivity(HWND w) {
+  if (!gActivityStale) return;
+  gActivityStale = false;
+  gActiveOurs = w != nullptr && GetActiveWindow() == w;
+  gActive = gActiveOurs && GetFocus() == w;
+}
+
 // ---- modal loops ---------------------------------------------------------------------------
 // A drag, the system menu and a message box run loops of the system's own inside a dispatch.
 // A thread timer runs through them and keeps the sound fed through the program's service. The
@@ -92,6 +115,8 @@ void CALLBACK ModalTick(HWND, UINT, UINT_PTR, DWORD) {
 // Key-ups inside the system's loops may never reach the window: the latch starts over.
 void BeginModal(bool box) {
   gLatch.ReleaseAll();
+  gActivityStale = true;
+  gCursorHidden = false;
   if (gModalDepth++ == 0) gModalTimer = SetTimer(nullptr, 0, kModalTickMs, ModalTick);
   gModalBox = gModalBox || box;
 }
@@ -106,6 +131,8 @@ void EndModal() {
   gLatch.ReleaseAll();
   gMaskHeldKeys = true;
   gKeysStale = true;
+  gActivityStale = true;
+  gCursorHidden = false;
 }
 
 // ---- pointer -------------------------------------------------------------------------------
@@ -117,10 +144,19 @@ bool PointerOverClient(HWND w) {
 }
 
 // The system pointer is hidden over the client area only while the window is the active one.
-bool HidePointerHere(HWND w) { return gPointerHidden && GetActiveWindow() == w; }
+bool HidePointerHere(HWND w) {
+  if (!gPointerHidden) return false;
+  ReadActivity(w);
+  return gActiveOurs;
+}
+
+void SetPointer(HCURSOR c) {
+  SetCursor(c);
+  gCursorHidden = c == nullptr;
+}
 
 void ApplyPointer(HWND w, bool active) {
-  if (PointerOverClient(w)) SetCursor(gPointerHidden && active ? nullptr : LoadCursor(nullptr, IDC_ARROW));
+  if (PointerOverClient(w)) SetPointer(gPointerHidden && active ? nullptr : LoadCursor(nullptr, IDC_ARROW));
 }
 
 // A new monitor scale: a bordered window keeps its client size (its frame grows or shrinks
@@ -167,6 +203,21 @@ void KeepAspect(HWND window, int edge, RECT* r) {
 // system pointer off the client area while the program draws its own, latches key presses,
 // and hands everything else, keyboard messages included, to the default handling.
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_NCACTIVATE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_SHOWWINDOW:
+    case WM_SIZE:
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+      gActivityStale = true;
+      gCursorHidden = false;
+      break;
+    default: break;
+  }
   switch (message) {
     case WM_DESTROY:
       Push(MessageKind::Destroy);
@@ -248,9 +299,10 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       return TRUE;
     case WM_SETCURSOR:  // the program draws its own pointer over the client area only
       if (LOWORD(lParam) == HTCLIENT && HidePointerHere(window)) {
-        SetCursor(nullptr);
+        if (!gCursorHidden) SetPointer(nullptr);
         return TRUE;
       }
+      gCursorHidden = false;
       return DefWindowProcA(window, message, wParam, lParam);
     default: return DefWindowProcA(window, message, wParam, lParam);
   }
@@ -326,6 +378,7 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
                                 nullptr, nullptr, instance, nullptr);
   if (!window) return false;
   Win32Window.handle = window;
+  gActivityStale = true;
   Win32Window.kind = kind;
   Win32Window.scaled = false;  // the display fits the view at its first present
   ShowWindow(window, SW_SHOWDEFAULT);
@@ -334,6 +387,7 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
 }
 
 void PlatformFocusWindow() {
+  gActivityStale = true;
   if (Win32Window.handle) SetFocus(Win32Window.handle);
 }
 
@@ -349,13 +403,12 @@ bool PlatformGetMessage(PlatformMessage* out) {
   // keyboard or activation messages, end in the default handling and give none).
   MSG msg;
   gKeysStale = true;
-  while (gQueue.empty() && PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got == 0) {  // WM_QUIT: nobody posts it, but if someone does it means leave
+  // One PeekMessageA that takes the message: under Wine each call is a round trip to the server.
+  while (gQueue.empty() && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {  // nobody posts it, but if someone does it means leave
       Push(MessageKind::Close);
       break;
     }
-    if (got < 0) break;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
@@ -369,9 +422,13 @@ int PlatformKeyState(int vk) {
   return (latched || ((gKeys[vk] & 0x80) && !gKeyMasked[vk])) ? 0x8000 : 0;
 }
 
+bool PlatformWindowMinimised() { return Win32Window.handle != nullptr && Win32Window.minimised; }
+
 bool PlatformWindowActive() {
   HWND w = Win32Window.handle;
-  return w != nullptr && GetActiveWindow() == w && GetFocus() == w;
+  if (w == nullptr) return false;
+  ReadActivity(w);
+  return gActive;
 }
 
 // Hidden over the client area only (WM_SETCURSOR) and only while the window is active, so the

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# A minimised window under Wine, in a Wine virtual desktop (bare Xvfb has no window manager to
+# carry out a minimise): with the options panel open and at the table, the system menu's
+# Minimize stops every present while the game's frames go on and the music stays fed; after the
+# restore the window is shown again, and the deal the player started just before minimising
+# has gone on meanwhile. The program's present log (TAVRO_PRESENT_LOG: one byte per paced
+# frame, 'B' sent pixels, 'P' a present that sent nothing, '.' no present) tells the frames.
+#   bash tests/wine/wine_minimised.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
+wine_args "$@"
+source "$SRC/tests/scripts/play_steps.bash"
+need import convert cc
+wine_window_test
+fail() { window_fail wine_minimised "$@"; }
+cc -O2 -o lag_correlation "$SRC/tests/wine/lag_correlation.c" -lm || fail "cannot build lag_correlation"
+"$LINUX/tavro-mkdata" --out data >/dev/null 2>&1 || fail "tavro-mkdata failed"
+cp "$WIN/tavro.exe" .
+read -r PW PH <<< "$(tga_size data/menu/mainmenu.tga)"
+OX=$((400 - PW / 2)); OY=$((300 - PH / 2))
+start_xvfb 1024x768
+TAVRO_PRESENT_LOG=presents.txt wine_start explorer /desktop=tavro,1024x768 tavro.exe -G1
+wait_window
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+WX=112; WY=84  # where the program centres its client area on the desktop (see wine_modal.sh)
+frames() { echo $(( $(stat -c %s sound.raw 2>/dev/null || echo 0) / 4 )); }
+logged() { stat -c %s presents.txt 2>/dev/null || echo 0; }
+# since MARK CHARS: how many bytes of the present log after MARK are among CHARS
+since() { tail -c +$(($1 + 1)) presents.txt | tr -cd "$2" | wc -c; }
+# minimised_for SECONDS WHAT: minimises, stays so, and checks the frames and the sound of that time
+minimised_for() {
+  xdotool windowfocus --sync "$win" 2>/dev/null
+  xdotool key alt+space sleep 0.7 key n sleep 1
+  local mark from to paced shown corr rms
+  mark="$(logged)"; from="$(frames)"
+  sleep "$1"
+  paced="$(since "$mark" 'BP.')"; shown="$(since "$mark" BP)"; to="$(frames)"
+  alive
+  echo "minimised, $2: $paced frames paced, $shown presented"
+  [ "$paced" -gt 0 ] || fail "the game's frames stopped while minimised, $2"
+  [ "$shown" = 0 ] || fail "$shown of $paced frames were presented while minimised, $2"
+  read -r corr rms <<< "$(./lag_correlation sound.raw "$from" "$to" 65536)" ||
+    fail "the output while minimised cannot be read ($from to $to), $2"
+  echo "  sound: correlation at the stream buffer's length $corr, rms $rms"
+  awk -v r="$rms" 'BEGIN { exit !(r > 150) }' || fail "silence while minimised, $2 (rms $rms)"
+  awk -v c="$corr" 'BEGIN { exit !(c < 0.6) }' || fail "the music repeats stale buffers while minimised, $2 ($corr)"
+}
+# restore: the iconic window's restore button, at the desktop's bottom left; presents come back
+restore() {
+  local mark
+  mark="$(logged)"
+  xdotool mousemove 50 756 click --repeat 2 --delay 100 1 sleep 1
+  xdotool windowfocus --sync "$win" 2>/dev/null
+  for _ in $(seq 50); do [ "$(since "$mark" BP)" -gt 0 ] && return 0; sleep 0.1; done
+  fail "no present after the restore, $1"
+}
+for _ in $(seq 300); do [ "$(frames)" -gt 0 ] && break; sleep 0.1; done
+[ "$(frames)" -gt 0 ] || fail "no sound was captured"
+wait_first_panel
+for _ in $(seq 50); do [ "$(since 0 B)" -gt 0 ] && break; sleep 0.1; done
+[ "$(since 0 B)" -gt 0 ] || fail "the present log shows no frame sent (TAVRO_PRESENT_LOG)"
+
+# ---- the options panel open ---------------------------------------------------------------------
+minimised_for 5 "panel open"
+restore "panel open"
+panel_open || fail "the panel is not shown again after the restore"
+
+# ---- the table: the deal goes on while minimised ------------------------------------------------
+# The deal and the status prompt's uncovering take about four seconds of frames. Minimised for
+# longer than that, the first shot after the restore already shows them settled.
+key Escape
+minimised_for 6 "at the table"
+restore "at the table"
+shot
+early="$(hash 0 581 470 18) $(hash 15 8 90 104)"
+wait_stable 0 581 470 18 || fail "the status prompt never settles"
+wait_stable 15 8 90 104 || fail "the first card never settles"
+[ "$early" = "$(hash 0 581 470 18) $(hash 15 8 90 104)" ] || fail "the deal did not go on while minimised"
+mark="$(logged)"
+sleep 2
+[ "$(since "$mark" B)" -gt 0 ] || fail "the table sends no frames after the restore"
+alt_f4
+for _ in $(seq 100); do [ -z "$(xdotool search --name '^Tavro:$' 2>/dev/null)" ] && break; sleep 0.1; done
+[ -z "$(xdotool search --name '^Tavro:$' 2>/dev/null)" ] || fail "Alt+F4 did not end the program"
+echo ok
