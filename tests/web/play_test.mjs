@@ -3,7 +3,8 @@
 // AudioWorklet, and on short pages through the ScriptProcessor), a save kept over a reload, and
 // Exit. Prints the frame-time ratio, the sizes, the time to the first frame and the sound figures.
 //   node play_test.mjs DIST HEADLESS DATA
-// Then a fresh page is played to a high score, spelled with the keys and kept in IndexedDB over a reload.
+// Then a fresh page is played to a high score, spelled with the keys and kept in IndexedDB over a reload,
+// and to a second one, spelled with taps on the page's key pad on phone-sized pages.
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -196,8 +197,10 @@ for (const i of FACE_CELLS) faces.set(nativeDeck[i], faceOf(earlyFaces, i));
 for (const i of LATE_CELLS) faces.set(nativeDeck[i], faceOf(lateFaces, i));
 const entryRef = readPng(path.join(ref, 'entry.png'));
 const savedTable = fs.readFileSync(path.join(ref, 'data/hscore.zbx'));
-// The next entry over the saved table: the first one shows a row lower; Enter stores "AAA".
-playNative('score2', scoreScript(FACE_CELLS, nativePlan, [13]));
+// The next entry over the saved table: the first one shows a row lower; every arrow, then Enter:
+// "BBD" (Up; right, Up twice; right, Up three times; back left, Down).
+const SPELL2 = [38, 39, 38, 38, 39, 38, 38, 38, 37, 40, 13];
+playNative('score2', scoreScript(FACE_CELLS, nativePlan, SPELL2));
 const entry2Ref = readPng(path.join(ref, 'entry.png'));
 const savedTable2 = fs.readFileSync(path.join(ref, 'data/hscore.zbx'));
 // The native run reached the entry and saved what it was given: the plan holds.
@@ -206,6 +209,9 @@ const entryOf = (b, t, e) => [0, 1, 2, 3, 4].map((k) => b.readInt32LE(200 * t + 
   const [i1, i2, i3, score, check] = entryOf(savedTable, 1, 9);
   if (String.fromCharCode(i1, i2, i3) !== 'CAB' || score !== 5000 || check !== ~(i1 + i2 + i3 + score))
     fail(`tavro-headless saved ${[i1, i2, i3, score, check]} as the Tavro table's best entry`);
+  const second = entryOf(savedTable2, 1, 9);
+  if (String.fromCharCode(...second.slice(0, 3)) !== 'BBD' || second[3] !== 5000)
+    fail(`tavro-headless saved ${second} as the second entry`);
 }
 
 // ---- the page from a local server -------------------------------------------------------
@@ -298,6 +304,24 @@ const click = async (fx, fy) => {
 const key = async (k) => { await page.keyboard.down(k); await sleep(100); await page.keyboard.up(k); await sleep(200); };
 const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
   type, touchPoints: points.map(([fx, fy]) => { const [x, y] = px(fx, fy); return {x, y}; })});
+const tapPage = async (x, y) => {
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y}]});
+  await sleep(100);
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await sleep(200);
+};
+// The key pad: hidden until the page's first touch; a tap on a button is the key pressed, held
+// as long as the finger stays. Its buttons by name, at their centres (the topmost element there).
+const padShown = () => page.evaluate(() => getComputedStyle(document.getElementById('tavro-keys')).display !== 'none');
+const tapPad = async (name) => {
+  const at = await page.evaluate((n) => {
+    const b = document.querySelector(`#tavro-keys [aria-label="${n}"]`), r = b.getBoundingClientRect();
+    const x = r.left + r.width / 2, y = r.top + r.height / 2;
+    return document.elementFromPoint(x, y) === b ? [x, y] : null;
+  }, name);
+  if (!at) fail(`the key pad's ${name} is not the topmost element at its centre`);
+  await tapPage(...at);
+};
 
 // ---- the first panel, pixel for pixel the native frame ----------------------------------
 const PANEL = [OX, OY, PW, PH];
@@ -418,10 +442,12 @@ await until('DEAL with five cards lays them in the hand row and shows the result
 });
 
 // ---- the panel by long press; its game button starts Solitaire ----------------------------
+if (await padShown()) fail('the key pad shows before any touch');
 await touch('touchStart', [[600, 300]]);
 await sleep(800);
 await touch('touchEnd', []);
 await until('a long press opens the panel', async () => (await hash(...STRIP)) === panelStrip);
+if (!await padShown()) fail('the key pad is not shown after a touch');
 await sleep(500);
 const ROWS = [OX + 20, OY + 100, 240, 40];
 const tavroRows = await hash(...ROWS);
@@ -458,14 +484,14 @@ await sleep(150);
 await touch('touchEnd', []);
 await waitChange('a touch drag from the stock moves cards to the waste', WASTE, waste, 5000);
 await sleep(300);
-// A two-finger tap opens the panel; Escape closes it again.
+// A two-finger tap opens the panel; the key pad's Esc closes it again.
 await touch('touchStart', [[300, 300], [400, 300]]);
 await sleep(80);
 await touch('touchEnd', []);
 await until('a two-finger tap opens the panel', async () => (await hash(...STRIP)) === panelStrip);
 await sleep(500);
 const solOpen = await hash(...PANEL);
-await key('Escape');
+await tapPad('Escape');
 await waitChange('Escape closes the panel', PANEL, solOpen);
 
 // The sound figures over the play since the first panel, before the reload starts anew.
@@ -642,7 +668,7 @@ const tableNow = () => page.evaluate((file) => {
 }, SCORES);
 const saveWith = async (keys, table, what) => {
   const saves = await page.evaluate(() => Module.tavroSaves || 0);
-  for (const k of keys) await key(k);
+  for (const k of keys) await (typeof k === 'function' ? k() : key(k));
   await until(`${what} is written back to IndexedDB`, () => page.evaluate((n) => (Module.tavroSaves || 0) > n, saves));
   const stored = await storedTable();
   if (stored !== table.toString('base64'))
@@ -656,8 +682,41 @@ await saveWith(['ArrowUp', 'ArrowUp', 'ArrowRight', 'ArrowRight', 'ArrowUp', 'En
 // the entry a row lower as the native one does.
 await open();
 if ((await tableNow()) !== savedTable.toString('base64')) fail('the high score table did not survive the reload');
+if (await padShown()) fail('the key pad shows on a fresh page before any touch');
 await playToNameEntry(entry2Ref);
-await saveWith(['Enter'], savedTable2, 'the second entry');
+if (await padShown()) fail('the key pad shows after play by mouse alone');
+// A phone on its side: the first touch (on the bar beside the picture) shows the pad, in that
+// bar, clear of the picture, the menu button and the page's edges.
+const placed = async (w, h, where) => {
+  await page.setViewport({width: w, height: h, hasTouch: true});
+  await until(`the canvas follows a ${w}x${h} page`, () => page.evaluate((w) => parseFloat(Module.canvas.style.width) <= w, w));
+  if (!await padShown()) await tapPage(4, h / 2);
+  const r = await page.evaluate(() => {
+    const box = (el) => { const b = el.getBoundingClientRect(); return {l: b.left, t: b.top, r: b.right, b: b.bottom}; };
+    return {pad: box(document.getElementById('tavro-keys')), canvas: box(Module.canvas),
+            menu: box(document.getElementById('tavro-menu')),
+            cells: [...document.querySelectorAll('#tavro-keys button')].map((b) => Math.min(b.offsetWidth, b.offsetHeight))};
+  });
+  const apart = (a, b) => a.r <= b.l || b.r <= a.l || a.b <= b.t || b.b <= a.t;
+  if (!apart(r.pad, r.canvas) || !apart(r.pad, r.menu) || r.pad.l < 0 || r.pad.t < 0 || r.pad.r > w ||
+      r.pad.b > h || !where(r.pad, r.canvas) || r.cells.length !== 6 || Math.min(...r.cells) < 40)
+    fail(`the key pad on a ${w}x${h} page: ${JSON.stringify(r)}`);
+};
+await placed(844, 390, (pad, canvas) => pad.l >= canvas.r);
+// No mouse event, click or focus comes of the taps, and the page does not scroll.
+await page.evaluate(() => {
+  window.padMouse = [];
+  for (const t of ['mousedown', 'mouseup', 'click', 'focusin'])
+    window.addEventListener(t, (e) => window.padMouse.push(t), true);
+});
+const [UP, DOWN, LEFT, RIGHT] = ['Up', 'Down', 'Left', 'Right'].map((n) => () => tapPad(n));
+// Held upright: the pad below the picture; its Enter stores the entry.
+const upright = async () => { await placed(390, 844, (pad, canvas) => pad.t >= canvas.b); await tapPad('Enter'); };
+await saveWith([UP, RIGHT, UP, UP, RIGHT, UP, UP, UP, LEFT, DOWN, upright], savedTable2, 'the entry "BBD" tapped on the key pad');
+const after = await page.evaluate(() => ({mouse: window.padMouse, focus: document.activeElement.tagName,
+                                           scroll: [window.scrollX, window.scrollY]}));
+if (after.mouse.length || after.focus !== 'BODY' || after.scroll[0] || after.scroll[1])
+  fail(`the key pad's taps: ${JSON.stringify(after)}`);
 
 const size = (f) => fs.statSync(path.join(dist, f)).size;
 const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(dist, f)), {level: 9}).length;

@@ -137,7 +137,8 @@ var TavroWebLibrary = {
       canvas.addEventListener('touchstart', function(e) {
         e.preventDefault();
         W.startAudio();
-        if (e.touches.length >= 2) {
+        // Only the fingers on the canvas count: one held on the key pad is not a second finger.
+        if (e.targetTouches.length >= 2) {
           if (touch) {
             clearTimeout(touch.timer);
             if (touch.dragging) W.push(W.LUP, 0, 0, 0, 0);
@@ -170,7 +171,7 @@ var TavroWebLibrary = {
       }, {passive: false});
       function touchEnd(e) {
         e.preventDefault();
-        if (!touch || e.touches.length > 0) return;
+        if (!touch || e.targetTouches.length > 0) return;
         clearTimeout(touch.timer);
         if (touch.dragging) {
           W.push(W.LUP, 0, 0, 0, 0);
@@ -189,6 +190,89 @@ var TavroWebLibrary = {
         menu.style.display = '';
         menu.addEventListener('click', function(e) { W.startAudio(); rightClick(); e.preventDefault(); });
       }
+      W.listenKeyPad();
+    },
+
+    // The key pad: arrows, Enter and Escape as the keyboard sends them, for players without one
+    // (the high score's name entry reads keys only). Hidden until the page's first touch.
+    pad: null,
+    view: [0, 0, 0, 0],  // the picture's place on the page: x, y, width, height
+    listenKeyPad: function() {
+      var W = TavroWeb, pad = document.getElementById('tavro-keys');
+      if (!pad) return;
+      W.pad = pad;
+      var mouseHeld = null;
+      function press(b, down) {
+        if (b.held === down) return;
+        b.held = down;
+        b.classList.toggle('held', down);
+        W.push(down ? W.KEYDOWN : W.KEYUP, 0, 0, 0, Number(b.getAttribute('data-key')));
+      }
+      // Default actions prevented: no focus, no scroll or zoom, no click or mouse events after a touch.
+      Array.prototype.forEach.call(pad.querySelectorAll('button'), function(b) {
+        b.held = false;
+        b.addEventListener('touchstart', function(e) { e.preventDefault(); W.startAudio(); press(b, true); },
+                           {passive: false});
+        function lift(e) { e.preventDefault(); if (e.targetTouches.length === 0) press(b, false); }
+        b.addEventListener('touchend', lift, {passive: false});
+        b.addEventListener('touchcancel', lift, {passive: false});
+        b.addEventListener('mousedown', function(e) {
+          e.preventDefault();
+          if (e.button !== 0) return;
+          W.startAudio();
+          mouseHeld = b;
+          press(b, true);
+        });
+      });
+      window.addEventListener('mouseup', function(e) {
+        if (e.button === 0 && mouseHeld) { press(mouseHeld, false); mouseHeld = null; }
+      });
+      pad.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      // The backend lets every key go when the page loses the focus; so does the pad.
+      window.addEventListener('blur', function() {
+        Array.prototype.forEach.call(pad.querySelectorAll('button'), function(b) {
+          b.held = false;
+          b.classList.remove('held');
+        });
+        mouseHeld = null;
+      });
+      function firstTouch() {
+        window.removeEventListener('touchstart', firstTouch, true);
+        if (W.ended) return;
+        pad.style.display = '';
+        W.placeKeyPad();
+      }
+      window.addEventListener('touchstart', firstTouch, {capture: true, passive: true});
+    },
+    // Beside the picture where the page leaves room (a landscape phone: in the right bar, below
+    // the menu button), else below it (portrait), else over its bottom right corner.
+    placeKeyPad: function() {
+      var W = TavroWeb, pad = W.pad;
+      if (!pad || pad.style.display === 'none') return;
+      var pw = window.innerWidth, ph = window.innerHeight, v = W.view;
+      var GAP = 6, EDGE = 8, MENU = 52, MIN = 40, MAX = 56;
+      var wide = function(c) { return 3 * c + 2 * GAP; }, tall = function(c) { return 2 * c + GAP; };
+      var clamp = function(c) { return Math.max(MIN, Math.min(MAX, Math.floor(c))); };
+      var side = pw - v[0] - v[2], below = ph - v[1] - v[3];
+      var cell, left, top, over = false;
+      if (side >= wide(MIN) + 2 * EDGE && ph >= tall(MIN) + 2 * EDGE + MENU) {
+        cell = clamp(Math.min((side - 2 * EDGE - 2 * GAP) / 3, (ph - 2 * EDGE - MENU - GAP) / 2));
+        left = v[0] + v[2] + (side - wide(cell)) / 2;
+        top = ph - EDGE - tall(cell);
+      } else if (below >= tall(MIN) + 2 * EDGE) {
+        cell = clamp(Math.min((below - 2 * EDGE - GAP) / 2, (pw - 2 * EDGE - 2 * GAP) / 3));
+        left = (pw - wide(cell)) / 2;
+        top = v[1] + v[3] + (below - tall(cell)) / 2;
+      } else {
+        cell = 44;
+        over = true;
+        left = pw - EDGE - wide(cell);
+        top = ph - EDGE - tall(cell);
+      }
+      pad.classList.toggle('over', over);
+      pad.style.setProperty('--cell', cell + 'px');
+      pad.style.left = Math.round(left) + 'px';
+      pad.style.top = Math.round(top) + 'px';
     },
   },
 
@@ -240,6 +324,8 @@ var TavroWebLibrary = {
     var exact = Math.abs(w * (window.devicePixelRatio || 1) - c.width) < 0.5;
     c.style.imageRendering = exact ? 'pixelated' : 'auto';
     W.ctx.imageSmoothingEnabled = false;
+    W.view = [x, y, w, h];
+    W.placeKeyPad();
   },
 
   tavro_web_put__deps: ['$TavroWeb'],
@@ -285,6 +371,7 @@ var TavroWebLibrary = {
     if (W.canvas) W.canvas.style.display = 'none';
     var menu = document.getElementById('tavro-menu');
     if (menu) menu.style.display = 'none';
+    if (W.pad) W.pad.style.display = 'none';
     var msg = document.getElementById('tavro-message');
     if (msg) {
       msg.textContent = 'The game has ended. Reload the page to play again.';
