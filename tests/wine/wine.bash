@@ -49,6 +49,21 @@ wine_setup() {
   printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n' "$PWD/sound.raw" > home/.asoundrc
   wineserver -k 2>/dev/null  # a server left from a run without a display would own the desktop
 }
+# tavro.exe -G1 started in a 1024 x 768 Wine virtual desktop (which has a title bar, a system
+# menu and a window manager's minimise), with lag_correlation built for the sound checks; sets
+# PW PH (the first panel's size) and OX OY (its place in the frame) and waits for the window.
+# Settings for the program go before the call: `TAVRO_PRESENT_LOG=log desktop_game`.
+desktop_game() {
+  cc -O2 -o lag_correlation "$SRC/tests/wine/lag_correlation.c" -lm || fail "cannot build lag_correlation"
+  "$LINUX/tavro-mkdata" --out data >/dev/null 2>&1 || fail "tavro-mkdata failed"
+  cp "$WIN/tavro.exe" .
+  read -r PW PH <<< "$(tga_size data/menu/mainmenu.tga)"
+  OX=$((400 - PW / 2)); OY=$((300 - PH / 2))
+  start_xvfb 1024x768
+  wine_start explorer /desktop=tavro,1024x768 tavro.exe -G1
+  wait_window
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+}
 wine_start() {
   timeout -k 5 "${WINE_LIMIT:-300}" wine "$@" 2> err.txt &
   pid=$!

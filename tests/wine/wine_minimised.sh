@@ -13,15 +13,7 @@ source "$SRC/tests/scripts/play_steps.bash"
 need import convert cc
 wine_window_test
 fail() { window_fail wine_minimised "$@"; }
-cc -O2 -o lag_correlation "$SRC/tests/wine/lag_correlation.c" -lm || fail "cannot build lag_correlation"
-"$LINUX/tavro-mkdata" --out data >/dev/null 2>&1 || fail "tavro-mkdata failed"
-cp "$WIN/tavro.exe" .
-read -r PW PH <<< "$(tga_size data/menu/mainmenu.tga)"
-OX=$((400 - PW / 2)); OY=$((300 - PH / 2))
-start_xvfb 1024x768
-TAVRO_PRESENT_LOG=presents.txt wine_start explorer /desktop=tavro,1024x768 tavro.exe -G1
-wait_window
-xdotool windowfocus --sync "$win" 2>/dev/null || true
+TAVRO_PRESENT_LOG=presents.txt desktop_game
 WX=112; WY=84  # where the program centres its client area on the desktop (see wine_modal.sh)
 frames() { echo $(( $(stat -c %s sound.raw 2>/dev/null || echo 0) / 4 )); }
 logged() { stat -c %s presents.txt 2>/dev/null || echo 0; }

@@ -12,15 +12,7 @@ source "$SRC/tests/scripts/play_steps.bash"
 need import convert cc
 wine_window_test
 fail() { window_fail wine_modal "$@"; }
-cc -O2 -o lag_correlation "$SRC/tests/wine/lag_correlation.c" -lm || fail "cannot build lag_correlation"
-"$LINUX/tavro-mkdata" --out data >/dev/null 2>&1 || fail "tavro-mkdata failed"
-cp "$WIN/tavro.exe" .
-read -r PW PH <<< "$(tga_size data/menu/mainmenu.tga)"
-OX=$((400 - PW / 2)); OY=$((300 - PH / 2))
-start_xvfb 1024x768
-wine_start explorer /desktop=tavro,1024x768 tavro.exe -G1
-wait_window
-xdotool windowfocus --sync "$win" 2>/dev/null || true
+desktop_game
 # Inside the virtual desktop xdotool misreports window positions: the client area is where the
 # program centres it on the 1024 x 768 desktop, and a drag moves it as far as the pointer went;
 # the reported position only tells whether it moved.
