@@ -14,8 +14,12 @@ node "$HERE/audio_test.mjs" || exit 1
 [ -d "$HERE/node_modules/puppeteer-core" ] || { echo "run: (cd tests/web && npm ci)"; exit 77; }
 [ -f "$DIST/tavro.wasm" ] && [ -x "$BUILD/tavro-headless" ] && [ -d "$DATA" ] || { echo "page, tavro-headless or data missing"; exit 77; }
 # Its own process group (node, the browser and its helpers) and a watchdog beside the test's
-# own: nothing of it outlives the run.
-setsid node "$HERE/play_test.mjs" "$DIST" "$BUILD/tavro-headless" "$DATA" &
+# own: nothing of it outlives the run. The browser keeps its crash reports and caches in a HOME
+# of the run's own, never the machine's.
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share" \
+  setsid node "$HERE/play_test.mjs" "$DIST" "$BUILD/tavro-headless" "$DATA" &
 pid=$!
 setsid bash -c "sleep 360; echo 'web play test: stopped after 360 s' >&2; kill -KILL -- -$pid" 2>/dev/null &
 dog=$!
