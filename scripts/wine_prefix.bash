@@ -6,6 +6,22 @@
 # no offer to install Mono or Gecko, then the DLL OVERRIDES given) and makes the prefix on first
 # use, one set-up at a time, with Wine's crash dialog off and its HOME in PREFIX/home; fails when
 # it cannot be made.
+# `wine_fixed_layout SCRIPT [ARGS...]`, called before anything else, runs SCRIPT anew with
+# address-space randomisation off (setarch -R; every process Wine starts inherits it) where
+# the system allows it. Debian's wine64 has no preloader to reserve the addresses Wine needs
+# before the kernel lays a process out, so a randomly placed heap now and then covers the
+# shared user data page at 0x7ffe0000 and the new process dies at start ("failed to map the
+# shared user data"): about one Wine process start in a few thousand, which fails a death
+# test's parent in CreateProcess or a program that never starts.
+wine_fixed_layout() {
+  local p
+  [ -z "${TAVRO_WINE_LAYOUT:-}" ] || return 0  # once only, whatever the system did
+  export TAVRO_WINE_LAYOUT=fixed
+  p="$(cat /proc/self/personality 2>/dev/null)" || return 0
+  (( 0x$p & 0x0040000 )) && return 0  # ADDR_NO_RANDOMIZE already
+  setarch "$(uname -m)" -R true 2>/dev/null || { TAVRO_WINE_LAYOUT=random; return 0; }
+  exec setarch "$(uname -m)" -R bash "$@"
+}
 wine_home() {
   export HOME="$1" XDG_CONFIG_HOME="$1/.config" XDG_DATA_HOME="$1/.local/share" XDG_CACHE_HOME="$1/.cache" \
     XDG_STATE_HOME="$1/.local/state"

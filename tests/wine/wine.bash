@@ -16,6 +16,7 @@
 # the program to end within 10 s with exit code 1.
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xvfb.bash"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine_prefix.bash"
+wine_fixed_layout "$0" "$@"
 wine_args() {
   WIN="$1"
   SRC="$2"
