@@ -19,7 +19,11 @@ wine_fixed_layout() {
   export TAVRO_WINE_LAYOUT=fixed
   p="$(cat /proc/self/personality 2>/dev/null)" || return 0
   (( 0x$p & 0x0040000 )) && return 0  # ADDR_NO_RANDOMIZE already
-  setarch "$(uname -m)" -R true 2>/dev/null || { TAVRO_WINE_LAYOUT=random; return 0; }
+  if ! setarch "$(uname -m)" -R true 2>/dev/null; then
+    TAVRO_WINE_LAYOUT=random
+    echo "note: address-space randomisation cannot be turned off here; Wine may now and then fail to start a process" >&2
+    return 0
+  fi
   exec setarch "$(uname -m)" -R bash "$@"
 }
 wine_home() {
