@@ -12,8 +12,26 @@
 #include "platform/message_queue.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_files.h"
+
+// The page's side of the file hooks (tavro_web.js): synchronous tests, and the waits, which
+// Asyncify unwinds to the browser and back.
+EM_JS(int, WebNeedsFetch, (const char* path), { return TavroWeb.needsFetch(UTF8ToString(path)) ? 1 : 0; });
+EM_ASYNC_JS(int, WebFetchContent, (const char* path), { return await TavroWeb.fetchInstalled(UTF8ToString(path), true); });
+EM_JS(void, WebFirstFrame, (), { TavroWeb.firstFrame(); });
+EM_JS(int, WebCopyLater, (const char* src, const char* dst),
+      { return TavroWeb.copyLater(UTF8ToString(src), UTF8ToString(dst)) ? 1 : 0; });
+EM_ASYNC_JS(int, WebLockShared, (const char* lockPath, int waitMs),
+            { return await TavroWeb.lockShared(UTF8ToString(lockPath), waitMs); });
+EM_ASYNC_JS(void, WebUnlockShared, (const char* lockPath), { await TavroWeb.unlockShared(UTF8ToString(lockPath)); });
 
 namespace {
+
+bool ContentAtHand(const char* path) { return !WebNeedsFetch(path) || WebFetchContent(path) != 0; }
+bool CopyInBackground(const char* src, const char* dst) { return WebCopyLater(src, dst) != 0; }
+bool LockTaken(const char* lockPath, int waitMs) { return WebLockShared(lockPath, waitMs) != 0; }
+void LockReleasing(const char* lockPath) { WebUnlockShared(lockPath); }
+
 
 // Where the page keeps its files: the content packed with the page, and the user's folder
 // kept in IndexedDB (the glue mounts it before the program starts).
@@ -201,6 +219,7 @@ void PlatformWriteInfo(const char* text) { std::fputs(text, stdout); }
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
   PlatformSetDataRoots(kUserRoot, kInstalledRoot);
+  WebSetFileHooks(WebFileHooks{ContentAtHand, CopyInBackground, LockTaken, LockReleasing});
   return true;
 }
 
@@ -304,6 +323,7 @@ void PlatformCloseWindowedFrame() {
 }
 
 void PlatformFinishPresent() {
+  if (gStats.frames == 0) WebFirstFrame();
   ++gStats.frames;
   const double now = emscripten_get_now();
   gStats.drawMs += now - gFrameStart - gSleptMs;  // converts and puts are taken out when read
