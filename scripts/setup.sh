@@ -147,7 +147,7 @@ WINEPREFIX="$ROOT/build-win/wine-prefix" wineserver -k 2>/dev/null || true
 build_web ON
 ctest --test-dir build-web -j "$JOBS" --output-on-failure
 (cd tests/web && npm ci --no-audit --no-fund)
-bash tests/web/run.sh "$ROOT/dist/tavro-web" "$ROOT/build" "$ROOT/data"
+bash tests/web/run.sh "$ROOT/dist/tavro-web" "$ROOT/build" "$ROOT/build-web/content"
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRO_SANITIZE=ON -DTAVRO_BENCH=OFF

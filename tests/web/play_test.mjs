@@ -719,14 +719,18 @@ if (after.mouse.length || after.focus !== 'BODY' || after.scroll[0] || after.scr
   fail(`the key pad's taps: ${JSON.stringify(after)}`);
 
 const size = (f) => fs.statSync(path.join(dist, f)).size;
-const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(dist, f)), {level: 9}).length;
+const named = (re) => fs.readdirSync(dist).find((f) => re.test(f));
 const mb = (n) => (n / 1048576).toFixed(2) + ' MiB';
+const [wasmFile, jsFile] = [named(/^tavro\.\w+\.wasm$/), named(/^tavro\.\w+\.js$/)];
+const content = JSON.parse(fs.readFileSync(path.join(dist, named(/^content\.\w+\.json$/)), 'utf8'));
+const asFetched = content.files.reduce((s, f) => s + (f[3] || f[1]), 0);
 console.log(`browser frame ${webMs.toFixed(3)} ms (${frames} frames of the deal and the table: draw, compare and convert, put) / native headless frame ` +
             `${nativeMsPerFrame.toFixed(3)} ms = ${(webMs / nativeMsPerFrame).toFixed(2)} (draw ${part('drawMs').toFixed(3)}, ` +
             `compare and convert ${part('convertMs').toFixed(3)}, put ${part('putMs').toFixed(3)} ms)`);
-console.log(`sizes: tavro.wasm ${mb(size('tavro.wasm'))} (gzip ${mb(gz('tavro.wasm'))}), tavro.js ` +
-            `${mb(size('tavro.js'))} (gzip ${mb(gz('tavro.js'))}), tavro.data ${mb(size('tavro.data'))} ` +
-            `(gzip ${mb(gz('tavro.data'))})`);
+console.log(`sizes: ${wasmFile} ${mb(size(wasmFile))} (gzip ${mb(size(wasmFile + '.gz'))}), ${jsFile} ` +
+            `${mb(size(jsFile))} (gzip ${mb(size(jsFile + '.gz'))}); content ${content.files.length} files, ` +
+            `${mb(content.files.reduce((s, f) => s + f[1], 0))} (${mb(asFetched)} as fetched, precompressed where it pays), ` +
+            `the start-up pack ${content.pack.files.length} of them, ${mb(content.pack.size)} (${mb(content.pack.gz || content.pack.size)})`);
 console.log(`page load to first frame: ${firstLoadMs.toFixed(0)} ms, after a reload ${firstFrameMs.toFixed(0)} ms ` +
             `(local server)`);
 const ms = (v) => v.toFixed(1);

@@ -363,6 +363,14 @@ var TavroWebLibrary = {
     startAudio: function() {
       if (TavroWeb.audio && TavroWeb.audio.state !== 'running') TavroWeb.audio.resume();
     },
+    // Sound starts at the first event the browser counts as the player's activation: a key, a
+    // mouse button, the end of a tap (never the finger's touch-down, which does not count). The
+    // listeners are the window's, in the capture phase, so no handler's preventDefault hides them.
+    listenActivation: function() {
+      ['keydown', 'mousedown', 'pointerup', 'touchend', 'click'].forEach(function(type) {
+        window.addEventListener(type, TavroWeb.startAudio, {capture: true, passive: true});
+      });
+    },
 
     listen: function() {
       var canvas = TavroWeb.canvas, W = TavroWeb;
@@ -371,7 +379,6 @@ var TavroWebLibrary = {
       function move(e) { var p = pos(e); W.push(W.MOVE, p[0], p[1], buttons, 0); }
       window.addEventListener('mousemove', function(e) { move(e); });
       canvas.addEventListener('mousedown', function(e) {
-        W.startAudio();
         move(e);
         if (e.button === 0) { buttons |= 1; W.push(W.LDOWN, 0, 0, 0, 0); }
         else if (e.button === 2) { buttons |= 2; W.push(W.RDOWN, 0, 0, 0, 0); }
@@ -385,7 +392,6 @@ var TavroWebLibrary = {
       canvas.addEventListener('wheel', function(e) { W.push(W.WHEEL, 0, 0, 0, 0); e.preventDefault(); },
                               {passive: false});
       window.addEventListener('keydown', function(e) {
-        W.startAudio();
         var k = W.keyCode(e);
         if (!k) return;
         W.push(W.KEYDOWN, 0, 0, 0, k);
@@ -407,7 +413,7 @@ var TavroWebLibrary = {
       function rightClick() { W.push(W.RDOWN, 0, 0, 0, 0); W.push(W.RUP, 0, 0, 0, 0); }
       canvas.addEventListener('touchstart', function(e) {
         e.preventDefault();
-        W.startAudio();
+        clearTimeout(W.pointerAway);
         // Only the fingers on the canvas count: one held on the key pad is not a second finger.
         if (e.targetTouches.length >= 2) {
           if (touch) {
@@ -440,8 +446,16 @@ var TavroWebLibrary = {
           if (touch.dragging) W.push(W.MOVE, Math.round(t.clientX), Math.round(t.clientY), 1, 0);
         }
       }, {passive: false});
+      // After a touch the game's drawn pointer goes off the picture (no hover is left behind),
+      // a few frames later so that the tap is taken where it was; a mouse that moves brings it back.
+      function pointerAway() {
+        clearTimeout(W.pointerAway);
+        W.pointerAway = setTimeout(function() { W.push(W.MOVE, -10000, -10000, 0, 0); }, 150);
+      }
+      window.addEventListener('mousemove', function() { clearTimeout(W.pointerAway); }, true);
       function touchEnd(e) {
         e.preventDefault();
+        if (e.targetTouches.length === 0) pointerAway();
         if (!touch || e.targetTouches.length > 0) return;
         clearTimeout(touch.timer);
         if (touch.dragging) {
@@ -459,9 +473,10 @@ var TavroWebLibrary = {
       var menu = document.getElementById('tavro-menu');
       if (menu) {
         menu.style.display = '';
-        menu.addEventListener('click', function(e) { W.startAudio(); rightClick(); e.preventDefault(); });
+        menu.addEventListener('click', function(e) { rightClick(); e.preventDefault(); });
       }
       W.listenKeyPad();
+      W.listenActivation();
     },
 
     // The key pad: arrows, Enter and Escape as the keyboard sends them, for players without one
@@ -482,7 +497,7 @@ var TavroWebLibrary = {
       // Default actions prevented: no focus, no scroll or zoom, no click or mouse events after a touch.
       Array.prototype.forEach.call(pad.querySelectorAll('button'), function(b) {
         b.held = false;
-        b.addEventListener('touchstart', function(e) { e.preventDefault(); W.startAudio(); press(b, true); },
+        b.addEventListener('touchstart', function(e) { e.preventDefault(); press(b, true); },
                            {passive: false});
         function lift(e) { e.preventDefault(); if (e.targetTouches.length === 0) press(b, false); }
         b.addEventListener('touchend', lift, {passive: false});
@@ -490,7 +505,6 @@ var TavroWebLibrary = {
         b.addEventListener('mousedown', function(e) {
           e.preventDefault();
           if (e.button !== 0) return;
-          W.startAudio();
           mouseHeld = b;
           press(b, true);
         });
@@ -514,6 +528,29 @@ var TavroWebLibrary = {
         W.placeKeyPad();
       }
       window.addEventListener('touchstart', firstTouch, {capture: true, passive: true});
+    },
+    // The menu button: in the letterbox margin where there is one wide enough (the right, the
+    // left, then the top or bottom bar), else over the picture's top left corner: never over the
+    // logo, which the games draw top right (Tavro) or bottom right (Solitaire).
+    placeMenu: function() {
+      var menu = document.getElementById('tavro-menu');
+      if (!menu) return;
+      var v = TavroWeb.view, pw = window.innerWidth, ph = window.innerHeight;
+      var right = pw - v[0] - v[2], left = v[0], top = v[1], bottom = ph - v[1] - v[3];
+      var EDGE = 6, MIN = 32, MAX = 44;
+      var fit = function(room) { return Math.min(MAX, room - 2 * EDGE); };
+      var size, x, y, over = false;
+      if (fit(right) >= MIN) { size = fit(right); x = v[0] + v[2] + (right - size) / 2; y = EDGE; }
+      else if (fit(left) >= MIN) { size = fit(left); x = (left - size) / 2; y = EDGE; }
+      else if (fit(top) >= MIN) { size = fit(top); x = pw - EDGE - size; y = (top - size) / 2; }
+      else if (fit(bottom) >= MIN) { size = fit(bottom); x = pw - EDGE - size; y = v[1] + v[3] + (bottom - size) / 2; }
+      else { size = 40; x = v[0] + EDGE; y = v[1] + EDGE; over = true; }
+      menu.style.left = Math.round(x) + 'px';
+      menu.style.top = Math.round(y) + 'px';
+      menu.style.right = 'auto';
+      menu.style.width = menu.style.height = Math.round(size) + 'px';
+      menu.style.lineHeight = Math.round(size - 4) + 'px';
+      menu.style.opacity = over ? '0.6' : '1';
     },
     // Beside the picture where the page leaves room (a landscape phone: in the right bar, below
     // the menu button), else below it (portrait), else over its bottom right corner.
@@ -562,7 +599,12 @@ var TavroWebLibrary = {
     Module['tavroFrameCanvas'] = W.frame;
     Module['tavroStats'] = function() {
       var p = Module['_WebFrameStats']() >> 3;
-      return {frames: HEAPF64[p], drawMs: HEAPF64[p + 1], convertMs: HEAPF64[p + 2], putMs: HEAPF64[p + 3]};
+      return {frames: HEAPF64[p], drawMs: HEAPF64[p + 1], convertMs: HEAPF64[p + 2], putMs: HEAPF64[p + 3],
+              shown: HEAPF64[p + 4]};
+    };
+    Module['tavroPointer'] = function() {
+      var p = Module['_WebFrameStats']() >> 3;
+      return {x: HEAPF64[p + 5], y: HEAPF64[p + 6]};
     };
     if (Module['tavroOpened']) Module['tavroOpened']();
   },
@@ -596,6 +638,7 @@ var TavroWebLibrary = {
     c.style.imageRendering = exact ? 'pixelated' : 'auto';
     W.ctx.imageSmoothingEnabled = false;
     W.view = [x, y, w, h];
+    W.placeMenu();
     W.placeKeyPad();
   },
 
@@ -628,6 +671,8 @@ var TavroWebLibrary = {
   tavro_web_active: function() {
     return (!document.hidden && TavroWeb.focused) ? 1 : 0;
   },
+
+  tavro_web_hidden: function() { return document.hidden ? 1 : 0; },
 
   tavro_web_ended__deps: ['$TavroWeb'],
   tavro_web_ended: function(code) {

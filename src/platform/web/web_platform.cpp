@@ -37,6 +37,8 @@ void LockReleasing(const char* lockPath) { WebUnlockShared(lockPath); }
 // kept in IndexedDB (the glue mounts it before the program starts).
 constexpr char kUserRoot[] = "/user/data";
 constexpr char kInstalledRoot[] = "/tavro/data";
+// Page positions at or below this mean the pointer left the picture (a touch ended).
+constexpr int kPointerAway = -10000;
 // Rows compared at a time against the last shown frame.
 constexpr int kBandRows = 8;
 
@@ -63,10 +65,11 @@ struct WebState {
 
 WebState g;
 
-// Timings the play test reads: frames presented and milliseconds spent drawing, comparing with
-// the shown frame and converting, putting on the canvas.
+// Timings the play test reads: frame ends (presents and skipped ones), milliseconds spent drawing,
+// comparing with the shown frame and converting, putting on the canvas; rectangles put; the pointer.
 struct WebStats {
-  double frames, drawMs, convertMs, putMs;
+  double frames, drawMs, convertMs, putMs, shown;
+  double pointerX, pointerY;  // the pointer in frame pixels, as the game's cursor is drawn at
 };
 WebStats gStats{};
 double gFrameStart = 0;  // when the frame being drawn began
@@ -111,7 +114,10 @@ void Poll() {
     const auto kind = static_cast<MessageKind>(e[0]);
     switch (kind) {
       case MessageKind::MouseMove:
-        ClientToFrame(g.view, e[1], e[2], &g.frameX, &g.frameY);
+        // The page's mark for "the pointer left after a touch": off the frame, so the game's
+        // drawn pointer and hover go with it until a mouse moves.
+        if (e[1] <= kPointerAway) g.frameX = g.frameY = -100;
+        else ClientToFrame(g.view, e[1], e[2], &g.frameX, &g.frameY);
         g.buttons = e[3];
         Push(kind, g.frameX, g.frameY, g.buttons);
         break;
@@ -182,6 +188,7 @@ void Present() {
     }
     std::memcpy(&g.shown[row + left], &g.back[row + left], static_cast<size_t>(right - left + 1) * 2);
   }
+  ++gStats.shown;
   const double t1 = emscripten_get_now();
   tavro_web_put(g.rgba.data(), w, h, left, top, right - left + 1, bottom - top + 1);
   const double t2 = emscripten_get_now();
@@ -209,6 +216,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const WebStats* WebFrameStats() {
   static WebStats out;
   out = gStats;
   out.drawMs -= gStats.convertMs + gStats.putMs;
+  out.pointerX = g.frameX;
+  out.pointerY = g.frameY;
   return &out;
 }
 
@@ -254,7 +263,9 @@ bool PlatformGetMessage(PlatformMessage* out) {
 int PlatformKeyState(int vk) { return g.keys.Poll(vk); }
 
 bool PlatformWindowActive() { return g.window && tavro_web_active(); }
-bool PlatformWindowMinimised() { return false; }
+// A hidden tab (another tab in front, the browser minimised) is the minimised window: the game
+// draws and presents nothing while its clock and sound go on.
+bool PlatformWindowMinimised() { return g.window && tavro_web_hidden(); }
 
 void PlatformShowPointer(bool show) { tavro_web_show_pointer(show ? 1 : 0); }
 
