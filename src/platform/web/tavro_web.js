@@ -410,7 +410,13 @@ var TavroWebLibrary = {
       // right click (the options panel).
       var touch = null;  // {id, x, y, timer, dragging, long}
       var LONG_MS = 500, SLOP = 10;
-      function rightClick() { W.push(W.RDOWN, 0, 0, 0, 0); W.push(W.RUP, 0, 0, 0, 0); }
+      // A right click where the finger (or the menu button) is: the game takes clicks inside its
+      // frame, and the pointer may be off it since the last touch.
+      function rightClick(x, y) {
+        W.push(W.MOVE, Math.round(x), Math.round(y), buttons, 0);
+        W.push(W.RDOWN, 0, 0, 0, 0);
+        W.push(W.RUP, 0, 0, 0, 0);
+      }
       canvas.addEventListener('touchstart', function(e) {
         e.preventDefault();
         clearTimeout(W.pointerAway);
@@ -421,14 +427,14 @@ var TavroWebLibrary = {
             if (touch.dragging) W.push(W.LUP, 0, 0, 0, 0);
             touch.cancelled = true;
           }
-          if (!touch || !touch.twoFinger) rightClick();
+          if (!touch || !touch.twoFinger) rightClick(e.targetTouches[0].clientX, e.targetTouches[0].clientY);
           if (touch) touch.twoFinger = true;
           return;
         }
         var t = e.changedTouches[0];
         touch = {id: t.identifier, x: t.clientX, y: t.clientY, dragging: false, cancelled: false};
         touch.timer = setTimeout(function() {
-          if (touch && !touch.dragging && !touch.cancelled) { touch.cancelled = true; rightClick(); }
+          if (touch && !touch.dragging && !touch.cancelled) { touch.cancelled = true; rightClick(touch.x, touch.y); }
         }, LONG_MS);
       }, {passive: false});
       canvas.addEventListener('touchmove', function(e) {
@@ -473,7 +479,11 @@ var TavroWebLibrary = {
       var menu = document.getElementById('tavro-menu');
       if (menu) {
         menu.style.display = '';
-        menu.addEventListener('click', function(e) { rightClick(); e.preventDefault(); });
+        menu.addEventListener('click', function(e) {
+          var r = menu.getBoundingClientRect();
+          rightClick(r.left + r.width / 2, r.top + r.height / 2);
+          e.preventDefault();
+        });
       }
       W.listenKeyPad();
       W.listenActivation();
