@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "platform/key_latch.h"
-#include "platform/message_queue.h"
+#include "platform/polled_messages.h"
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -308,14 +308,9 @@ bool PlatformCreateWindow(const char*, WindowKind, int, int) {
 }
 void PlatformFocusWindow() { S().focused = true; }
 
-bool PlatformPeekMessage() {
+MessageQueue& PollMessages() {
   Advance();
-  return !S().queue.empty();
-}
-
-bool PlatformGetMessage(PlatformMessage* out) {
-  Advance();
-  return S().queue.Take(out);
+  return S().queue;
 }
 
 int PlatformKeyState(int vk) { return S().keys.Poll(vk); }

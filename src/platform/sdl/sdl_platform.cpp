@@ -9,7 +9,7 @@
 #include "platform/frame_scaler.h"
 #include "platform/key_latch.h"
 #include "platform/letterbox.h"
-#include "platform/message_queue.h"
+#include "platform/polled_messages.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -315,14 +315,9 @@ void PlatformFocusWindow() {
   if (g.window) SDL_RaiseWindow(g.window);
 }
 
-bool PlatformPeekMessage() {
+MessageQueue& PollMessages() {
   Poll();
-  return !g.queue.empty();
-}
-
-bool PlatformGetMessage(PlatformMessage* out) {
-  Poll();
-  return g.queue.Take(out);
+  return g.queue;
 }
 
 int PlatformKeyState(int vk) { return g.keys.Poll(vk); }

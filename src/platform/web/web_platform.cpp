@@ -9,7 +9,7 @@
 
 #include "platform/key_latch.h"
 #include "platform/letterbox.h"
-#include "platform/message_queue.h"
+#include "platform/polled_messages.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
 
@@ -223,14 +223,9 @@ bool PlatformCreateWindow(const char*, WindowKind, int width, int height) {
 
 void PlatformFocusWindow() {}
 
-bool PlatformPeekMessage() {
+MessageQueue& PollMessages() {
   Poll();
-  return !g.queue.empty();
-}
-
-bool PlatformGetMessage(PlatformMessage* out) {
-  Poll();
-  return g.queue.Take(out);
+  return g.queue;
 }
 
 int PlatformKeyState(int vk) { return g.keys.Poll(vk); }
