@@ -716,11 +716,21 @@ await saveWith(['ArrowUp', 'ArrowUp', 'ArrowRight', 'ArrowRight', 'ArrowUp', 'En
     const db = indexedDB.open('/user');
     db.onsuccess = () => {
       const get = db.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
-      get.onsuccess = () => { db.result.close(); done(get.result ? btoa(String.fromCharCode(...new Uint8Array(get.result.contents))) : null); };
+      get.onsuccess = () => {
+        db.result.close();
+        if (!get.result) { done(null); return; }
+        const d = new Uint8Array(get.result.contents);
+        let v = 2166136261;
+        for (let i = 0; i < d.length; ++i) v = Math.imul(v ^ d[i], 16777619);
+        done(`${d.length}:${v >>> 0}`);
+      };
     };
     db.onerror = () => done(null);
   }), '/user/data/sounds/envir/envir.zbx');
-  if (storedAmbience !== room.toString('base64')) fail('two tabs: IndexedDB does not hold the ambience tab B stored');
+  let roomHash = 2166136261;
+  for (const b of room) roomHash = Math.imul(roomHash ^ b, 16777619);
+  if (storedAmbience !== `${room.length}:${roomHash >>> 0}`)
+    fail(`two tabs: IndexedDB holds ${storedAmbience} as the ambience, not what tab B stored`);
   // A new tab has A's entry and track.
   const tabC = await browser.newPage();
   tabC.on('dialog', (d) => { errors.push(`new tab: message box: ${d.message()}`); d.dismiss(); });
