@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cards/cards.h"
+#include "display/cursors.h"
 #include "frontend/options.h"
 #include "games/tavro.h"
 #include "platform/headless/headless.h"
@@ -38,10 +39,14 @@ std::string Keys(std::initializer_list<int> keys, bool escape = true) {
 
 class PanelKeys : public ModalScreenTest {
  protected:
+  // The panel opened with the settings a run starts with.
   void Open(int (*panel)()) {
     OptionsOpen = 1;
     PanelCallback = panel;
     RiskLevel = 10;
+    MusicLevel = EnvironmentLevel = 14256;
+    EffectsLevel = 16384;
+    UseCursorSet(1);
   }
 };
 
