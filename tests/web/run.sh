@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the browser tests: the sound glue under node (audio_test.mjs), the play test (the page in
-# dist/tavro-web played in Debian's chromium through puppeteer-core), then the network test
-# (loads over emulated links, offline, a touch tap's sound, a small quota, a hidden tab).
+# dist/tavro-web played in Debian's chromium through puppeteer-core), key play (keys_test.mjs),
+# then the network test (loads over emulated links, offline, a touch tap's sound, a small quota,
+# a hidden tab).
 #   bash tests/web/run.sh [DIST] [LINUX_BUILD] [DATA]
 # Skips (77) when chromium, node or the test's npm packages are missing.
 set -u
@@ -29,6 +30,18 @@ rc=$?
 kill -- "-$dog" 2>/dev/null
 kill -KILL -- "-$pid" 2>/dev/null
 [ "$rc" = 0 ] || exit "$rc"
+# Key play: the live region, the keys and a game controller (keys_test.mjs), bounded the same way.
+HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share" \
+  setsid node "$HERE/keys_test.mjs" "$DIST" &
+pid=$!
+setsid bash -c "sleep 180; echo 'web keys test: stopped after 180 s' >&2; kill -KILL -- -$pid" 2>/dev/null &
+dog=$!
+wait "$pid"
+rc=$?
+kill -- "-$dog" 2>/dev/null
+kill -KILL -- "-$pid" 2>/dev/null
+[ "$rc" = 0 ] || exit "$rc"
+# The network test: loads over emulated links, offline, a touch tap, a small quota, a hidden tab.
 HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share" \
   setsid node "$HERE/network_test.mjs" "$DIST" "$DATA" &
 pid=$!
