@@ -8,9 +8,12 @@ enum MenuImageId {
   MenuDealButton, MenuDealButtonMask, MenuPlayButton, MenuPlayButtonMask, kMenuImageCount
 };
 extern Image MenuImages[kMenuImageCount];
+// The track list's own panel picture, "data\menu\tracks.tga" (title, eight row bars, the way
+// back); no pixels when the content has none, and the list is then drawn over the panel's.
+extern Image TrackListBackground;
 
 // Loads the sixteen "data\menu" images in MenuImageId order, freeing what each record held;
-// a missing image is fatal.
+// a missing image is fatal. Then the track list's picture when there is one.
 void LoadMenuImages();
 // Frees every menu image and clears its pixel pointer.
 void FreeMenuImages();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cards/cards.h"
+#include "frontend/options.h"
 #include "gfx/image.h"
 #include "gfx/screen.h"
 #include "gfx/sprites.h"
@@ -66,7 +67,19 @@ TEST_F(DefaultData, EveryImageLoadsAndEveryTwinMatchesItsTga) {
 }
 
 TEST_F(DefaultData, FontsHaveEveryGlyphAndTheirSizes) {
+  // The content's lookup table gives codes 32 to 135 the program's built-in glyph numbers, so every
+  // ASCII text draws as with the built-in table, and then Latin-1 and two glyphs of its own.
+  std::vector<int32_t> builtIn;
+  fs::rename("data/fonts/fontlook.bin", "fontlook.bin");
   LoadFontLookup();
+  builtIn.assign(FontLookup.entries, FontLookup.entries + FontLookup.count);
+  fs::rename("fontlook.bin", "data/fonts/fontlook.bin");
+  LoadFontLookup();
+  ASSERT_EQ(FontLookup.count, 256 - 32);
+  EXPECT_TRUE(std::equal(builtIn.begin(), builtIn.end(), FontLookup.entries));
+  int lastGlyph = 0;
+  for (int i = 0; i < FontLookup.count; ++i) lastGlyph = std::max(lastGlyph, int(FontLookup.entries[i]));
+
   struct Expect { int lo, hi; } heights[5] = {{10, 15}, {15, 22}, {32, 46}, {20, 28}, {15, 22}};
   const std::string glyphs =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,'\";:[]\\/-_()!@$%&*`~ #<>^{}=+?";
@@ -79,14 +92,20 @@ TEST_F(DefaultData, FontsHaveEveryGlyphAndTheirSizes) {
     EXPECT_EQ(st.font, slot);
     EXPECT_GE(st.lineHeight, heights[slot].lo);
     EXPECT_LE(st.lineHeight, heights[slot].hi);
-    // all 94 boxes were found: the last glyph has a box, and every glyph has a width
+    // every box was found: the last glyph has a box, and every glyph has a width
     ASSERT_NE(Fonts[slot].glyphs, nullptr);
-    EXPECT_GT(Fonts[slot].glyphs[94].width, 0);
-    EXPECT_EQ(Fonts[slot].glyphs[95].width, 0);
+    EXPECT_GT(Fonts[slot].glyphs[lastGlyph + 1].width, 0);
+    EXPECT_EQ(Fonts[slot].glyphs[lastGlyph + 2].width, 0);
     for (char c : glyphs) {
       std::string s = c == '~' ? std::string("~007>") : std::string(1, c);  // "~" starts a code
       EXPECT_GT(MeasureText(s.c_str()), 1) << c;
     }
+    std::string missing;
+    for (int code : {kStandInCode, kPlayingMarkCode})
+      if (!FontHasGlyph(code)) missing += " " + std::to_string(code);
+    for (int code = 0xA1; code <= 0xFF; ++code)
+      if (!FontHasGlyph(code)) missing += " " + std::to_string(code);
+    EXPECT_EQ(missing, "") << "codes without a glyph";
     // the baseline sits inside the box, below the capitals' middle
     int base = Fonts[slot].glyphs[0].width;
     EXPECT_GT(base, st.lineHeight / 2);
@@ -97,6 +116,13 @@ TEST_F(DefaultData, FontsHaveEveryGlyphAndTheirSizes) {
   int plain = MeasureText("Select Card Deck 0123456789");
   SetFont(4, 255, 255, 255);
   EXPECT_EQ(MeasureText("Select Card Deck 0123456789"), plain);
+  // A track named in French with a snowman shows its accent and a stand-in, in the list's fonts.
+  for (int slot : {1, 4}) {
+    SetFont(slot, 250, 250, 250);
+    char label[64];
+    TrackLabel("caf\xc3\xa9 \xe2\x98\x83.wav", label, sizeof label, 220);
+    EXPECT_STREQ(label, "caf~00>9 ~0088") << slot;
+  }
 }
 
 TEST_F(DefaultData, BuildIsTheSameBytesEveryRun) {
