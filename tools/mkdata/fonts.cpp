@@ -76,6 +76,11 @@ struct FontSpec {
   // A one-pixel ring of near-black round the ink, inside each box: drawn with a shadow, it gives
   // the light title text a dark edge that holds on white cards as on the felt.
   bool darkEdge = false;
+  // Every glyph narrowed to this share of its face's width (advance and ink).
+  double squeeze = 1.0;
+  // The baseline marker this many rows below the glyphs' own baseline, in as many more rows of
+  // box: text drawn at y has its ink end this far above y.
+  int lift = 0;
 };
 
 bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
@@ -89,7 +94,8 @@ void BuildFont(const std::string& root, const FontSpec& spec, const FontSpec* me
   cairo_font_extents_t fe;
   cairo_font_extents(probe.cr, &fe);
   int base = int(std::ceil(fe.ascent));
-  int lineH = base + int(std::ceil(fe.descent));
+  int lineH = base + int(std::ceil(fe.descent)) + m.lift;
+  const double squeeze = m.squeeze;
 
   // Each glyph: its box width, where its origin sits in the box and how much it is narrowed.
   struct Glyph { std::string ch; Shape shape; int w; double dx, sx; };
@@ -100,7 +106,7 @@ void BuildFont(const std::string& root, const FontSpec& spec, const FontSpec* me
   const double capHeight = fe.ascent * 0.72;
   for (const GlyphSource& source : GlyphSources()) {
     if (source.shape != Shape::Text) {
-      const int w = std::max(3, int(std::lround(n.x_advance)) - 1);
+      const int w = std::max(3, int(std::lround(n.x_advance * squeeze)) - 1);
       glyphs.push_back({"", source.shape, w, 0.0, 1.0});
       continue;
     }
@@ -117,9 +123,9 @@ void BuildFont(const std::string& root, const FontSpec& spec, const FontSpec* me
     }
     // The ink starts at the box's left edge; the gap the game leaves after every box stands
     // for the side bearings.
-    const int adv = int(std::lround(te.x_advance + m.tracking));
-    const int ink = te.width > 0 ? int(std::ceil(te.width)) : 0;
-    glyphs.push_back({ch, Shape::Text, std::max({1, adv - 1, ink}), te.width > 0 ? -te.x_bearing : 0.0, 1.0});
+    const int adv = int(std::lround(te.x_advance * squeeze + m.tracking));
+    const int ink = te.width > 0 ? int(std::ceil(te.width * squeeze)) : 0;
+    glyphs.push_back({ch, Shape::Text, std::max({1, adv - 1, ink}), te.width > 0 ? -te.x_bearing * squeeze : 0.0, squeeze});
   }
   // Lay boxes out in rows; the first box starts at column 2 so column 1 holds the marker.
   struct Place { int x, y; };
@@ -132,7 +138,7 @@ void BuildFont(const std::string& root, const FontSpec& spec, const FontSpec* me
   }
   int height = y + lineH + 1;
   Image16 img(spec.atlasWidth, height, kBackground);
-  img.at(1, 1 + base - 1) = kMarker;
+  img.at(1, 1 + base - 1 + m.lift) = kMarker;
 
   Canvas ink(spec.atlasWidth, height);
   UseFont(ink.cr, spec.face, spec.px);
@@ -224,8 +230,10 @@ void Fonts(const std::string& root) {
   // (slot 2) is condensed so that the widest result text stays on the felt.
   const FontSpec small{"font1", Face::SansBold, 11.5, 0, 0.2, 512, false};
   const FontSpec menu{"font2", Face::SerifCondBold, 15, 0, -0.4, 512, false, kTopTenLetterStep, 9};
-  FontSpec title{"font3", Face::SerifCondBold, 30, 0, 0.5, 1024, true};
+  FontSpec title{"font3", Face::SerifCondBold, 28, 0, 0.0, 1024, true};
   title.darkEdge = true;
+  title.squeeze = 0.57;
+  title.lift = 4;
   const FontSpec numbers{"font4", Face::SansBold, 22, 0, 0.4, 512, false};
   const FontSpec hover{"font5", Face::SerifCondBold, 15, 1, -0.4, 512, false, kTopTenLetterStep, 9};
   BuildFont(root, small, nullptr);
