@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/key_controls.h"
 #include "frontend/options.h"
 #include "games/menu_images.h"
 #include "games/screen_layout.h"
@@ -151,18 +152,16 @@ int ChooseMusicTrack() {
       TrackListBackground.height == MenuImages[MenuMain].height)
     DrawImage(&TrackListBackground, PanelOrigin.x, PanelOrigin.y);
 
-  // Wheel notches away from the user and the up arrow show earlier rows; towards the user and the
-  // down arrow later ones.
+  // Wheel notches away from the user show earlier rows, towards the user later ones.
   const int rows = (NameList.count + 1) / 2;
   const int lastFirst = rows > kShownNames / 2 ? (rows - kShownNames / 2) * 2 : 0;
-  const int step = -WheelTurned() + (WasKeyPressed(VK_DOWN) ? 1 : 0) - (WasKeyPressed(VK_UP) ? 1 : 0);
-  FirstShown += 2 * step;
+  FirstShown -= 2 * WheelTurned();
   if (FirstShown > lastFirst) FirstShown = lastFirst;
   if (FirstShown < 0) FirstShown = 0;
 
   const int left = NameList.count - FirstShown;
   const int shown = left < kShownNames ? (left > 0 ? left : 0) : kShownNames;
-  int chosen = 0;
+  int chosen = 0, focusedRow = -1;
   for (int k = 0; k < shown; ++k) {
     const int index = FirstShown + k;
     const int row = k / 2, x = (k % 2) * kPanelWideRow;
@@ -170,11 +169,24 @@ int ChooseMusicTrack() {
     SetTextBlend(1);
     if (index == Playing) DrawPlayingMark(row, x);
     SetFont(1, 250, 250, 250);
-    const int hover = RowButtonHover(row, x, kPanelWideRow);
-    const int clicked = RowButtonClicked(row, x, kPanelWideRow);
+    const char* name = NameList.names[index];
+    // Said as its label without the inline codes: the name up to its first '.'.
+    char said[kNameLength + 16];
+    size_t n = 0;
+    while (n + 1 < kNameLength && name[n] && name[n] != '.') {
+      said[n] = name[n];
+      ++n;
+    }
+    std::snprintf(said + n, sizeof said - n, "%s", index == Playing ? ", playing" : "");
+    const int boxLeft = PanelOrigin.x + x + kPanelButtonLeft, boxTop = PanelOrigin.y + kPanelRowStep * row + kPanelRowTop;
+    if (index == Playing) KeyControlIsFirst();
+    const int key = KeyControl(boxLeft, boxTop, boxLeft + kPanelWideRow, boxTop + kPanelRowHeight, said);
+    if (key & KeyFocused) focusedRow = row;
+    if (key & KeyActed) PlayEffect(1, EffectsLevel, EffectsLevel);
+    const int hover = RowButtonHover(row, x, kPanelWideRow) || (key & KeyFocused);
+    const int clicked = RowButtonClicked(row, x, kPanelWideRow) || (key & KeyActed);
     if (hover) SetFont(4, 240, 200, 180);
     if (clicked) SetFont(4, 250, 250, 250);
-    const char* name = NameList.names[index];
     char label[5 * kNameLength + 3 + kTextCodePadding + 1];
     TrackLabel(name, label, sizeof label, kTrackLabelRoom);
     RowLabel(label, row, x + kTrackLabelInset);
@@ -187,6 +199,11 @@ int ChooseMusicTrack() {
       chosen = 1;
     }
   }
+  // An arrow that would take the focus past the first or the last row shown scrolls the list
+  // by a row instead; the focus keeps its place and says the name that comes to it.
+  const int dy = CurrentScreenArrowDy();
+  if (focusedRow == 0 && dy < 0 && FirstShown > 0) FirstShown -= 2;
+  if (focusedRow == (shown - 1) / 2 && dy > 0 && FirstShown < lastFirst) FirstShown += 2;
   SetTextShadow(0, 0, 0);
   SetTextBlend(1);
   DrawScrollPosition();

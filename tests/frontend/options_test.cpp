@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "shell/app.h"
 #include "shell/data_files.h"
+#include "shell/key_focus.h"
 #include "sound/effects.h"
 #include "support/modal_screen.h"
 
@@ -174,10 +175,11 @@ TEST_F(Overlay, TrackNamesShowEveryCharacterOrAStandInAndFitTheirRow) {
   EXPECT_EQ(changed(RowX(0), RowY(2), RowX(0) + 228, RowY(3)), 0) << "the newline name stays on its row";
 }
 
-// Forty tracks: the wheel and the arrow keys move the list a row of two at a time, within its ends;
-// a click then chooses the name shown where it was clicked. The cases run in order.
-TEST_F(Overlay, TheWheelAndTheArrowKeysScrollTheTrackList) {
+// Forty tracks: the wheel moves the list a row of two at a time, within its ends; a click then
+// chooses the name shown where it was clicked. The cases run in order.
+TEST_F(Overlay, TheWheelScrollsTheTrackList) {
   for (int i = 1; i <= 40; ++i) WriteTestFile("data/sounds/themes/t" + std::to_string(i) + ".vag", "T" + std::to_string(i));
+  SetThemeTrackName("");
   auto wheel = [](int frame, const char* dir, int times) {
     std::string s;
     for (int k = 0; k < times; ++k) s += "@frame " + std::to_string(frame) + " wheel " + dir + "\n";
@@ -186,7 +188,7 @@ TEST_F(Overlay, TheWheelAndTheArrowKeysScrollTheTrackList) {
   struct Case { const char* what; std::string moves; int row, column; const char* chosen; } cases[] = {
       {"unmoved", "", 0, 0, "T1"},
       {"three notches down", wheel(4, "down", 3), 0, 0, "T7"},
-      {"down, then the down and up arrows", wheel(4, "down", 3) + Key(6, 40) + Key(8, 40) + Key(10, 38), 1, 1, "T12"},
+      {"down, then up", wheel(4, "down", 3) + wheel(6, "up", 1), 1, 1, "T8"},
       {"past the end", wheel(4, "down", 30), 7, 1, "T40"},
       // the playing track lies past the sixteenth: the list opens on the rows that show it
       {"opened at the playing track", "", 7, 1, "T40"},
@@ -197,10 +199,41 @@ TEST_F(Overlay, TheWheelAndTheArrowKeysScrollTheTrackList) {
     OptionsOpen = 1;
     PanelCallback = TavroPanel;
     // The list opens at frame 2, the moves come from frame 4, the choice at 14, then Escape twice.
-    Script(Click(2, RowX(0) + 5, RowY(5) + 5) + c.moves + Click(14, RowX(c.column * 228) + 5, RowY(c.row) + 5) + Key(20, 27) + Key(24, 27));
+    Script(Click(2, RowX(0) + 5, RowY(5) + 5) + c.moves + Click(14, RowX(c.column * 228) + 5, RowY(c.row) + 5) +
+           Key(20, 27) + Key(24, 27));
     EXPECT_EQ(OptionsOverlay(), 1);
     EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), c.chosen);
   }
+}
+
+// With the keys: the first arrow shows the focus on the first name, Down walks it down the rows,
+// and at the last row shown the list moves up a row under it; Enter plays the focused name.
+TEST_F(Overlay, TheArrowKeysScrollTheTrackListUnderTheFocus) {
+  for (int i = 1; i <= 40; ++i) WriteTestFile("data/sounds/themes/t" + std::to_string(i) + ".vag", "T" + std::to_string(i));
+  SetThemeTrackName("");
+  struct Case { const char* what; int downs, ups; const char* chosen; } cases[] = {
+      {"the focus shown", 1, 0, "T1"},
+      {"down to the last row", 8, 0, "T15"},
+      {"one row past it", 9, 0, "T17"},
+      {"back up to the first row shown", 9, 7, "T3"},
+      {"one row above it", 9, 8, "T1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetFocusKeys();
+    std::remove("data/sounds/themes/theme.zbx");
+    SetThemeTrackName("");
+    OptionsOpen = 1;
+    PanelCallback = TavroPanel;
+    std::string keys;
+    int frame = 4;
+    for (int k = 0; k < c.downs; ++k, frame += 2) keys += Key(frame, 40);
+    for (int k = 0; k < c.ups; ++k, frame += 2) keys += Key(frame, 38);
+    Script(Click(2, RowX(0) + 5, RowY(5) + 5) + keys + Key(frame + 2, 13) + Key(frame + 6, 27) + Key(frame + 10, 27));
+    EXPECT_EQ(OptionsOverlay(), 1);
+    EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), c.chosen);
+  }
+  ResetFocusKeys();
 }
 
 // The playing track has a mark in front of its label; no other track has one.

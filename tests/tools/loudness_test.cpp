@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "default_data.h"
+#include "support/default_data.h"
 #include "sound_measure.h"
 
 namespace fs = std::filesystem;
