@@ -12,6 +12,7 @@
 #include "gfx/text.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "shell/app.h"
 #include "support/modal_screen.h"
 
 namespace {
@@ -242,6 +243,23 @@ TEST_F(HighScores, NameEntryRestoresTheScreenItCameFrom) {
   EXPECT_EQ(std::vector<uint16_t>(Screen.blitTarget, Screen.blitTarget + Screen.width * Screen.height), before);
   // The panel was on screen while the entry ran.
   EXPECT_NE(HeadlessLastFrame().pixels, before);
+}
+
+TEST_F(HighScores, TheNameEntrySaysTheScoreEachLetterAndWhatWasKept) {
+  FillTens(1);
+  // Up twice on the first letter, Right, Up, then Enter: "CBA" at the place of 550 (4th best).
+  Script(Key(2, 38) + Key(5, 38) + Key(8, 39) + Key(11, 38) + Key(14, 37) + Key(17, 13));
+  OfferHighScore(1, 550);
+  std::vector<std::string> said;
+  PumpMessages();  // the last sentence is handed over at the game's next pump
+  for (const HeadlessUtterance& u : HeadlessSpoken()) said.push_back(u.text);
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "High score 550, place 6 of 10. Initials A A A: Left and Right choose a letter, Up and Down "
+                      "change it, Enter keeps them",
+                      "Letter 1, B", "Letter 1, C", "Letter 2, A", "Letter 2, B", "Letter 1, C", "Kept C B A"}));
+  EXPECT_EQ(std::string({static_cast<char>(HighScoreTable[1][4].initial1), static_cast<char>(HighScoreTable[1][4].initial2),
+                         static_cast<char>(HighScoreTable[1][4].initial3)}),
+            "CBA");
 }
 
 TEST_F(HighScores, NameEntryPresentsAtTheGamesFrameRate) {
