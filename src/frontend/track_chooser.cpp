@@ -140,6 +140,7 @@ int TrackLabel(const char* name, char* out, size_t capacity, int room) {
 }
 
 void OpenTrackList() {
+  LoadTrackListBackground();
   ListMusicTracks();
   Playing = PlayingTrackIndex();
   // The first sixteen names, or the rows that show the playing track when it lies further on.

@@ -24,7 +24,11 @@ void LoadMenuImages() {
     FreeBlock(&MenuImages[i].pixels);
     LoadImageFile(kMenuImageFiles[i], &MenuImages[i]);
   }
-  FreeBlock(&TrackListBackground.pixels);
+  FreeBlock(&TrackListBackground.pixels);  // loaded again when the list next opens
+}
+
+void LoadTrackListBackground() {
+  if (TrackListBackground.pixels) return;
   TrackListBackground = Image{};
   const char* tracks = "data\\menu\\tracks.tga";
   if (ImageFileSize(tracks) != 0) LoadImageFile(tracks, &TrackListBackground);
