@@ -1,4 +1,4 @@
-// The table of games: one record per game, registered at start-up, and the game GameMode names.
+// The table of games: one record per game, registered at start-up, and the current game's record.
 #pragma once
 
 struct Image;  // gfx/image.h: the table only carries the switch buttons' pictures
@@ -15,9 +15,9 @@ enum class LogoPlace { TopRight, BottomRight };
 struct GamePanelRow {
   enum Kind { Button, Choice };
   Kind kind = Button;
-  int row = 0;       // panel row 0 to 6
-  int x = 0;         // Button: offset of its left edge; it is a wide (228-pixel) row button
-  const char* text = nullptr;  // Button: its text; Choice: the label the values follow
+  int row = 0;                 // panel row 0 to 6
+  int x = 0;                   // Button: offset of its left edge (a wide, 228-pixel row button)
+  const char* text = nullptr;  // Button: its text; Choice: the label at offset 0 the values follow
   // 1: a click closes the panel. A Choice that closes acts once all its values are drawn (they show
   // the state the frame began with); one that stays open acts at once (the values after the one
   // clicked show the new state).
@@ -37,9 +37,9 @@ struct GamePanelRow {
 // One game of the table. Every part that differs between games reads it from here, so the main
 // loop, the panel, the pickers and the locations never test a game's number.
 struct GameRecord {
-  int mode = 0;      // its GameMode value (see GameModeValue); stable, never reused
-  const char* id = nullptr;    // stable lower-case name for scripts and tests ("tavro")
-  const char* name = nullptr;  // the name players read ("Tavro")
+  int mode = 0;                // its GameMode value (see GameModeValue); stable, never reused
+  const char* id = nullptr;    // stable lower-case name that tools and tests call it by ("tavro")
+  const char* name = nullptr;  // the name players read and hear ("Tavro")
   // One frame: paces itself, installs its panel (PanelCallback), reads input, steps and draws the
   // whole game over the backdrop; may set OptionsOpen and PendingScore.
   void (*runFrame)() = nullptr;
@@ -50,7 +50,7 @@ struct GameRecord {
   const GamePanelRow* panelRows = nullptr;  // its own rows of the options panel, in drawing order
   int panelRowCount = 0;
   int highScoreTable = 0;      // its table of the high score file (0 to 9)
-  int locationFolderBase = 0;  // its location n lies in folder "back%02d" of n + this
+  int locationFolderBase = 0;  // its location n (1 to 10) lies in folder "back%02d" of n + this
   // The image button in the other games' panels that switches to this game, and its hover picture.
   Image* switchButton = nullptr;
   Image* switchButtonOver = nullptr;

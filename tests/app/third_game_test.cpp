@@ -113,8 +113,12 @@ class ThirdGame : public TempDataTest {
     WriteGameData();
     // Its locations 1 and 2 are folders 11 and 12 (its base, not 10 x its mode); the second has a backdrop of its own
     // colour.
-    std::filesystem::copy("data/bkdrops/back01", "data/bkdrops/back11", std::filesystem::copy_options::recursive);
-    std::filesystem::copy("data/bkdrops/back21", "data/bkdrops/back12", std::filesystem::copy_options::recursive);
+    // (A death-test child on Windows runs this again in its parent's folder.)
+    for (const char* to : {"11", "12"}) {
+      const std::string from = std::string("data/bkdrops/back") + (to[1] == '1' ? "01" : "21");
+      if (!std::filesystem::exists(std::string("data/bkdrops/back") + to))
+        std::filesystem::copy(from, std::string("data/bkdrops/back") + to, std::filesystem::copy_options::recursive);
+    }
     WriteTga16("data/bkdrops/back12/bkdrop.tga", 800, 600, std::vector<uint16_t>(800 * 600, 0x1234));
     LoadFontLookup();
     LoadFont(1, "data\\fonts\\font2.tga");
