@@ -1,6 +1,7 @@
 // The game panel of the options overlay: a game's own rows, the game switches, Exit, sound and select rows.
 #include <cstdio>
 
+#include "frontend/key_controls.h"
 #include "frontend/options.h"
 #include "games/high_scores.h"
 #include "games/menu_images.h"
@@ -21,10 +22,22 @@ void LabelColour() { SetFont(1, 250, 250, 250); }
 void HoverColour() { SetFont(4, 240, 200, 180); }
 void ClickColour() { SetFont(4, 250, 250, 250); }
 
-// A full-width row button: hover and click colours, then its text; 1 when clicked.
+// The row button of `row` at panel offset x, `width` wide, as a control of the keys, said as
+// `label`: KeyActed when Enter acts on it, which then plays the select sound as a click does.
+int RowKeyControl(int row, int x, int width, const char* label, bool acts = true) {
+  const int left = PanelOrigin.x + x + kPanelButtonLeft, top = PanelOrigin.y + kPanelRowStep * row + kPanelRowTop;
+  int key = KeyControl(left, top, left + width, top + kPanelRowHeight, label);
+  if (!acts) key &= ~KeyActed;
+  if (key & KeyActed) PlayEffect(1, EffectsLevel, EffectsLevel);
+  return key;
+}
+
+// A full-width row button: hover and click colours, then its text; 1 when clicked (or Enter
+// acts on it). The key focus looks as the pointer does.
 int WideRowButton(const char* text, int row, int x) {
-  const int hover = RowButtonHover(row, x, kPanelWideRow);
-  const int clicked = RowButtonClicked(row, x, kPanelWideRow);
+  const int key = RowKeyControl(row, x, kPanelWideRow, text);
+  const int hover = RowButtonHover(row, x, kPanelWideRow) || (key & KeyFocused);
+  const int clicked = RowButtonClicked(row, x, kPanelWideRow) || (key & KeyActed);
   LabelColour();
   if (hover) HoverColour();
   if (clicked) ClickColour();
@@ -36,17 +49,22 @@ int WideRowButton(const char* text, int row, int x) {
 int TextRowButton(const char* text, int row, int x) {
   LabelColour();
   const int width = MeasureText(text);
-  const int hover = RowButtonHover(row, x, width);
-  const int clicked = RowButtonClicked(row, x, width);
+  const int key = RowKeyControl(row, x, width, text);
+  const int hover = RowButtonHover(row, x, width) || (key & KeyFocused);
+  const int clicked = RowButtonClicked(row, x, width) || (key & KeyActed);
   if (hover) HoverColour();
   RowLabel(text, row, x);
   return clicked;
 }
 
-// One value of a choice row: drawn at textX, its button at buttonX; 1 when clicked.
-int ValueButton(const char* text, int row, int textX, int buttonX, int width, int selected) {
-  const int hover = RowButtonHover(row, buttonX, width);
-  const int clicked = RowButtonClicked(row, buttonX, width);
+// One value of a choice row: drawn at textX, its button at buttonX; 1 when clicked. Said as
+// `label`, with ", selected" for the value in use.
+int ValueButton(const char* text, int row, int textX, int buttonX, int width, int selected, const char* label) {
+  char said[96];
+  std::snprintf(said, sizeof said, "%s%s", label, selected ? ", selected" : "");
+  const int key = RowKeyControl(row, buttonX, width, said);
+  const int hover = RowButtonHover(row, buttonX, width) || (key & KeyFocused);
+  const int clicked = RowButtonClicked(row, buttonX, width) || (key & KeyActed);
   SetFont(1, 170, 120, 0);
   if (hover) SetFont(1, 240, 200, 180);
   if (selected) SetFont(1, 250, 250, 250);
@@ -54,11 +72,13 @@ int ValueButton(const char* text, int row, int textX, int buttonX, int width, in
   return clicked;
 }
 
-// An image button at (x, y): the hover image while the pointer is over the normal one; 1 when clicked.
-int ImageButton(Image& normal, Image& over, int x, int y) {
+// An image button at (x, y): the hover image while the pointer is over the normal one (or the
+// key focus is on it); 1 when clicked or acted on. Said as `label`; no sound of its own.
+int ImageButton(Image& normal, Image& over, int x, int y, const char* label) {
   const int right = x + normal.width, bottom = y + normal.height;
-  DrawImage(IsMouseOver(x, y, right, bottom) ? &over : &normal, x, y);
-  return IsMouseClicked(x, y, right, bottom, 1);
+  const int key = KeyControl(x, y, right, bottom, label);
+  DrawImage(IsMouseOver(x, y, right, bottom) || (key & KeyFocused) ? &over : &normal, x, y);
+  return IsMouseClicked(x, y, right, bottom, 1) || (key & KeyActed);
 }
 
 struct SoundRow {
@@ -90,7 +110,9 @@ void SoundLevelRow(int row, const SoundRow& r) {
     } else {
       std::snprintf(text, sizeof text, "%d", i + 1);
     }
-    if (!ValueButton(text, row, textX, buttonX, width, i == selected)) continue;
+    char label[64];
+    std::snprintf(label, sizeof label, "%s %s", r.label, text);
+    if (!ValueButton(text, row, textX, buttonX, width, i == selected, label)) continue;
     *r.level = LevelStepValue(i);
     if (r.streamRow >= 0) {
       SetStreamVolume(*r.level, *r.level, r.streamRow);
@@ -109,7 +131,7 @@ void SoundLevelRows() {
 
 int ExitButton() {
   return ImageButton(MenuImages[MenuExit], MenuImages[MenuExitOver], PanelOrigin.x + kPanelExitX,
-                     PanelOrigin.y + kPanelImageButtonY);
+                     PanelOrigin.y + kPanelImageButtonY, "Exit");
 }
 
 // Switching to `game`: it starts anew in the current location, and the overlay reopens over it
@@ -122,14 +144,17 @@ void SwitchTo(const GameRecord& game) {
   PendingScore = 0;
 }
 
-// The switch buttons of every other game, in table order from the left; 1 when one was clicked.
+// The switch buttons of every other game, in table order from the left, each said as "Play" and
+// the game's name; 1 when one was clicked.
 int SwitchButtons(const GameRecord& current) {
   int x = PanelOrigin.x + kPanelSwitchX;
   int clicked = 0;
   for (int i = 0; i < GameCount(); ++i) {
     const GameRecord& game = *GameAt(i);
     if (game.mode == current.mode || !game.switchButton || !game.switchButtonOver) continue;
-    if (ImageButton(*game.switchButton, *game.switchButtonOver, x, PanelOrigin.y + kPanelImageButtonY)) {
+    char label[64];
+    std::snprintf(label, sizeof label, "Play %s", game.name ? game.name : "");
+    if (ImageButton(*game.switchButton, *game.switchButtonOver, x, PanelOrigin.y + kPanelImageButtonY, label)) {
       SwitchTo(game);
       clicked = 1;
     }
@@ -139,35 +164,45 @@ int SwitchButtons(const GameRecord& current) {
 }
 
 // A game's button row: a wide row button; one with an availability test is dim and inert while
-// unavailable and bright while it reacts. 1 when it was clicked.
+// unavailable (said with ", not available") and bright while it reacts. It is said without the
+// blanks its text may begin with. 1 when it was clicked or Enter acted on it.
 int GameButton(const GamePanelRow& r) {
   if (!r.available) return WideRowButton(r.text, r.row, r.x);
+  const char* spoken = r.text;
+  while (*spoken == ' ') ++spoken;
   if (!r.available()) {
+    char said[96];
+    std::snprintf(said, sizeof said, "%s, not available", spoken);
+    RowKeyControl(r.row, r.x, kPanelWideRow, said, false);
     SetFont(1, 170, 120, 0);
     RowLabel(r.text, r.row, r.x);
     return 0;
   }
-  const int hover = RowButtonHover(r.row, r.x, kPanelWideRow);
-  const int clicked = RowButtonClicked(r.row, r.x, kPanelWideRow);
+  const int key = RowKeyControl(r.row, r.x, kPanelWideRow, spoken);
+  const int hover = RowButtonHover(r.row, r.x, kPanelWideRow) || (key & KeyFocused);
+  const int clicked = RowButtonClicked(r.row, r.x, kPanelWideRow) || (key & KeyActed);
   ClickColour();
   if (hover) HoverColour();
   RowLabel(r.text, r.row, r.x);
   return clicked;
 }
 
-// A game's choice row: its label, then values "1" to "values"; returns 1 when one was clicked.
+// A game's choice row: its label, then values "1" to "values", each said by the row's `said`
+// (else as the label and the value); returns 1 when one was clicked or acted on.
 int GameChoice(const GamePanelRow& r) {
   LabelColour();
   RowLabel(r.text, r.row, 0);
   const int labelWidth = MeasureText(r.text);
   int hovered = -1, clicked = -1;
-  char text[32];
+  char text[32], label[96];
   for (int i = 0; i < r.values; ++i) {
     const int x = labelWidth + r.valueOffset + r.valueStep * i;
     if (r.hint && RowButtonHover(r.row, x, r.valueWidth)) hovered = i;
     std::snprintf(text, sizeof text, "%d", i + 1);
+    if (r.said) r.said(i, label, sizeof label);
+    else std::snprintf(label, sizeof label, "%s %s", r.text, text);
     const int selected = r.selected && r.selected() == i;
-    if (!ValueButton(text, r.row, x, x, r.valueWidth, selected)) continue;
+    if (!ValueButton(text, r.row, x, x, r.valueWidth, selected, label)) continue;
     clicked = i;
     if (!r.closes && r.onClick) r.onClick(i);
   }
@@ -227,8 +262,15 @@ int GamePanel(const GameRecord& game) {
   int close = 0;
   ChooseCursorSet(kCursorPreviewX, kCursorPreviewY, kCursorPreviewSize, kCursorPreviewSize);
   PanelTextState();
-  for (int i = 0; i < game.panelRowCount; ++i)
-    if (GameRow(game.panelRows[i])) close = 1;
+  bool firstButton = true;
+  for (int i = 0; i < game.panelRowCount; ++i) {
+    const GamePanelRow& row = game.panelRows[i];
+    if (row.kind == GamePanelRow::Button && firstButton) {
+      KeyControlIsFirst();  // the keys start on the game's first button
+      firstButton = false;
+    }
+    if (GameRow(row)) close = 1;
+  }
   if (SwitchButtons(game)) close = 1;
   if (ExitButton()) {
     GameMode = GameModeLeave;

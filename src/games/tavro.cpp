@@ -246,6 +246,10 @@ void RiskHint(int value, char* out, int size) {
   std::snprintf(out, static_cast<size_t>(size), "%d", RiskLevels[value]);
 }
 
+void RiskSaid(int value, char* out, int size) {
+  std::snprintf(out, static_cast<size_t>(size), "Point Risk Level %d, %d points", value + 1, RiskLevels[value]);
+}
+
 void NewTavroGame() { Tavro.TavroState = NewGame; }
 
 // A new game in the current location, with nothing left to offer to the high scores.
@@ -265,7 +269,7 @@ void StartNewGame(int) { RestartInLocation(); }
 const GamePanelRow kTavroPanelRows[] = {
     {.kind = GamePanelRow::Choice, .row = 1, .x = 0, .text = "Point Risk Level:", .closes = 1,
      .onClick = ChooseRiskLevel, .values = 10, .valueOffset = 70, .valueStep = 20,
-     .valueWidth = 15, .selected = RiskIndex, .hint = RiskHint},
+     .valueWidth = 15, .selected = RiskIndex, .hint = RiskHint, .said = RiskSaid},
     {.kind = GamePanelRow::Button, .row = 0, .x = 0, .text = "Start New Game", .closes = 1,
      .onClick = StartNewGame},
 };

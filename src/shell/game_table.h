@@ -11,7 +11,8 @@ enum GameModeValue : int { GameModeSolitaire = 0, GameModeTavro = 2, GameModeLea
 enum class LogoPlace { TopRight, BottomRight };
 
 // One control of a game's own part of the options panel. The panel draws and hit-tests a game's
-// rows every frame, in the order of its list, before the controls every game shares.
+// rows every frame, in the order of its list, before the controls every game shares; the keys'
+// focus starts on the game's first Button.
 struct GamePanelRow {
   enum Kind { Button, Choice };
   Kind kind = Button;
@@ -32,6 +33,8 @@ struct GamePanelRow {
   int (*selected)() = nullptr;  // Choice: the value shown as selected (-1 none), asked before each value
   // Choice, optional: the text drawn above the pointer while it is over value i (into out, size bytes).
   void (*hint)(int value, char* out, int size) = nullptr;
+  // Choice, optional: what the keys' focus says for value i (into out); else the label and the value.
+  void (*said)(int value, char* out, int size) = nullptr;
 };
 
 // One game of the table. Every part that differs between games reads it from here, so the main

@@ -23,6 +23,8 @@
 #include "shell/blocks.h"
 #include "shell/game_table.h"
 #include "shell/input.h"
+#include "shell/key_focus.h"
+#include "shell/speech.h"
 
 namespace fs = std::filesystem;
 
@@ -177,6 +179,8 @@ void WriteGameData() {
 
 bool StartHeadlessTable(int gameMode, uint32_t seed) {
   HeadlessReset();
+  ResetSpeech();
+  ResetFocusKeys();
   ClearBlockTable();
   WindowMode = 1;
   if (!PlatformCreateWindow("Tavro:", WindowKind::Bordered, 800, 600)) return false;
