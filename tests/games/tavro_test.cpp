@@ -200,10 +200,12 @@ TEST_F(TavroTest, MilestonesStartTokensAndOfferTheScoreOnlyAboveTheBest) {
   Tavro.Points = 4990;
   Tavro.BestPoints = 2000;
   Tavro.RevealCount = 4;  // a pair pays 2 x 10
+  Tavro.HandTotals[1] = 40;
   ScheduleEnter(100);
   PayHand(1);
   EXPECT_EQ(Tavro.Points, 5010);
   EXPECT_EQ(Tavro.LastWin, 20);
+  EXPECT_EQ(Tavro.HandTotals[1], 60) << "the totals add up every payout";
   EXPECT_EQ(Tavro.BestPoints, 5010);
   EXPECT_EQ(InstancesOf("OnToken"), 1);
   EXPECT_EQ(InstancesOf("OnToken2"), 1);

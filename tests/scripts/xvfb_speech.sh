@@ -11,9 +11,7 @@ SRC="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
 need Xvfb xdotool node
 test_folder
-for g in fonts cursors menus logo deck01 back01 back21 sound-effects sound-locations sound-ambience-a sound-ambience-b; do
-  "$BUILD/tavro-mkdata" --out data --only "$g" >/dev/null 2>&1 || { echo "mkdata $g failed"; exit 1; }
-done
+default_data "$BUILD" || { echo "tavro-mkdata failed"; exit 1; }
 fail() { echo "FAIL: $*"; [ -f err.txt ] && tail -5 err.txt; [ -f said.txt ] && { echo "said:"; cat said.txt; }; exit 1; }
 fake=""
 trap '[ -n "$fake" ] && kill "$fake" 2>/dev/null; test_cleanup' EXIT
