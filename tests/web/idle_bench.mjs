@@ -66,13 +66,15 @@ native.kill('SIGKILL');
 // The page in a headed Chromium on the same display, the table after Escape.
 const server = await serve(dist);
 const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  `--user-data-dir=${path.join(tmp, 'profile')}`, '--window-size=1024,768',
+  `--user-data-dir=${path.join(tmp, 'profile')}`, '--autoplay-policy=no-user-gesture-required', '--window-size=1024,768',
   '--window-position=0,0', '--test-type'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({executablePath: CHROMIUM, args, headless: false, env, defaultViewport: null});
 const page = (await browser.pages())[0] || await browser.newPage();
 await page.goto(server.url + (process.env.TAVRO_QUERY || ''));
 for (let i = 0; i < 600 && !await page.evaluate(() => !!(window.Module && Module.tavroFirstFrameMs)); ++i) await sleep(100);
+// The background prefetch of the rest of the content is over before anything is measured.
+for (let i = 0; i < 1200 && await page.evaluate(() => Module.tavroPrefetched === undefined); ++i) await sleep(100);
 await sleep(2000);
 await page.keyboard.press('Escape');
 await sleep(4000);

@@ -325,7 +325,7 @@ var TavroWebLibrary = {
           var f = m.files[list.shift()], node = W.byPath[W.INSTALLED + f[0]];
           ++running;
           var got = node && node.contents ? Promise.resolve(true) :
-            Module['tavroFetchFile']('c/' + f[2], f[1], f[3], false);
+            Module['tavroFetchFile']('c/' + f[2], f[1], f[3], false, true);
           got.then(function(bytes) {
             --running;
             if (bytes) ++done; else ++failed;
