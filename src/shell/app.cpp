@@ -78,7 +78,7 @@ Showing FirstShowing(const char* text) {
 // with where it lies on disk, so a user's folder and a working folder can be told apart.
 void WriteDiskPaths(const char* text) {
   for (const char* p = text; *p; ++p) {
-    const bool start = p == text || p[-1] == ' ';
+    const bool start = p == text || p[-1] == ' ' || p[-1] == '\n';
     if (!start || (p[0] | 0x20) != 'd' || (p[1] | 0x20) != 'a' || (p[2] | 0x20) != 't' || (p[3] | 0x20) != 'a' ||
         (p[4] != '\\' && p[4] != '/'))
       continue;
@@ -89,8 +89,8 @@ void WriteDiskPaths(const char* text) {
       ++n;
     }
     name[n] = '\0';
-    // A sentence's closing dots are not part of the name.
-    while (n > 5 && name[n - 1] == '.') name[--n] = '\0';
+    // A sentence's closing dots, or the colon before a reason ("data\\x.ani: ..."), are not part of the name.
+    while (n > 5 && (name[n - 1] == '.' || name[n - 1] == ':')) name[--n] = '\0';
     char disk[1024];
     if (PlatformDiskPath(name, disk, sizeof disk)) std::fprintf(stderr, "  %s is %s on disk\n", name, disk);
     p += n - 1;
