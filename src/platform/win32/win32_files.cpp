@@ -151,8 +151,20 @@ bool ProcessRuns(DWORD pid) {
   return running;
 }
 
-// Removes the temporaries ".tavro-write-PID-N" in `dir` whose process no longer runs: what a
-// writer killed before its commit left behind. (Windows builds never named them otherwise.)
+// When this process was created, in FILETIME units; 0 when Windows cannot tell.
+uint64_t ProcessCreated() {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+  return (static_cast<uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+uint64_t Ticks(const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
+
+// Removes the temporaries ".tavro-write-PID-N" in `dir` that no running writer owns: what a
+// writer killed before its commit left behind. That is one whose process no longer runs, or one
+// named with this process's own id that was made and last written before this process was
+// created (a killed run whose id came back: Wine gives the game the same id at every start).
+// (Windows builds never named them otherwise.)
 void RemoveStaleTemporaries(const std::wstring& dir) {
   WIN32_FIND_DATAW d;
   HANDLE h = FindFirstFileExW((dir + L"\\" + kTemporaryPrefix + L"*").c_str(), FindExInfoBasic, &d,
@@ -167,7 +179,15 @@ void RemoveStaleTemporaries(const std::wstring& dir) {
     if (*p != L'-' || !p[1] || pid > 0xFFFFFFFFull) continue;
     for (++p; *p >= L'0' && *p <= L'9'; ++p) {
     }
-    if (*p || pid == GetCurrentProcessId() || ProcessRuns(static_cast<DWORD>(pid))) continue;
+    if (*p) continue;
+    if (pid == GetCurrentProcessId()) {
+      static const uint64_t created = ProcessCreated();
+      const uint64_t made = Ticks(d.ftCreationTime) > Ticks(d.ftLastWriteTime) ? Ticks(d.ftCreationTime)
+                                                                               : Ticks(d.ftLastWriteTime);
+      if (created == 0 || made >= created) continue;
+    } else if (ProcessRuns(static_cast<DWORD>(pid))) {
+      continue;
+    }
     DeleteFileW((dir + L"\\" + d.cFileName).c_str());
   } while (FindNextFileW(h, &d));
   FindClose(h);
