@@ -101,9 +101,14 @@ bool PlatformResolvePath(const char* name, bool create, char* out, size_t capaci
 // prefix it was built for.
 void PlatformSetDataRoots(const char* user, const char* installed);
 
-// The absolute path on disk of what the program name leads to, or where it would be created
-// when it is missing but its folder exists; else the first data root it is looked up in, then
-// "/" and the rest of the name. False when the name is refused or does not fit.
+// The absolute path on disk a write of the program name goes to: in the working directory's
+// data folder, or for an installed game in the user's folder, whether or not that folder exists
+// or can be made (the real folder that would receive it, else the root and the rest of the name
+// as given). False when the name is refused, or the installed game has no user folder: `out`
+// then holds why, in a few words ("HOME is not set"), or "" for a refused name.
+bool PlatformWritePath(const char* name, char* out, size_t capacity);
+// The absolute path on disk of what the program name leads to; for a missing one, where a write
+// of it goes (PlatformWritePath, with its false and its reason).
 bool PlatformDiskPath(const char* name, char* out, size_t capacity);
 // False when a data root holds the game's content (its fonts folder holds font1.tga, its twin
 // or fontlook.bin). Otherwise true, with `out` holding one plain sentence: that no content was

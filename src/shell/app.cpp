@@ -91,8 +91,11 @@ void WriteDiskPaths(const char* text) {
     name[n] = '\0';
     // A sentence's closing dots, or the colon before a reason ("data\\x.ani: ..."), are not part of the name.
     while (n > 5 && (name[n - 1] == '.' || name[n - 1] == ':')) name[--n] = '\0';
-    char disk[1024];
-    if (PlatformDiskPath(name, disk, sizeof disk)) std::fprintf(stderr, "  %s is %s on disk\n", name, disk);
+    char disk[4352];  // any path the file layer takes
+    if (PlatformDiskPath(name, disk, sizeof disk))
+      std::fprintf(stderr, "  %s is %s on disk\n", name, disk);
+    else if (disk[0])
+      std::fprintf(stderr, "  %s has no place on disk: %s\n", name, disk);
     p += n - 1;
   }
 }
