@@ -161,9 +161,11 @@ bool PlatformCopyFile(const char* src, const char* dst);
 struct PlatformLock;
 // An exclusive lock, between processes, over the updates of the named data file, held through
 // an empty lock file beside it (".NAME.lock" in the same folder, made when missing and left in
-// place). Waits up to `waitMs` while another holds it; ends with PlatformUnlockData or with the
-// process. Null when the name is refused, the lock file cannot be made or the wait runs out.
-PlatformLock* PlatformLockData(const char* name, int waitMs);
+// place; one that is a link, folder or anything but a plain file is refused, never followed).
+// Waits up to `waitMs` while another holds it; ends with PlatformUnlockData or with the
+// process. Null when the name is refused, the lock file cannot be made or is refused, or the
+// wait runs out: then *held (if given) is set, another still holding the lock.
+PlatformLock* PlatformLockData(const char* name, int waitMs, bool* held = nullptr);
 // Releases a lock from PlatformLockData; null is ignored.
 void PlatformUnlockData(PlatformLock* lock);
 // Bare names of the entries (files and folders, not "." or "..", nor links leading out of the

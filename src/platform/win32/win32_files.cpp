@@ -325,13 +325,18 @@ std::FILE* OsOpenRead(const char* path, uint64_t* size) { return StreamOf(OpenRe
 
 std::FILE* OsOpenReadWaiting(const char* path, uint64_t* size) { return StreamOf(OpenRegular(path, size, true)); }
 
-OsLock* OsLockFile(const char* path, int waitMs) {
+OsLock* OsLockFile(const char* path, int waitMs, bool* held) {
+  if (held) *held = false;
   WidePath w;
   if (!ToWide(path, w) || IsDeviceName(w)) return nullptr;
+  // The entry itself is opened, a reparse point as well as a file, so that a link in the lock
+  // file's place is seen (and refused) instead of followed.
   HANDLE h = CreateFileW(w, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) return nullptr;
-  if (GetFileType(h) != FILE_TYPE_DISK) {
+  HandleInfo info;
+  if (GetFileType(h) != FILE_TYPE_DISK || !QueryHandle(h, &info) ||
+      (info.attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))) {
     CloseHandle(h);
     return nullptr;
   }
@@ -339,7 +344,11 @@ OsLock* OsLockFile(const char* path, int waitMs) {
   for (int waited = 0;; waited += 5) {
     OVERLAPPED at{};
     if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return new OsLock{h};
-    if (waited >= waitMs) break;
+    if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) break;
+    if (waited >= waitMs) {
+      if (held) *held = true;
+      break;
+    }
     Sleep(5);
   }
   CloseHandle(h);
