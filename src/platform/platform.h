@@ -32,6 +32,9 @@ enum class WindowKind {
   Bordered,    // bordered window with a client area of the given size
   Popup,       // borderless window of the given size
 };
+// Why the last PlatformCreateWindow made no window, in a few words ("no display could be opened
+// (tried: x11, KMSDRM)"); "" when the backend cannot tell.
+const char* PlatformNoWindowReason();
 // Creates the one window titled `title`. Returns false when no window could be made.
 bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int height);
 // Gives the window the keyboard focus.

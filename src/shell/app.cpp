@@ -337,7 +337,7 @@ int TavroMain(int argc, char** argv) {
     PlatformWriteInfo(info);
     return 0;
   }
-  if (!PlatformInit(argc, argv)) return 0;
+  if (!PlatformInit(argc, argv)) return kExitBadStart;
   ParseCommandLine();
   // Before the window and anything else: a folder without the game's content says so in
   // plain words (a box of its own, no window behind it).
@@ -349,7 +349,9 @@ int TavroMain(int argc, char** argv) {
     ExitProgram();
   }
   if (!StartUp()) {
-    std::fprintf(stderr, "tavro: no window could be made; ending with code %d\n", kExitNoWindow);
+    const char* why = PlatformNoWindowReason();
+    std::fprintf(stderr, "tavro: no window could be made%s%s; ending with code %d\n", why[0] ? ": " : "", why,
+                 kExitNoWindow);
     return kExitNoWindow;
   }
   PlatformShowPointer(false);
