@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the browser tests: the sound glue under node (audio_test.mjs), then the play test: the page
-# in dist/tavro-web played in Debian's chromium through puppeteer-core.
+# in dist/tavro-web played in Debian's chromium through puppeteer-core, then key play (keys_test.mjs).
 #   bash tests/web/run.sh [DIST] [LINUX_BUILD] [DATA]
 # Skips (77) when chromium, node or the test's npm packages are missing.
 set -u
@@ -22,6 +22,17 @@ HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_D
   setsid node "$HERE/play_test.mjs" "$DIST" "$BUILD/tavro-headless" "$DATA" &
 pid=$!
 setsid bash -c "sleep 360; echo 'web play test: stopped after 360 s' >&2; kill -KILL -- -$pid" 2>/dev/null &
+dog=$!
+wait "$pid"
+rc=$?
+kill -- "-$dog" 2>/dev/null
+kill -KILL -- "-$pid" 2>/dev/null
+[ "$rc" = 0 ] || exit "$rc"
+# Key play: the live region, the keys and a game controller (keys_test.mjs), bounded the same way.
+HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share" \
+  setsid node "$HERE/keys_test.mjs" "$DIST" &
+pid=$!
+setsid bash -c "sleep 180; echo 'web keys test: stopped after 180 s' >&2; kill -KILL -- -$pid" 2>/dev/null &
 dog=$!
 wait "$pid"
 rc=$?

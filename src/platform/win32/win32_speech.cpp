@@ -162,6 +162,7 @@ const char* SayAloud(const wchar_t* text) {
   }
   if (!gSapi.voice) return "sapi missing";
   const HRESULT hr = gSapi.voice->Speak(text, SPF_ASYNC | SPF_PURGEBEFORESPEAK | SPF_IS_NOT_XML, nullptr);
+  if (FAILED(hr)) TellOnce("SAPI's voice could not speak");
   return SUCCEEDED(hr) ? "sapi spoken" : "sapi failed";
 }
 
