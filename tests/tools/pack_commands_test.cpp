@@ -34,6 +34,7 @@ int Pack(const std::string& args, std::string* err = nullptr) {
   if (err) {
     std::ifstream in("pack-err.txt", std::ios::binary);
     err->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    err->erase(std::remove(err->begin(), err->end(), '\r'), err->end());  // Windows ends lines in CR LF
   }
   return rc;
 }
