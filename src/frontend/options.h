@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "gfx/image.h"
+#include "shell/game_table.h"
 
 struct PanelOriginRecord { int x, y; };
 // Top-left corner of the current panel background, recomputed every overlay or picker frame.
@@ -15,17 +16,26 @@ extern int DeckPickerRequested, LocationPickerRequested;
 // Runs the overlay until it closes: 0 at once when OptionsOpen is 0, else 1 once closed. On
 // closing OptionsOpen becomes 1 when it was 2, else 0; the snapshot is freed.
 int OptionsOverlay();
-// One frame of the Solitaire panel (draw and hit-test every control); 1 asks the overlay to close.
-int SolitairePanel();
-// One frame of the Tavro panel; 1 asks the overlay to close.
-int TavroPanel();
-// One frame of the music track list over the first 16 names of NameList; 1 when a track was
-// chosen this frame (the track is then copied or converted and restarted by PlayMusicTrack).
+// One frame of the panel of `game` (draw and hit-test every control); 1 asks the overlay to close.
+// In drawing order: the cursor-set chooser, the game's own rows, the switch buttons of the other
+// games (left to right from the panel's switch place), Exit (GameModeLeave and the game's
+// newGame), the three sound level rows, the track chooser and the deck and location pickers.
+// Registered as RunGamePanel; the games' panel routines (TavroPanel, SolitairePanel) call it.
+int GamePanel(const GameRecord& game);
+// Fills NameList with the music tracks (ListMusicTracks), finds the playing one and shows the list
+// from its start, or from the rows that hold the playing track when it lies past the sixteenth.
+void OpenTrackList();
+// One frame of the music track list: over the track list's picture (when the content has one),
+// 16 names of NameList from the scroll position, which the wheel moves a row of two at a time
+// (and so does an up or down arrow that would take the key focus past the first or the last row
+// shown), the playing track marked, and "17-32 of 40" while not all are shown. 1 when a track
+// was chosen this frame (copied or converted and restarted by PlayMusicTrack).
 int ChooseMusicTrack();
 // Writes the label of a track file name into out (capacity bytes, zero padded for inline codes):
-// the name up to its first '.', every byte below 32 or from 127 on as a blank, '~' as the code that
-// draws its glyph, and only the characters that fit in `room` pixels in the current font.
-// Returns the label's width in pixels.
+// the name, read as UTF-8, up to its first '.'; each character the current font has a glyph for
+// as itself (through a "~" code past ASCII and for '~'), every other one (control characters,
+// bytes that are not UTF-8) as the font's stand-in glyph or "?". A label wider than `room` pixels
+// is cut and ends in "...". Returns the label's width in pixels.
 int TrackLabel(const char* name, char* out, size_t capacity, int room);
 // 1 while the pointer is over the row button of `row` at panel offset x, `width` wide
 // (inclusive rectangle (origin.x + x + 26, origin.y + 35 row + 104) to (+ width, + 32)).

@@ -6,7 +6,7 @@ extern int WindowMode;    // -G: 0 full screen, 1 large window, 2 small window, 
 extern int TimerDisplay;  // -T: non-zero shows the frame timers
 extern int SpeechAsked;   // --speak: speech is said aloud also where no screen reader runs
 extern int QuitRequest;   // 1 destroyed, 2 close asked, 3 non-client destroyed; non-zero ends at the next pump
-extern int GameMode;      // 0 Solitaire, 2 Tavro, 255 leave after this frame
+extern int GameMode;      // which game runs (GameModeValue, shell/game_table.h); GameModeLeave ends after this frame
 extern int OptionsOpen;   // 0 closed, 1 open, 2 open and reopened right after it closes
 extern int windowActive;  // last result of IsWindowActive; 1 when the window is created
 
@@ -14,9 +14,6 @@ extern int windowActive;  // last result of IsWindowActive; 1 when the window is
 using PanelRoutine = int (*)();
 extern PanelRoutine PanelCallback;
 extern PanelRoutine PreviousPanel;
-// The two game panels, registered at start-up so the games can name them without an upward include.
-extern PanelRoutine TavroPanelRoutine;
-extern PanelRoutine SolitairePanelRoutine;
 
 // Command-line storage: a 512-byte copy and 20 argument entries of 256 bytes (entry 0 unused).
 constexpr int kCommandLineSize = 512;
@@ -81,8 +78,6 @@ struct AppHooks {
   // main loop
   void (*clearFrame)();         // used in place of drawBackdrop while that is null
   void (*drawBackdrop)();
-  void (*runSolitaireFrame)();
-  void (*runTavroFrame)();
   void (*updateScene)(int draw);
   void (*drawLogo)();
   void (*frameDrawn)();         // the frame is whole: a high score offer kept for a frame end runs here
@@ -107,10 +102,13 @@ extern AppHooks Hooks;
 
 // The process exit code when no window can be made (the one exit, ExitProgram, gives 1).
 constexpr int kExitNoWindow = 3;
+// The process exit code when the backend cannot start, after its one line saying why: the
+// headless backend's session script missing, unreadable or wrong, or its options wrong.
+constexpr int kExitBadStart = 2;
 
 // Entry point behind main(): platform start, command line, start-up, main loop, exit. Returns
-// 0 after answering --help or --version (on stdout, before any platform start) and when the
-// backend cannot start (it says why); kExitNoWindow, after one line on stderr, when no window
-// could be created; otherwise it never returns. When no data root holds the game's content it
+// 0 after answering --help or --version (on stdout, before any platform start); kExitBadStart
+// when the backend cannot start (it says why); kExitNoWindow, after one line on stderr saying
+// why, when no window could be created; otherwise it never returns. When no data root holds the game's content it
 // says so (stderr and a box) and ends through ExitProgram.
 int TavroMain(int argc, char** argv);
