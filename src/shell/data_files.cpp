@@ -121,8 +121,8 @@ struct DataLock {
   PlatformLock* lock;
 };
 
-DataLock* LockDataFile(const char* name, uint32_t waitMs) {
-  PlatformLock* lock = PlatformLockData(name, waitMs > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(waitMs));
+DataLock* LockDataFile(const char* name, uint32_t waitMs, bool* held) {
+  PlatformLock* lock = PlatformLockData(name, waitMs > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(waitMs), held);
   return lock ? new DataLock{lock} : nullptr;
 }
 

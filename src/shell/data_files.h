@@ -49,8 +49,9 @@ void CloseAllDataFiles();
 uint32_t WriteWholeFile(const char* name, const void* data, uint32_t length);
 struct DataLock;  // held by its taker until UnlockDataFile
 // Takes the exclusive lock, shared by every copy of the program, over updates of the named
-// file, waiting up to `waitMs` for another copy that holds it; null when it cannot be had.
-DataLock* LockDataFile(const char* name, uint32_t waitMs);
+// file, waiting up to `waitMs` for another copy that holds it; null when it cannot be had, and
+// then *held (if given) says whether another copy still held it when the wait ran out.
+DataLock* LockDataFile(const char* name, uint32_t waitMs, bool* held = nullptr);
 // Releases a lock from LockDataFile; null is ignored.
 void UnlockDataFile(DataLock* lock);
 // Copies src over dst (replacing it atomically); 1 on success.

@@ -73,13 +73,19 @@ const char* PlayedFor(const char* path, int row) {
 void ReportUnwritable(int row, const char* instead, bool converted = false) {
   if (Reported[row]) return;
   Reported[row] = true;
-  char folder[1024];
-  if (!PlatformDiskPath(WorkingCopyOf(row), folder, sizeof folder)) std::snprintf(folder, sizeof folder, "%s", WorkingCopyOf(row));
+  char folder[4352];  // any path the file layer takes
+  const char* how = converted ? "converted in memory" : "itself";
+  if (!PlatformWritePath(WorkingCopyOf(row), folder, sizeof folder)) {
+    // No folder to write in at all: why, in its own words.
+    std::fprintf(stderr, "tavro: cannot write %s (%s); playing %s %s for this run\n", WorkingCopyOf(row),
+                 folder[0] ? folder : "refused", instead, how);
+    std::fflush(stderr);
+    return;
+  }
   char* cut = std::strrchr(folder, '/');
   if (char* back = std::strrchr(folder, '\\'); back && (!cut || back > cut)) cut = back;
   if (cut) *cut = '\0';
-  std::fprintf(stderr, "tavro: cannot write in %s; playing %s %s for this run\n", folder, instead,
-               converted ? "converted in memory" : "itself");
+  std::fprintf(stderr, "tavro: cannot write in %s; playing %s %s for this run\n", folder, instead, how);
   std::fflush(stderr);
 }
 

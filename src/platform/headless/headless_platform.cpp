@@ -180,7 +180,7 @@ bool HeadlessParseScript(const std::string& text, std::string* error) {
     std::istringstream ls(line);
     std::string word;
     if (!(ls >> word) || word[0] == '#') continue;
-    auto fail = [&](const char* what) {
+    auto fail = [&](const std::string& what) {
       if (error) *error = "line " + std::to_string(lineNo) + ": " + what;
       return false;
     };
@@ -219,7 +219,7 @@ bool HeadlessParseScript(const std::string& text, std::string* error) {
       e.kind = EventKind::Shot;
       if (!(ls >> e.file)) return fail("shot needs a file name");
     } else if (word == "close") e.kind = EventKind::Close;
-    else return fail("unknown event");
+    else return fail("unknown event '" + word + "'");
     events.push_back(e);
   }
   S().script = std::move(events);
@@ -262,7 +262,10 @@ constexpr const char kHeadlessUsage[] =
     "  --version       prints the version and exits\n"
     "\n"
     "TAVRO_AUDIO_CAPTURE=FILE.wav writes everything the program mixed to FILE.wav at exit.\n"
-    "TAVRO_SPEECH_LOG=FILE appends each utterance to FILE: frames presented, a tab, the text.\n";
+    "TAVRO_SPEECH_LOG=FILE appends each utterance to FILE: frames presented, a tab, the text.\n"
+    "\n"
+    "Exit status: 1 the game's normal end; 2 a script that cannot be read or has an error, or a\n"
+    "bad option (after one line saying which, and where); 0 after --help or --version.\n";
 constexpr ProgramInfo kHeadlessInfo{"tavro-headless", kHeadlessUsage, nullptr};
 
 }  // namespace
@@ -276,7 +279,14 @@ bool PlatformInit(int argc, char** argv) {
   int cap = 20000;
   for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
     if (!std::strcmp(argv[i], "--max-frames") && i + 1 < argc) {
-      cap = std::atoi(argv[++i]);
+      char* end = nullptr;
+      const long n = std::strtol(argv[++i], &end, 10);
+      if (end == argv[i] || *end || n < 1 || n > 100000000) {
+        std::fprintf(stderr, "tavro-headless: --max-frames needs a whole number from 1 to 100000000, not '%s'\n",
+                     argv[i]);
+        return false;
+      }
+      cap = static_cast<int>(n);
     } else {
       std::fputs(kHeadlessUsageLine, stderr);
       return false;
@@ -301,6 +311,8 @@ void PlatformExit(int code) {
   std::fflush(stderr);
   std::exit(code);
 }
+
+const char* PlatformNoWindowReason() { return ""; }  // its window is always made
 
 bool PlatformCreateWindow(const char*, WindowKind, int, int) {
   S().window = true;

@@ -241,6 +241,8 @@ void PlatformExit(int code) {
   std::exit(code);
 }
 
+const char* PlatformNoWindowReason() { return ""; }  // the page's canvas is always there
+
 bool PlatformCreateWindow(const char*, WindowKind, int width, int height) {
   if (g.window) return true;
   tavro_web_open(width, height);
