@@ -47,7 +47,7 @@ enum class MessageKind : uint8_t {
 struct PlatformMessage {
   MessageKind kind;
   int x, y;    // MouseMove: position in frame pixels
-  int flags;   // MouseMove: button flags, 1 left, 2 right
+  int flags;   // MouseMove: button flags, 1 left, 2 right; Wheel: notches, positive away from the user
   int key;     // KeyDown/KeyUp: virtual-key code
 };
 // True when a message is waiting; does not remove it and never waits.
@@ -187,6 +187,9 @@ void PlatformUnlockData(PlatformLock* lock);
 // 0 when the folder is missing or refused. For an installed game: the entries of the folder in
 // both roots, a name in the installed content left out when the user's folder has it in any case.
 int PlatformFindFiles(const char* pattern, char (*slots)[256], int maxSlots);
+// Calls visit(context, name) for every entry PlatformFindFiles lists, in its order and without its
+// cap; returns the number visited (0 for a missing or refused folder).
+int PlatformVisitFiles(const char* pattern, void (*visit)(void* context, const char* name), void* context);
 // Case-insensitive wildcard match of `name` against `pattern` (* any run, ? any one char).
 bool PlatformWildcardMatch(const char* pattern, const char* name);
 

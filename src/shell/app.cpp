@@ -112,7 +112,8 @@ void MainWindowProc(const PlatformMessage& m) {
     case MessageKind::LeftUp: OnMouseButton(1, false); break;
     case MessageKind::RightDown: OnMouseButton(2, true); break;
     case MessageKind::RightUp: OnMouseButton(2, false); break;
-    default: break;  // wheel consumed; keys are polled, not taken from messages
+    case MessageKind::Wheel: OnMouseWheel(m.flags); break;
+    default: break;  // keys are polled, not taken from messages
   }
 }
 

@@ -139,6 +139,10 @@ int FindFiles(const char* pattern, char (*slots)[kNameLength], int maxSlots) {
   return PlatformFindFiles(pattern, slots, maxSlots);
 }
 
+int VisitFiles(const char* pattern, void (*visit)(void* context, const char* name), void* context) {
+  return PlatformVisitFiles(pattern, visit, context);
+}
+
 int ListFiles(const char* pattern) {
   NameList.count = FindFiles(pattern, NameList.names, kNameListSlots);
   return NameList.count;

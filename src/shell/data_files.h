@@ -58,6 +58,9 @@ void UnlockDataFile(DataLock* lock);
 int CopyDataFile(const char* src, const char* dst);
 // Bare names of entries matching a wildcard pattern ("data\\x\\*.vag"), at most maxSlots; returns the count.
 int FindFiles(const char* pattern, char (*slots)[kNameLength], int maxSlots);
+// Calls visit(context, name) for every entry FindFiles would list, in the same order, however many
+// there are; returns their number.
+int VisitFiles(const char* pattern, void (*visit)(void* context, const char* name), void* context);
 // FindFiles into NameList from slot 0; the result becomes NameList.count.
 int ListFiles(const char* pattern);
 // FindFiles into NameList after the first `count` slots; returns the new count (capped at 128).

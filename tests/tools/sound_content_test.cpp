@@ -170,8 +170,9 @@ TEST_F(SoundContentTest, EverySoundIsCleanEvenAndLoopsWithoutAClick) {
       case Kind::Ambience:
         // Whole halves: the stream stops right at the end of the data and restarts from the top.
         EXPECT_EQ(s.Frames() % 16384, 0u);
-        EXPECT_GT(l.loudRmsDb, -34.0);
-        EXPECT_LT(l.loudRmsDb, -24.0);
+        // Just under the music's -16 dBFS: the ambience row plays at the music's level.
+        EXPECT_GT(l.loudRmsDb, -20.0);
+        EXPECT_LT(l.loudRmsDb, -15.0);
         // The loop joins at an even level.
         EXPECT_LT(std::fabs(l.joinLevelDiffDb), 2.0);
         break;

@@ -82,7 +82,7 @@ void Apply(const ScriptEvent& e) {
     case EventKind::LeftUp: s.buttons &= ~1; Push(MessageKind::LeftUp); break;
     case EventKind::RightDown: s.buttons |= 2; Push(MessageKind::RightDown); break;
     case EventKind::RightUp: s.buttons &= ~2; Push(MessageKind::RightUp); break;
-    case EventKind::Wheel: Push(MessageKind::Wheel); break;
+    case EventKind::Wheel: Push(MessageKind::Wheel, 0, 0, e.a); break;
     case EventKind::Key:
       if (e.b) s.keys.Press(e.a);
       else s.keys.Release(e.a);
@@ -203,7 +203,16 @@ bool HeadlessParseScript(const std::string& text, std::string* error) {
     else if (word == "lup") e.kind = EventKind::LeftUp;
     else if (word == "rdown") e.kind = EventKind::RightDown;
     else if (word == "rup") e.kind = EventKind::RightUp;
-    else if (word == "wheel") e.kind = EventKind::Wheel;
+    else if (word == "wheel") {
+      // "wheel" or "wheel down": one notch towards the user; "wheel up": one away from the user.
+      e.kind = EventKind::Wheel;
+      e.a = -1;
+      std::string dir;
+      if (ls >> dir) {
+        if (dir != "down" && dir != "up") return fail("wheel takes up or down");
+        e.a = dir == "up" ? 1 : -1;
+      }
+    }
     else if (word == "key") {
       std::string dir;
       e.kind = EventKind::Key;

@@ -113,7 +113,11 @@ void Translate(const SDL_Event& e) {
       else if (e.button.button == SDL_BUTTON_RIGHT) Push(down ? MessageKind::RightDown : MessageKind::RightUp);
       break;
     }
-    case SDL_MOUSEWHEEL: Push(MessageKind::Wheel); break;
+    case SDL_MOUSEWHEEL: {
+      const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (notches != 0) Push(MessageKind::Wheel, 0, 0, notches);
+      break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       int vk = MapKey(e.key.keysym.sym);

@@ -300,7 +300,15 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_LBUTTONUP: Push(MessageKind::LeftUp); return 0;
     case WM_RBUTTONDOWN: Push(MessageKind::RightDown); return 0;
     case WM_RBUTTONUP: Push(MessageKind::RightUp); return 0;
-    case WM_MOUSEWHEEL: Push(MessageKind::Wheel); return 1;
+    case WM_MOUSEWHEEL: {
+      // Whole notches of 120; a fine-grained wheel's smaller steps add up to them.
+      static int wheelRest = 0;
+      wheelRest += GET_WHEEL_DELTA_WPARAM(wParam);
+      const int notches = wheelRest / WHEEL_DELTA;
+      wheelRest -= notches * WHEEL_DELTA;
+      if (notches != 0) Push(MessageKind::Wheel, 0, 0, notches);
+      return 1;
+    }
     case WM_SIZING:
       KeepAspect(window, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
       return TRUE;
