@@ -1,4 +1,5 @@
-// What the SDL backend's files share: the one window, whether video runs, the message box's end.
+// What the SDL backend's files share: the one window, whether video runs, the message box's end,
+// the window's name, icon and smallest size.
 #pragma once
 #include <SDL.h>
 
@@ -10,3 +11,15 @@ bool SdlVideoReady();
 // child process, which would otherwise outlive the program) and waits for its thread to leave
 // SDL. False when that thread is still inside SDL after 2 s: SDL must not be shut down then.
 bool SdlCloseAbandonedBox();
+
+// Names the program to the desktop before SDL's video starts: X11's WM_CLASS and the Wayland app
+// id become the desktop entry's name (TAVRO_APP_ID), unless the user's environment already
+// sets them (SDL_VIDEO_X11_WMCLASS, SDL_VIDEO_WAYLAND_WMCLASS).
+void SdlNameApplication();
+// Gives `window` the program's icon (the icon art at 64 px, built into the program); a build
+// without it, or a system that refuses it, leaves the window without one.
+void SdlSetWindowIcon(SDL_Window* window);
+// Keeps a resizable `window` at least half the frame of frameWidth x frameHeight (so with its
+// aspect), times the whole `scale` the window started at on a high-DPI screen; a window of
+// fixed size is left alone.
+void SdlKeepMinimumSize(SDL_Window* window, int frameWidth, int frameHeight, int scale);
