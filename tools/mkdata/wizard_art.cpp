@@ -9,6 +9,7 @@
 #include "draw.h"
 #include "generators.h"
 #include "icon.h"
+#include "little_endian.h"
 #include "textures.h"
 
 namespace {
@@ -17,14 +18,6 @@ namespace {
 // their left side.
 constexpr int kWidth = 164, kHeight = 314;
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 
 // The picture in the 164 x 314 box of the current user space: the felt of the table under the
 // game's gold title and the icon's fan of aces, a row of the four suits below, a gold rule on
