@@ -9,9 +9,10 @@
 set -euo pipefail
 
 # Debian packages, one list per mode; each mode installs only its own list.
-# play: the compiler and build tools, SDL2, and what tavro-mkdata needs to make data/ (cairo
+# play: the compiler and build tools, SDL2, the speech-dispatcher client's header (libspeechd-dev;
+# the library is loaded at run time), and what tavro-mkdata needs to make data/ (cairo
 # drawing, FreeType and the DejaVu fonts, libfluidsynth and the General MIDI soundfont).
-PLAY_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libfluidsynth-dev fluid-soundfont-gm"
+PLAY_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libspeechd-dev libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libfluidsynth-dev fluid-soundfont-gm"
 # package: the Debian packages (CPack, dpkg-shlibdeps and file, dpkg-buildflags) and their checks
 # (desktop entry, lintian, AppStream metainfo, manual pages).
 PACKAGE_PACKAGES="$PLAY_PACKAGES dpkg-dev file desktop-file-utils lintian appstream man-db"

@@ -69,6 +69,18 @@ void PlatformMessageBox(const char* text, const char* caption);
 // pump messages; a backend without such loops never calls it.
 void PlatformSetModalService(void (*service)(bool inBox));
 
+// ---- speech --------------------------------------------------------------------------------
+// Hands one short utterance (printable ASCII, one line) to the system's speech and returns at
+// once; a new utterance cuts off what the game said before that is still being spoken. Where a
+// screen reader runs it is the reader that says it: the browser's live region beside the canvas
+// (always filled), UI Automation notifications on Windows while SPI_GETSCREENREADER is set,
+// speech-dispatcher on Linux while GNOME's screen-reader-enabled setting is on. `asked` (the
+// player started the game with --speak) also speaks where no reader runs: SAPI on Windows,
+// speech-dispatcher on Linux, the browser's speech synthesis. Where the system has no speech the
+// utterance is dropped, with at most one line about it on stderr in the whole run. The headless
+// backend records each utterance with the number of frames presented before it.
+void PlatformSpeak(const char* utterance, bool asked);
+
 // ---- clock and memory ----------------------------------------------------------------------
 // Milliseconds since an arbitrary start, wrapping at 2^32.
 uint32_t PlatformTicks();

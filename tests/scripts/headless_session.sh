@@ -39,7 +39,7 @@ rc=$?
   { echo "--version: rc $rc, $out"; exit 1; }
 if [ -x "$BUILD/tavro" ]; then
   out="$("$BUILD/tavro" --help 2>/dev/null)"
-  [ "$(printf '%s\n' "$out" | head -n 1)" = "usage: tavro [-G<mode>] [-T<n>]" ] || { echo "tavro --help: $out"; exit 1; }
+  [ "$(printf '%s\n' "$out" | head -n 1)" = "usage: tavro [-G<mode>] [-T<n>] [--speak]" ] || { echo "tavro --help: $out"; exit 1; }
   "$BUILD/tavro" --version 2>/dev/null | grep -Eqx 'tavro [0-9]+\.[0-9]+\.[0-9]+' || { echo "tavro --version"; exit 1; }
 fi
 echo ok

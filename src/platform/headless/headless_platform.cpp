@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "platform/key_latch.h"
-#include "platform/message_queue.h"
+#include "platform/polled_messages.h"
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -37,6 +37,7 @@ struct HeadlessState {
   int buttons = 0;  // script's button flags for move messages
   MessageQueue queue;
   std::vector<std::string> boxes;
+  std::vector<HeadlessUtterance> spoken;
   // surfaces
   bool fullAvailable = true;
   PlatformPixelFormat format = kFormat565;
@@ -143,6 +144,7 @@ void HeadlessSetPresentHook(void (*hook)()) { S().presentHook = hook; }
 int HeadlessFrameCount() { return S().frames; }
 const HeadlessFrame& HeadlessLastFrame() { return S().last; }
 const std::vector<std::string>& HeadlessMessageBoxes() { return S().boxes; }
+const std::vector<HeadlessUtterance>& HeadlessSpoken() { return S().spoken; }
 void HeadlessSetFrameCap(int frames) { S().frameCap = frames; }
 
 bool HeadlessWritePng(const char* path) {
@@ -259,7 +261,8 @@ constexpr const char kHeadlessUsage[] =
     "  --help          prints this text and exits\n"
     "  --version       prints the version and exits\n"
     "\n"
-    "TAVRO_AUDIO_CAPTURE=FILE.wav writes everything the program mixed to FILE.wav at exit.\n";
+    "TAVRO_AUDIO_CAPTURE=FILE.wav writes everything the program mixed to FILE.wav at exit.\n"
+    "TAVRO_SPEECH_LOG=FILE appends each utterance to FILE: frames presented, a tab, the text.\n";
 constexpr ProgramInfo kHeadlessInfo{"tavro-headless", kHeadlessUsage, nullptr};
 
 }  // namespace
@@ -305,14 +308,9 @@ bool PlatformCreateWindow(const char*, WindowKind, int, int) {
 }
 void PlatformFocusWindow() { S().focused = true; }
 
-bool PlatformPeekMessage() {
+MessageQueue& PollMessages() {
   Advance();
-  return !S().queue.empty();
-}
-
-bool PlatformGetMessage(PlatformMessage* out) {
-  Advance();
-  return S().queue.Take(out);
+  return S().queue;
 }
 
 int PlatformKeyState(int vk) { return S().keys.Poll(vk); }
@@ -321,6 +319,18 @@ bool PlatformWindowMinimised() { return false; }
 void PlatformShowPointer(bool) {}
 void PlatformMessageBox(const char* text, const char*) { S().boxes.emplace_back(text); }
 void PlatformSetModalService(void (*)(bool)) {}  // no modal loops here
+
+void PlatformSpeak(const char* utterance, bool) {
+  if (!utterance) return;
+  HeadlessState& s = S();
+  s.spoken.push_back(HeadlessUtterance{s.frames, utterance});
+  const char* log = std::getenv("TAVRO_SPEECH_LOG");
+  if (!log || !*log) return;
+  if (std::FILE* f = std::fopen(log, "a")) {
+    std::fprintf(f, "%d\t%s\n", s.frames, utterance);
+    std::fclose(f);
+  }
+}
 
 uint32_t PlatformTicks() { return S().clock; }
 void PlatformWaitUntil(uint32_t since, uint32_t ms) {

@@ -1,5 +1,5 @@
 // What the SDL backend's files share: the one window, whether video runs, the message box's end,
-// the window's name, icon and smallest size.
+// game controllers, the window's name, icon and smallest size.
 #pragma once
 #include <SDL.h>
 
@@ -11,7 +11,12 @@ bool SdlVideoReady();
 // child process, which would otherwise outlive the program) and waits for its thread to leave
 // SDL. False when that thread is still inside SDL after 2 s: SDL must not be shut down then.
 bool SdlCloseAbandonedBox();
-
+// Starts SDL's game-controller subsystem; a system without one plays on the keyboard alone.
+void SdlPadStart();
+// Opens and closes controllers as they come and go, and turns a controller's D-pad, left stick,
+// A, B and Start into key changes handed to `key` (see pad_keys.h). False when `e` is no
+// controller event.
+bool SdlPadTranslate(const SDL_Event& e, void (*key)(int vk, bool down));
 // Names the program to the desktop before SDL's video starts: X11's WM_CLASS and the Wayland app
 // id become the desktop entry's name (TAVRO_APP_ID), unless the user's environment already
 // sets them (SDL_VIDEO_X11_WMCLASS, SDL_VIDEO_WAYLAND_WMCLASS).

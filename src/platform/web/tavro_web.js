@@ -81,8 +81,77 @@ var TavroWebLibrary = {
                    ArrowDown: 40, Backspace: 8, Tab: 9, Space: 32, Delete: 46, ShiftLeft: 16, ShiftRight: 16,
                    ControlLeft: 17, ControlRight: 17, AltLeft: 18, AltRight: 18};
       if (named[c]) return named[c];
-      var byKey = {Enter: 13, Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40};
+      // The key that gives '+' and the one that gives '-', and their keypad twins, as Windows numbers them.
+      var signs = {Equal: 187, Minus: 189, NumpadAdd: 107, NumpadSubtract: 109};
+      if (signs[c]) return signs[c];
+      var byKey = {Enter: 13, Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, '+': 187, '-': 189};
       return byKey[e.key] || 0;
+    },
+
+    // Game controllers (the Gamepad API, standard layout): the D-pad and the left stick give the
+    // arrows, A Enter, B Backspace, Start Escape. Read at every poll of the program; changes
+    // become key events.
+    padButtons: [[12, 38], [13, 40], [14, 37], [15, 39], [0, 13], [1, 8], [9, 27]],
+    padHeld: {},    // per controller index: the keys it holds, by key number
+    padStick: {},   // per controller index: the left stick's [x, y] directions, -1, 0 or 1
+    // One stick axis as a direction, taken past half way and let go inside a quarter.
+    stickDirection: function(previous, value) {
+      if (value <= -0.5) return -1;
+      if (value >= 0.5) return 1;
+      if (previous < 0 && value <= -0.25) return -1;
+      if (previous > 0 && value >= 0.25) return 1;
+      return 0;
+    },
+    pollPads: function() {
+      var W = TavroWeb;
+      if (!navigator.getGamepads) return;
+      var pads;
+      try { pads = navigator.getGamepads(); } catch (e) { return; }
+      var seen = {};
+      for (var i = 0; pads && i < pads.length; ++i) {
+        var p = pads[i];
+        if (!p || !p.connected) continue;
+        seen[p.index] = true;
+        var held = W.padHeld[p.index] || (W.padHeld[p.index] = {});
+        var stick = W.padStick[p.index] || (W.padStick[p.index] = [0, 0]);
+        var now = {};
+        W.padButtons.forEach(function(b) {
+          var button = p.buttons[b[0]];
+          if (button && (button.pressed || button.value > 0.5)) now[b[1]] = true;
+        });
+        if (p.axes.length >= 2) {
+          stick[0] = W.stickDirection(stick[0], p.axes[0]);
+          stick[1] = W.stickDirection(stick[1], p.axes[1]);
+          if (stick[0]) now[stick[0] < 0 ? 37 : 39] = true;
+          if (stick[1]) now[stick[1] < 0 ? 38 : 40] = true;
+        }
+        W.padChange(held, now);
+        W.padHeld[p.index] = now;
+      }
+      for (var index in W.padHeld) {
+        if (seen[index]) continue;  // a controller that went away lets its keys go
+        W.padChange(W.padHeld[index], {});
+        delete W.padHeld[index];
+        delete W.padStick[index];
+      }
+    },
+    padChange: function(before, after) {
+      var W = TavroWeb, k;
+      for (k in before) if (!after[k]) W.push(W.KEYUP, 0, 0, 0, Number(k));
+      for (k in after) if (!before[k]) { W.startAudio(); W.push(W.KEYDOWN, 0, 0, 0, Number(k)); }
+    },
+
+    // The page's live region, read by the player's screen reader; the same words again are
+    // told apart by a trailing no-break space, so that they are read again.
+    say: function(text, asked) {
+      var region = document.getElementById('tavro-speech');
+      if (region) region.textContent = region.textContent === text ? text + '\u00a0' : text;
+      if (asked && window.speechSynthesis && window.SpeechSynthesisUtterance) {
+        try {
+          window.speechSynthesis.cancel();
+          window.speechSynthesis.speak(new SpeechSynthesisUtterance(text));
+        } catch (e) {}
+      }
     },
     // Keys the page would act on itself (scrolling, focus moves); function keys stay the
     // browser's too (reload, full screen).
@@ -286,6 +355,8 @@ var TavroWebLibrary = {
     W.frame.height = height;
     W.frameCtx = W.frame.getContext('2d');
     W.canvas.style.display = '';
+    // The canvas holds the keyboard focus, so a screen reader passes the keys to the game.
+    try { W.canvas.focus({preventScroll: true}); } catch (e) {}
     W.listen();
     // What the page and its tests read: the frame as shown, and the present timings.
     Module['tavroFrameCanvas'] = W.frame;
@@ -303,6 +374,12 @@ var TavroWebLibrary = {
     for (var i = 0; i < 5; ++i) HEAP32[(out >> 2) + i] = e[i];
     return 1;
   },
+
+  tavro_web_speak__deps: ['$TavroWeb'],
+  tavro_web_speak: function(utterance, asked) { TavroWeb.say(UTF8ToString(utterance), asked !== 0); },
+
+  tavro_web_poll_pads__deps: ['$TavroWeb'],
+  tavro_web_poll_pads: function() { TavroWeb.pollPads(); },
 
   tavro_web_page_size: function(out) {
     HEAP32[out >> 2] = window.innerWidth;

@@ -9,7 +9,7 @@
 
 #include "platform/key_latch.h"
 #include "platform/letterbox.h"
-#include "platform/message_queue.h"
+#include "platform/polled_messages.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
 
@@ -88,6 +88,7 @@ void Layout() {
 void Poll() {
   if (!g.window) return;
   Layout();
+  tavro_web_poll_pads();
   int32_t e[5];
   while (tavro_web_next_event(e)) {
     const auto kind = static_cast<MessageKind>(e[0]);
@@ -222,14 +223,9 @@ bool PlatformCreateWindow(const char*, WindowKind, int width, int height) {
 
 void PlatformFocusWindow() {}
 
-bool PlatformPeekMessage() {
+MessageQueue& PollMessages() {
   Poll();
-  return !g.queue.empty();
-}
-
-bool PlatformGetMessage(PlatformMessage* out) {
-  Poll();
-  return g.queue.Take(out);
+  return g.queue;
 }
 
 int PlatformKeyState(int vk) { return g.keys.Poll(vk); }
@@ -241,6 +237,10 @@ void PlatformShowPointer(bool show) { tavro_web_show_pointer(show ? 1 : 0); }
 
 void PlatformMessageBox(const char* text, const char* caption) { tavro_web_message_box(text, caption); }
 void PlatformSetModalService(void (*)(bool)) {}  // no system modal loops here
+
+void PlatformSpeak(const char* utterance, bool asked) {
+  if (utterance) tavro_web_speak(utterance, asked ? 1 : 0);
+}
 
 uint32_t PlatformTicks() { return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now())); }
 
