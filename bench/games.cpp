@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench_folder.h"
 #include "display/cursors.h"
 #include "ratio_reporter.h"
 #include "games/poker_hands.h"
@@ -87,18 +88,14 @@ BENCHMARK(BM_CensusEvaluateHand)->Unit(benchmark::kMillisecond);
 
 // ---- whole frames --------------------------------------------------------------------------
 
-// A temporary working directory holding the game data, entered for the frame benchmarks: the
-// test fixture's small data, or the default content made by tavro-mkdata.
+// A temporary working directory of the run's own holding the game data, entered for the frame
+// benchmarks: the test fixture's small data, or the default content made by tavro-mkdata.
 class BenchData {
  public:
   explicit BenchData(bool defaultContent = false) {
-    previous_ = std::filesystem::current_path();
-    root_ = std::filesystem::temp_directory_path() / "tavro-bench-games";
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    std::filesystem::current_path(root_);
+    if (!folder_.ok()) return;
     if (!defaultContent) {
-      std::filesystem::create_directories(root_ / "data");
+      std::filesystem::create_directories(folder_.path() / "data");
       WriteGameData();
       ok_ = true;
       return;
@@ -109,13 +106,9 @@ class BenchData {
 #endif
   }
   bool ok() const { return ok_; }
-  ~BenchData() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(root_);
-  }
 
  private:
-  std::filesystem::path previous_, root_;
+  BenchFolder folder_;
   bool ok_ = false;
 };
 

@@ -133,3 +133,20 @@ Sentence HandResultSentence(int handType, int pay, int bank) {
   s.Add(", pays ").Number(pay).Add(". Bank ").Number(bank);
   return s;
 }
+
+Sentence HighScoreEntrySentence(int score, int place, const char* initials) {
+  Sentence s;
+  s.Add("High score ").Number(score).Format(", place %d of 10. Initials %c %c %c", place, initials[0], initials[1],
+                                           initials[2]);
+  return s.Add(": Left and Right choose a letter, Up and Down change it, Enter keeps them");
+}
+
+Sentence InitialsLetterSentence(int cursor, char letter) {
+  Sentence s;
+  return s.Format("Letter %d, %c", cursor + 1, letter);
+}
+
+Sentence InitialsKeptSentence(const char* initials) {
+  Sentence s;
+  return s.Format("Kept %c %c %c", initials[0], initials[1], initials[2]);
+}

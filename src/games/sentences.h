@@ -46,3 +46,12 @@ Sentence FoundationSentence(int foundation, const Card* cards, int count);
 Sentence HandName(int handType);
 // A hand's result: "Two pair, pays 50. Bank 2,040".
 Sentence HandResultSentence(int handType, int pay, int bank);
+
+// The name entry of a high score. Opening, for a score at `place` (1 the best, 10 the last):
+// "High score 5,010, place 1 of 10. Initials A A A: Left and Right choose a letter, Up and Down
+// change it, Enter keeps them".
+Sentence HighScoreEntrySentence(int score, int place, const char* initials);
+// The letter under the cursor (0 to 2) after an arrow: "Letter 2, B".
+Sentence InitialsLetterSentence(int cursor, char letter);
+// The initials kept: "Kept C A B".
+Sentence InitialsKeptSentence(const char* initials);

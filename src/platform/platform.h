@@ -131,8 +131,6 @@ int64_t PlatformFileSize(const char* name);
 struct PlatformFileStamp {
   uint64_t size;
   int64_t changedNs;  // last modification, ns since 1970-01-01 UTC
-  bool settled;       // that modification lies over 2 s back, so a later write moves changedNs
-                      // even where the file system keeps coarse times (2 s on FAT)
 };
 // The stamp of the named regular file (links followed) from its directory entry alone: the file
 // is not opened. False when there is no regular file. Allocation-free when the name's case

@@ -3,12 +3,9 @@
 set -u
 BUILD="$1"
 # Skipped (77) only while the program itself does not link; the build reports why.
-[ -x "$BUILD/tavro-headless" ] || { echo "tavro-headless not built"; exit 77; }
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-cd "$dir"
-if [ -x "$BUILD/tavro-mkdata" ]; then "$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || true; fi
-mkdir -p data
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
+built "$BUILD" tavro-headless
+content_folder "$BUILD"
 printf '# close after a shot\n@frame 3 shot out.png\n@frame 8 close\n' > session.txt
 "$BUILD/tavro-headless" session.txt -G1 2> err.txt
 rc=$?

@@ -6,12 +6,10 @@
 set -u
 BUILD="$1"
 # Skipped (77) only while the program does not link or no X server tools are installed.
-[ -x "$BUILD/tavro" ] || { echo "tavro not built"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
+built "$BUILD" tavro
 need Xvfb xdotool import convert xprop
-test_folder
-if [ -x "$BUILD/tavro-mkdata" ]; then "$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || true; fi
-mkdir -p data
+content_folder "$BUILD"
 start_xvfb
 fail() { echo "$*"; cat err.txt 2>/dev/null; exit 1; }
 TAVRO="$BUILD/tavro"
@@ -22,11 +20,14 @@ id="$(sed -n 's/^set(TAVRO_APP_ID "\(.*\)")$/\1/p' "$2/packaging/install.cmake")
 [ -n "$id" ] || fail "no TAVRO_APP_ID in packaging/install.cmake"
 class="$(xprop -id "$win" WM_CLASS)"
 [ "$class" = "WM_CLASS(STRING) = \"$id\", \"$id\"" ] || fail "the window's class is not $id: $class"
-icon="$(xprop -id "$win" -notype 32c _NET_WM_ICON | sed 's/^_NET_WM_ICON = //; s/, /\n/g')"
-art="$(convert data/icons/tavro64.png -depth 8 RGBA:- | od -An -v -tu1 -w4 |
-  awk '{ printf "%.0f\n", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }')"
-[ "$icon" = "$(printf '64\n64\n%s' "$art")" ] ||
-  fail "the window's icon is not the 64 px icon art: $(head -c 80 <<< "$icon" | tr '\n' ' ')"
+# (A build without tavro-mkdata has neither the icon art nor the window icon.)
+if [ -f data/icons/tavro64.png ]; then
+  icon="$(xprop -id "$win" -notype 32c _NET_WM_ICON | sed 's/^_NET_WM_ICON = //; s/, /\n/g')"
+  art="$(convert data/icons/tavro64.png -depth 8 RGBA:- | od -An -v -tu1 -w4 |
+    awk '{ printf "%.0f\n", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }')"
+  [ "$icon" = "$(printf '64\n64\n%s' "$art")" ] ||
+    fail "the window's icon is not the 64 px icon art: $(head -c 80 <<< "$icon" | tr '\n' ' ')"
+fi
 hints="$(xprop -id "$win" WM_NORMAL_HINTS)"
 grep -q 'program specified minimum size: 400 by 300$' <<< "$hints" || fail "no smallest size of 400 x 300: $hints"
 # The first frames need the data loaded; on a busy machine that can take a while.

@@ -7,14 +7,13 @@
 #   bash tests/wine/wine_message_boxes.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
-wine_args "$@"
-[ -f "$WIN/post_close.exe" ] || { echo "post_close.exe not built"; exit 77; }
+wine_args "$@" post_close.exe
 need xwininfo
 wine_window_test
 fail() { echo "FAIL: $*"; tail -5 "$dir/game/err.txt" 2>/dev/null; exit 1; }
 start_xvfb
 mkdir game
-"$LINUX/tavro-mkdata" --out game/data >/dev/null 2>&1 || fail "tavro-mkdata failed"
+default_data "$LINUX" game/data || fail "tavro-mkdata failed"
 cp "$WIN/tavro.exe" game/
 rm -f game/data/sounds/select.vag
 script=game/data/bkdrops/back21/backdrop.txt  # the first location of the Tavro game

@@ -9,11 +9,10 @@
 #   bash tests/wine/wine_speech.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
-wine_args "$@"
-[ -f "$WIN/screen_reader.exe" ] || { echo "screen_reader.exe not built"; exit 77; }
+wine_args "$@" screen_reader.exe
 wine_window_test
 fail() { echo "FAIL: $*"; tail -5 "$dir/err.txt" 2>/dev/null; echo "log:"; cat "$dir/speech.log" 2>/dev/null; exit 1; }
-"$LINUX/tavro-mkdata" --out data >/dev/null 2>&1 || fail "tavro-mkdata failed"
+default_data "$LINUX" || fail "tavro-mkdata failed"
 cp "$WIN/tavro.exe" .
 start_xvfb
 export TAVRO_SPEECH_LOG="$PWD/speech.log"

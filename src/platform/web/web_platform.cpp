@@ -12,13 +12,33 @@
 #include "platform/polled_messages.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_files.h"
+
+// The page's side of the file hooks (tavro_web.js): synchronous tests, and the waits, which
+// Asyncify unwinds to the browser and back.
+EM_JS(int, WebNeedsFetch, (const char* path), { return TavroWeb.needsFetch(UTF8ToString(path)) ? 1 : 0; });
+EM_ASYNC_JS(int, WebFetchContent, (const char* path), { return await TavroWeb.fetchInstalled(UTF8ToString(path), true); });
+EM_JS(void, WebFirstFrame, (), { TavroWeb.firstFrame(); });
+EM_JS(int, WebCopyLater, (const char* src, const char* dst),
+      { return TavroWeb.copyLater(UTF8ToString(src), UTF8ToString(dst)) ? 1 : 0; });
+EM_ASYNC_JS(int, WebLockShared, (const char* lockPath, int waitMs),
+            { return await TavroWeb.lockShared(UTF8ToString(lockPath), waitMs); });
+EM_ASYNC_JS(void, WebUnlockShared, (const char* lockPath), { await TavroWeb.unlockShared(UTF8ToString(lockPath)); });
 
 namespace {
+
+bool ContentAtHand(const char* path) { return !WebNeedsFetch(path) || WebFetchContent(path) != 0; }
+bool CopyInBackground(const char* src, const char* dst) { return WebCopyLater(src, dst) != 0; }
+bool LockTaken(const char* lockPath, int waitMs) { return WebLockShared(lockPath, waitMs) != 0; }
+void LockReleasing(const char* lockPath) { WebUnlockShared(lockPath); }
+
 
 // Where the page keeps its files: the content packed with the page, and the user's folder
 // kept in IndexedDB (the glue mounts it before the program starts).
 constexpr char kUserRoot[] = "/user/data";
 constexpr char kInstalledRoot[] = "/tavro/data";
+// Page positions at or below this mean the pointer left the picture (a touch ended).
+constexpr int kPointerAway = -10000;
 // Rows compared at a time against the last shown frame.
 constexpr int kBandRows = 8;
 
@@ -45,10 +65,11 @@ struct WebState {
 
 WebState g;
 
-// Timings the play test reads: frames presented and milliseconds spent drawing, comparing with
-// the shown frame and converting, putting on the canvas.
+// Timings the play test reads: frame ends (presents and skipped ones), milliseconds spent drawing,
+// comparing with the shown frame and converting, putting on the canvas; rectangles put; the pointer.
 struct WebStats {
-  double frames, drawMs, convertMs, putMs;
+  double frames, drawMs, convertMs, putMs, shown;
+  double pointerX, pointerY;  // the pointer in frame pixels, as the game's cursor is drawn at
 };
 WebStats gStats{};
 double gFrameStart = 0;  // when the frame being drawn began
@@ -94,7 +115,10 @@ void Poll() {
     const auto kind = static_cast<MessageKind>(e[0]);
     switch (kind) {
       case MessageKind::MouseMove:
-        ClientToFrame(g.view, e[1], e[2], &g.frameX, &g.frameY);
+        // The page's mark for "the pointer left after a touch": off the frame, so the game's
+        // drawn pointer and hover go with it until a mouse moves.
+        if (e[1] <= kPointerAway) g.frameX = g.frameY = -100;
+        else ClientToFrame(g.view, e[1], e[2], &g.frameX, &g.frameY);
         g.buttons = e[3];
         Push(kind, g.frameX, g.frameY, g.buttons);
         break;
@@ -165,6 +189,7 @@ void Present() {
     }
     std::memcpy(&g.shown[row + left], &g.back[row + left], static_cast<size_t>(right - left + 1) * 2);
   }
+  ++gStats.shown;
   const double t1 = emscripten_get_now();
   tavro_web_put(g.rgba.data(), w, h, left, top, right - left + 1, bottom - top + 1);
   const double t2 = emscripten_get_now();
@@ -192,6 +217,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const WebStats* WebFrameStats() {
   static WebStats out;
   out = gStats;
   out.drawMs -= gStats.convertMs + gStats.putMs;
+  out.pointerX = g.frameX;
+  out.pointerY = g.frameY;
   return &out;
 }
 
@@ -202,6 +229,7 @@ void PlatformWriteInfo(const char* text) { std::fputs(text, stdout); }
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
   PlatformSetDataRoots(kUserRoot, kInstalledRoot);
+  WebSetFileHooks(WebFileHooks{ContentAtHand, CopyInBackground, LockTaken, LockReleasing});
   return true;
 }
 
@@ -231,7 +259,9 @@ MessageQueue& PollMessages() {
 int PlatformKeyState(int vk) { return g.keys.Poll(vk); }
 
 bool PlatformWindowActive() { return g.window && tavro_web_active(); }
-bool PlatformWindowMinimised() { return false; }
+// A hidden tab (another tab in front, the browser minimised) is the minimised window: the game
+// draws and presents nothing while its clock and sound go on.
+bool PlatformWindowMinimised() { return g.window && tavro_web_hidden(); }
 
 void PlatformShowPointer(bool show) { tavro_web_show_pointer(show ? 1 : 0); }
 
@@ -304,6 +334,7 @@ void PlatformCloseWindowedFrame() {
 }
 
 void PlatformFinishPresent() {
+  if (gStats.frames == 0) WebFirstFrame();
   ++gStats.frames;
   const double now = emscripten_get_now();
   gStats.drawMs += now - gFrameStart - gSleptMs;  // converts and puts are taken out when read
