@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/games.h"
 #include "cards/cards.h"
 #include "gfx/blitters.h"
 #include "gfx/image.h"
@@ -99,6 +100,7 @@ void EnsureData() {
     LoadFont(1, "data\\fonts\\font2.tga");
   }
   PointScreenAtFrame();
+  InstallGameTable();
   GameMode = 2;
 }
 

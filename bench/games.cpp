@@ -140,10 +140,10 @@ void TavroFrames(benchmark::State& state, bool defaultContent) {
     state.SkipWithError("no table");
     return;
   }
-  TavroState = NewGame;
-  while (TavroState != RevealSelect) RunTableFrame();
-  for (int c : {2, 7, 11, 18, 23}) Grid[c].flags |= CellSelected;  // markers drawn too
-  for (int i = 0; i < 5; ++i) Grid[i].flags |= CellFaceUp;
+  Tavro.TavroState = NewGame;
+  while (Tavro.TavroState != RevealSelect) RunTableFrame();
+  for (int c : {2, 7, 11, 18, 23}) Tavro.Grid[c].flags |= CellSelected;  // markers drawn too
+  for (int i = 0; i < 5; ++i) Tavro.Grid[i].flags |= CellFaceUp;
   for (auto _ : state) TableFrame(RunTavroFrame);
   StopHeadlessTable();
 }
@@ -164,12 +164,12 @@ void SolitaireFrames(benchmark::State& state, bool defaultContent) {
   }
   // A late-game board with all 52 cards: ace to five on the foundations, long columns with a
   // few face-down cards left, a fanned waste and a short stock.
-  SolitaireStarted = 1;
-  SolitaireState = SolPlay;
-  DrawCount = 3;
+  Solitaire.SolitaireStarted = 1;
+  Solitaire.SolitaireState = SolPlay;
+  Solitaire.DrawCount = 3;
   for (int s = 0; s < 4; ++s) {
-    FoundationCount[s] = 0;
-    for (int r : {0, 12, 11, 10, 9}) Foundations[s][FoundationCount[s]++] = s * 13 + r;
+    Solitaire.FoundationCount[s] = 0;
+    for (int r : {0, 12, 11, 10, 9}) Solitaire.Foundations[s][Solitaire.FoundationCount[s]++] = s * 13 + r;
   }
   // The rest (six to king of each suit, 32 cards): 28 in the columns, 3 on the waste, 1 in the stock.
   Card rest[32];
@@ -179,15 +179,15 @@ void SolitaireFrames(benchmark::State& state, bool defaultContent) {
   const int columnCards[7] = {1, 2, 3, 4, 5, 6, 7};
   int next = 0;
   for (int k = 0; k < 7; ++k) {
-    TableauCount[k] = 0;
+    Solitaire.TableauCount[k] = 0;
     for (int i = 0; i < columnCards[k]; ++i) {
       const bool faceDown = i < k / 3;
-      Tableau[k][TableauCount[k]++] = rest[next++] | (faceDown ? CardFaceDown : 0);
+      Solitaire.Tableau[k][Solitaire.TableauCount[k]++] = rest[next++] | (faceDown ? CardFaceDown : 0);
     }
   }
-  Stock.count = Waste.count = HeldCards.count = 0;
-  for (int i = 0; i < 3; ++i) Waste.cards[Waste.count++] = rest[next++];
-  Stock.cards[Stock.count++] = rest[next++] | CardFaceDown;
+  Solitaire.Stock.count = Solitaire.Waste.count = Solitaire.HeldCards.count = 0;
+  for (int i = 0; i < 3; ++i) Solitaire.Waste.cards[Solitaire.Waste.count++] = rest[next++];
+  Solitaire.Stock.cards[Solitaire.Stock.count++] = rest[next++] | CardFaceDown;
   for (auto _ : state) TableFrame(RunSolitaireFrame);
   StopHeadlessTable();
 }

@@ -36,16 +36,16 @@ Session& Frames() {
   std::filesystem::create_directories("data");
   WriteGameData();
   if (StartHeadlessTable(0, 7)) {
-    for (int i = 0; i < 400 && SolitaireState != SolPlay; ++i) RunTableFrame();
+    for (int i = 0; i < 400 && Solitaire.SolitaireState != SolPlay; ++i) RunTableFrame();
     auto shown = [] { return HeadlessLastFrame().pixels; };
     for (int i = 0; i < 60; ++i) {
       RunTableFrame();
       s.idle.push_back(shown());
     }
     // A card held under the pointer, moved 6 pixels a frame.
-    HeldCards.count = 1;
-    HeldCards.cards[0] = 12;
-    MoveSource = FromWaste;
+    Solitaire.HeldCards.count = 1;
+    Solitaire.HeldCards.cards[0] = 12;
+    Solitaire.MoveSource = FromWaste;
     for (int i = 0; i < 60; ++i) {
       MouseState.latestX = MouseState.frameX = 150 + 6 * i;
       MouseState.latestY = MouseState.frameY = 300 + 2 * i;
@@ -53,7 +53,7 @@ Session& Frames() {
       RunTableFrame();
       s.drag.push_back(shown());
     }
-    HeldCards.count = 0;
+    Solitaire.HeldCards.count = 0;
     StopHeadlessTable();
   }
   return s;
