@@ -21,7 +21,7 @@ TEST(HeadlessScript, MalformedLinesAreReportedWithTheirNumber) {
       {"key 27 sideways\n", "line 1: key needs a code 0-255 and down or up"},
       {"focus maybe\n", "line 1: focus needs lost or gained"},
       {"shot\n", "line 1: shot needs a file name"},
-      {"\n\njump\n", "line 3: unknown event"},
+      {"\n\njump\n", "line 3: unknown event 'jump'"},
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,6 +1,7 @@
 // POSIX locks between processes (flock on a lock file, and the system's own lock where copies share no file system) and the waiting open.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,19 +17,31 @@ struct OsLock {
   std::string path;
 };
 
-OsLock* OsLockFile(const char* path, int waitMs) {
+OsLock* OsLockFile(const char* path, int waitMs, bool* held) {
+  if (held) *held = false;
+  // O_NOFOLLOW: a link in the lock file's place fails the open (ELOOP).
   int fd = open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
   // flock needs no write access: a lock file this process may only read still locks.
   if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(path, O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // a FIFO or device put in its place
+    close(fd);
+    return nullptr;
+  }
   // Polls so that the wait is bounded; a lock is held only for the few milliseconds of a save.
   for (int waited = 0;; waited += 5) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
       if (PosixSharedLockTaken(path, waitMs - waited)) return new OsLock{fd, path};
       flock(fd, LOCK_UN);
+      if (held) *held = true;  // another copy holds the lock its file system shares (a tab)
       break;
     }
-    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMs) break;
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    if (waited >= waitMs) {
+      if (held) *held = true;
+      break;
+    }
     timespec pause{0, 5 * 1000 * 1000};
     nanosleep(&pause, nullptr);
   }
