@@ -40,6 +40,13 @@ std::vector<uint16_t> Regions(std::initializer_list<std::array<int, 4>> boxes) {
 
 class KeyPlay : public GameTest {
  protected:
+  // A table of its own for each play of a test (the one before it let go first).
+  void FreshTable(int gameMode, uint32_t seed) {
+    if (started_) StopHeadlessTable();
+    started_ = true;
+    StartTable(gameMode, seed);
+  }
+  bool started_ = false;
   // Moves the pointer near (x, y), somewhere it is not now: a move, which hides the mark.
   void MoveAway(int x, int y) { MoveTo(MouseState.latestX == x ? x + 1 : x, y); }
   // Presses a key for one frame, as a person's quick tap is polled.
@@ -69,7 +76,7 @@ class TavroKeys : public KeyPlay {
   }
   // A new game of seed 7 from the ordered deck, dealt to the first pick.
   void Deal() {
-    StartTable(2, 7);
+    FreshTable(2, 7);
     Tavro = TavroGameState{};
     Tavro.TavroState = NewGame;
     Tavro.RiskLevel = 10;
@@ -190,7 +197,7 @@ class SolitaireKeys : public KeyPlay {
   // Column 1: a hidden card under a run 9 of clubs, 8 of hearts, 7 of spades; column 2: the 10 of
   // diamonds; column 3: the 2 of clubs; the waste: the ace of hearts; the stock three cards.
   void Board() {
-    StartTable(0, 3);
+    FreshTable(0, 3);
     Solitaire = SolitaireGameState{};
     Solitaire.SolitaireStarted = 1;
     Solitaire.SolitaireState = SolPlay;
