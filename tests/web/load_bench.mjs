@@ -41,7 +41,7 @@ export async function firstLoad(browser, url, link, timeoutMs) {
       let bytes = nav ? nav.transferSize : 0, n = 1;
       for (const e of performance.getEntriesByType('resource'))
         if (e.responseEnd <= first) { bytes += e.transferSize; ++n; }
-      return {ms: first, bytes, requests: n};
+      return {ms: first, bytes, requests: n, waited: Module.tavroWaitedBeforeFirstFrame || []};
     }).catch(() => null);
     if (r) break;
     await new Promise((d) => setTimeout(d, 50));
