@@ -142,7 +142,10 @@ var TavroWebLibrary = {
       Module['tavroFirstFrameMs'] = W.firstFrameAt;
       Module['tavroFetchesBeforeFirstFrame'] = W.fetchesBeforeFirstFrame;
       if (Module['tavroFirstFrame']) Module['tavroFirstFrame']();
-      setTimeout(W.prefetch, 0);
+      // The prefetch waits for what is on its way (the start-up's music and ambience), so that
+      // they do not share the link with it.
+      var pending = Object.keys(W.fetching).map(function(k) { return W.fetching[k]; });
+      Promise.all(pending).then(function() { setTimeout(W.prefetch, 0); });
     },
     // Notes whether the content cache holds the node's file (so its content may be let go).
     markCached: function(node) {
