@@ -361,6 +361,10 @@ var TavroWebLibrary = {
     return (!document.hidden && TavroWeb.focused) ? 1 : 0;
   },
 
+  tavro_web_hidden: function() {
+    return document.hidden ? 1 : 0;
+  },
+
   tavro_web_ended__deps: ['$TavroWeb'],
   tavro_web_ended: function(code) {
     var W = TavroWeb;

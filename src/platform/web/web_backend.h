@@ -20,6 +20,8 @@ void tavro_web_show_pointer(int show);
 void tavro_web_message_box(const char* text, const char* caption);
 // 1 while the page is visible and has the focus.
 int tavro_web_active();
+// 1 while the page is hidden (another tab shown, the browser minimised).
+int tavro_web_hidden();
 // Writes the user's files to IndexedDB and replaces the page by the ended state.
 void tavro_web_ended(int code);
 // Opens Web Audio output (started at the first tap or click); its rate in Hz, 0 when the page has no sound.

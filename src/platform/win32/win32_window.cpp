@@ -17,8 +17,8 @@ constexpr const char* kClassName = "Tavro:";
 MessageQueue gQueue;
 bool gPointerHidden = false;
 
-void Push(MessageKind k, int x = 0, int y = 0, int flags = 0) {
-  gQueue.push_back(PlatformMessage{k, x, y, flags, 0});
+void Push(MessageKind k, int x = 0, int y = 0, int flags = 0, int key = 0) {
+  gQueue.push_back(PlatformMessage{k, x, y, flags, key});
 }
 
 // ---- keyboard: one snapshot per pump, and the presses between two of them ----------------
@@ -199,9 +199,10 @@ void KeepAspect(HWND window, int edge, RECT* r) {
   else r->bottom = r->top + ch + bh;
 }
 
-// The procedure turns the messages the program reacts to into program messages, keeps the
-// system pointer off the client area while the program draws its own, latches key presses,
-// and hands everything else, keyboard messages included, to the default handling.
+// The procedure turns the messages the program reacts to, and key presses and releases, into
+// program messages, keeps the system pointer off the client area while the program draws its
+// own, latches key presses, and hands everything else, keyboard messages too, to the default
+// handling.
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ACTIVATE:
@@ -258,10 +259,12 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       KeyDown(wParam, lParam);
+      if (wParam < 256) Push(MessageKind::KeyDown, 0, 0, 0, static_cast<int>(wParam));
       return DefWindowProcA(window, message, wParam, lParam);
     case WM_KEYUP:
     case WM_SYSKEYUP:
       KeyUp(wParam);
+      if (wParam < 256) Push(MessageKind::KeyUp, 0, 0, 0, static_cast<int>(wParam));
       return DefWindowProcA(window, message, wParam, lParam);
     case WM_KILLFOCUS:
       gLatch.ReleaseAll();
@@ -447,3 +450,13 @@ void PlatformMessageBox(const char* text, const char* caption) {
 }
 
 void PlatformSetModalService(void (*service)(bool inBox)) { gModalService = service; }
+
+bool PlatformHasFeature(PlatformFeature feature) {
+  switch (feature) {
+    case PlatformFeature::MinimisedQuery:
+    case PlatformFeature::MessageBoxes:
+    case PlatformFeature::ModalLoops:
+    case PlatformFeature::FocusRequest: return true;
+  }
+  return false;
+}

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The backend contract on SDL's X11 driver: the suite in a real window on its own Xvfb, with SDL's
+# dummy sound device.
+#   bash tests/contract/sdl_xvfb_contract.sh CONTRACT_SDL [GTEST ARGS...]
+set -u
+suite="$(realpath "$1")"
+shift
+[ -x "$suite" ] || { echo "contract_sdl not built"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xvfb.bash"
+need Xvfb
+test_folder
+start_xvfb 1024x768
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TAVRO_CONTRACT_SOUND=1 "$suite" "$@"
