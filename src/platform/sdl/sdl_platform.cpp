@@ -82,8 +82,9 @@ void Translate(const SDL_Event& e) {
         Push(MessageKind::Paint);
       } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         g.scalerReady = false;
-      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
-        g.bands.Invalidate();
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                 e.window.event == SDL_WINDOWEVENT_SHOWN) {
+        g.bands.Invalidate();  // what it showed meanwhile may be lost
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         g.keys.ReleaseAll();
       }
