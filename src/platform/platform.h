@@ -84,7 +84,8 @@ bool PlatformWindowMinimised();
 void PlatformShowPointer(bool show);
 // Shows `text` in a modal box captioned `caption` and returns after the box is dismissed;
 // without PlatformFeature::MessageBoxes it returns at once (the caller writes the text to
-// stderr itself).
+// stderr itself). A close request to the window ends a box that is up; on Windows none is
+// shown after one, as the program leaves at its next pump.
 void PlatformMessageBox(const char* text, const char* caption);
 // Sets the function the backend calls every 20 ms or so while the system holds the thread in
 // a modal loop of its own (a window drag, the system menu, a message box), where the program's

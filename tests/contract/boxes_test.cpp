@@ -1,7 +1,9 @@
-// Message boxes on every backend: shown with their caption and text until dismissed, the modal service running meanwhile where the system holds the thread; without boxes, the call returns at once.
+// Message boxes and the close request on every backend: a box shown with its caption and text until dismissed, the modal service running meanwhile where the system holds the thread (without boxes the call returns at once); a close never lost.
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "platform/message_queue.h"
 
 #include "contract/contract_support.h"
 #include "contract/probe.h"
@@ -45,6 +47,20 @@ TEST_F(Boxes, ShownUntilDismissedWithTheServiceRunning) {
   } else {
     EXPECT_EQ(gServiceCalls, 0) << "the modal service ran on a backend without modal loops";
   }
+}
+
+// More input than the queue holds before the program takes any: a close request after it is
+// never lost. After it the Win32 backend shows no more boxes, so it comes after the box case
+// (cases of one file run in their order).
+TEST_F(Boxes, ACloseAfterAFloodIsKept) {
+  for (int i = 0; i < MessageQueue::kCapacity + 100; ++i) ProbePointer(i % kProbeWidth, 5);
+  ProbeClose();
+  ProbeSync();
+  const std::vector<PlatformMessage> got = TakeMessages();
+  ASSERT_FALSE(got.empty());
+  bool close = false;
+  for (const PlatformMessage& m : got) close = close || m.kind == MessageKind::Close;
+  EXPECT_TRUE(close);
 }
 
 }  // namespace

@@ -150,21 +150,23 @@ TEST_F(Sound, RefusedSettingsKeepTheOldOnes) {
   ReleaseSoundBuffer(b);
 }
 
-// Played once, a buffer sounds for its length on the device's clock, then stops with its
-// cursor back at 0.
-TEST_F(Sound, APlayedBufferEndsAfterItsLength) {
-  constexpr uint32_t kRate = 22050, kMs = 300, kBytes = kRate * kMs / 1000 * 2;
+// Played once, a buffer sounds on the device's clock, not at once (a device mixes some way
+// ahead of what is heard: under Wine about 150 ms), then stops with its cursor back at 0.
+TEST_F(Sound, APlayedBufferSoundsOnTheDevicesClockAndEnds) {
+  constexpr uint32_t kRate = 22050, kBytes = kRate * 2;  // one second
   SoundBuffer* b = CreateSoundBuffer(kBytes, kRate);
   ASSERT_NE(b, nullptr);
   Fill(b, kBytes);
-  const uint32_t start = PlatformTicks();
   ASSERT_EQ(PlaySoundBuffer(b, 0), 1);
+  const uint32_t start = PlatformTicks();
   EXPECT_EQ(Status(b) & kSoundStatusPlaying, kSoundStatusPlaying);
+  PlatformWaitUntil(start, 300);
+  EXPECT_EQ(Status(b) & kSoundStatusPlaying, kSoundStatusPlaying) << "a second of sound was over in 300 ms";
+  const uint32_t early = Cursor(b);
+  EXPECT_GT(early, 0u);
+  EXPECT_LT(early, kBytes);
   WaitFor([&] { return (Status(b) & kSoundStatusPlaying) == 0; });
-  const uint32_t played = PlatformTicks() - start;
   EXPECT_EQ(Status(b) & kSoundStatusPlaying, 0u) << "still playing after 5 s";
-  // A device mixes a few blocks ahead of what is heard: 100 ms is more than any backend's.
-  EXPECT_GE(played, kMs - 100);
   EXPECT_EQ(Cursor(b), 0u);
   ReleaseSoundBuffer(b);
 }

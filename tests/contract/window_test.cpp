@@ -5,7 +5,6 @@
 
 #include "contract/contract_support.h"
 #include "contract/probe.h"
-#include "platform/message_queue.h"
 
 namespace {
 
@@ -51,19 +50,6 @@ TEST_F(Queue, PeekKeepsAndGetTakesInOrder) {
   EXPECT_FALSE(PlatformGetMessage(&none));
   EXPECT_EQ(none.kind, MessageKind::None);
   EXPECT_FALSE(PlatformPeekMessage());
-}
-
-// More input than the queue holds before the program takes any: a close request after it is
-// never lost.
-TEST_F(Queue, ACloseAfterAFloodIsKept) {
-  for (int i = 0; i < MessageQueue::kCapacity + 100; ++i) ProbePointer(i % kProbeWidth, 5);
-  ProbeClose();
-  ProbeSync();
-  const std::vector<PlatformMessage> got = TakeMessages();
-  ASSERT_FALSE(got.empty());
-  bool close = false;
-  for (const PlatformMessage& m : got) close = close || m.kind == MessageKind::Close;
-  EXPECT_TRUE(close);
 }
 
 // The key codes the program polls: each press comes as a message with its code and reads down.

@@ -29,6 +29,7 @@ struct WebState {
   KeyLatch keys;
   int buttons = 0;
   int frameX = 0, frameY = 0;  // pointer in frame pixels
+  bool active = false;         // the page was active at the last poll
   // the page
   int pageW = -1, pageH = -1, pixelRatio = -1;
   FrameView view{};
@@ -88,6 +89,10 @@ void Layout() {
 void Poll() {
   if (!g.window) return;
   Layout();
+  // Back in the foreground (the tab shown, the page focused): the next present is a whole one.
+  const bool active = tavro_web_active() != 0;
+  if (active && !g.active) g.fullPresent = true;
+  g.active = active;
   int32_t e[5];
   while (tavro_web_next_event(e)) {
     const auto kind = static_cast<MessageKind>(e[0]);

@@ -284,6 +284,8 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       return 0;
     case WM_ACTIVATE:
       ApplyPointer(window, LOWORD(wParam) != WA_INACTIVE);
+      // Back in the foreground: what another window drew over it meanwhile goes at the next present.
+      if (LOWORD(wParam) != WA_INACTIVE && window == Win32Window.handle) Win32Window.repaint = true;
       return DefWindowProcA(window, message, wParam, lParam);
     case WM_MOUSEMOVE: {
       int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
