@@ -142,6 +142,10 @@ tavro-pack helps people make their own decks and locations.")
 # (dpkg-shlibdeps) SDL2 and the C/C++ runtime.
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "tavro-data (= ${PROJECT_VERSION}-${TAVRO_DEBIAN_RELEASE})")
 set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
+# Speech goes through libspeechd, loaded at run time: recommended, so the game speaks where a
+# screen reader runs, never depended on; the speech service itself is a suggestion.
+set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "libspeechd2")
+set(CPACK_DEBIAN_GAME_PACKAGE_SUGGESTS "speech-dispatcher")
 set(CPACK_DEBIAN_DATA_PACKAGE_NAME tavro-data)
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_DATA_DESCRIPTION "default content of the Tavro card games

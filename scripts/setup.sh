@@ -9,9 +9,10 @@
 set -euo pipefail
 
 # Debian packages, one list per mode; each mode installs only its own list.
-# play: the compiler and build tools, SDL2, and what tavro-mkdata needs to make data/ (cairo
+# play: the compiler and build tools, SDL2, the speech-dispatcher client's header (libspeechd-dev;
+# the library is loaded at run time), and what tavro-mkdata needs to make data/ (cairo
 # drawing, FreeType and the DejaVu fonts, libfluidsynth and the General MIDI soundfont).
-PLAY_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libfluidsynth-dev fluid-soundfont-gm"
+PLAY_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libspeechd-dev libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libfluidsynth-dev fluid-soundfont-gm"
 # package: the Debian packages (CPack, dpkg-shlibdeps and file, dpkg-buildflags) and their checks
 # (desktop entry, lintian, AppStream metainfo, manual pages).
 PACKAGE_PACKAGES="$PLAY_PACKAGES dpkg-dev file desktop-file-utils lintian appstream man-db"
@@ -101,13 +102,16 @@ if [ "$MODE" = play ]; then
 fi
 
 # The browser build: Emscripten into build-web/ (-O2, no sanitizers), the page written to
-# dist/tavro-web/ with the content of data/ packed beside it. Debian's emscripten needs acorn
-# from /usr/share/nodejs.
+# dist/tavro-web/ with its content beside it, made afresh by tavro-mkdata in build-web/content
+# (never the data/ a player may have played from). Debian's emscripten needs acorn from
+# /usr/share/nodejs.
 # build_web ON|OFF [TARGETS...]: with or without the test suites.
 build_web() {
   export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+  rm -rf build-web/content
+  build/tavro-mkdata --out build-web/content >/dev/null
   emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DTAVRO_TESTS="$1" -DTAVRO_WEB_DATA="$ROOT/data" -DTAVRO_WEB_DIST="$ROOT/dist/tavro-web"
+    -DTAVRO_TESTS="$1" -DTAVRO_WEB_DATA="$ROOT/build-web/content" -DTAVRO_WEB_DIST="$ROOT/dist/tavro-web"
   ninja -C build-web -j "$JOBS" "${@:2}"
 }
 if [ "$MODE" = web ]; then
@@ -144,7 +148,7 @@ WINEPREFIX="$ROOT/build-win/wine-prefix" wineserver -k 2>/dev/null || true
 build_web ON
 ctest --test-dir build-web -j "$JOBS" --output-on-failure
 (cd tests/web && npm ci --no-audit --no-fund)
-bash tests/web/run.sh "$ROOT/dist/tavro-web" "$ROOT/build" "$ROOT/data"
+bash tests/web/run.sh "$ROOT/dist/tavro-web" "$ROOT/build" "$ROOT/build-web/content"
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRO_SANITIZE=ON -DTAVRO_BENCH=OFF

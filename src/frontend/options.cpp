@@ -1,11 +1,13 @@
 // The options overlay loop, the row-button geometry and the cursor-set chooser.
 #include "frontend/options.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "cards/cards.h"
 #include "display/cursors.h"
 #include "display/display.h"
+#include "frontend/key_controls.h"
 #include "frontend/pickers.h"
 #include "games/menu_images.h"
 #include "games/screen_layout.h"
@@ -82,12 +84,17 @@ void ChooseCursorSet(int x, int y, int width, int height) {
     const int top = y + j * (height + 2) - height / 2;
     const int shape = CursorSets[shown[j]][0];
     Image* preview = &CursorShapes[shape].frames[0];
+    char label[32];
+    std::snprintf(label, sizeof label, "Pointer style %d", shown[j] + 1);
+    const int key = KeyControl(left, top, left + width, top + height, label);
     DrawAlphaImageScaled(preview, left, top, width, height);
-    if (IsMouseOver(left, top, left + width, top + height)) {
+    if (IsMouseOver(left, top, left + width, top + height) || (key & KeyFocused)) {
       DrawAlphaImageScaled(preview, left + 1, top, width, height);
       DrawAlphaImageScaled(preview, left, top + 1, width, height);
-      if (IsMouseClicked(0, 0, Screen.width, Screen.height, 1)) chosen = shown[j];
+      if (IsMouseOver(left, top, left + width, top + height) && IsMouseClicked(0, 0, Screen.width, Screen.height, 1))
+        chosen = shown[j];
     }
+    if (key & KeyActed) chosen = shown[j];
   }
   if (chosen >= 0) {
     PlayEffect(1, EffectsLevel, EffectsLevel);
@@ -105,6 +112,9 @@ int OptionsOverlay() {
   MenuSnapshot.keyColour = MenuSnapshot.pixels[0];
   PlayEffect(4, EffectsLevel, EffectsLevel);
 
+  // The keys' focus over the panel's controls; a new panel (the track chooser and back) opens anew.
+  static KeyScreen keys;
+  PanelRoutine keysPanel = nullptr;
   for (;;) {
     Image& background = MenuImages[MenuMain];
     PlaceCentred(background);
@@ -113,8 +123,14 @@ int OptionsOverlay() {
       DrawImage(&MenuSnapshot, 0, 0);
       DrawImage(&background, PanelOrigin.x, PanelOrigin.y);
     }
+    if (PanelCallback != keysPanel) {
+      OpenKeyScreen(keys, PanelCallback == ChooseMusicTrack ? "Music tracks" : "Options");
+      keysPanel = PanelCallback;
+    }
+    BeginKeyScreen(keys);
     int close = 0;
     if (PanelCallback != nullptr && PanelCallback() != 0) close = 1;
+    EndKeyScreen(keys);
     RunModalFrameTail();
     if (IsMouseClicked(0, 0, w, h, 2)) close = 1;
     if (WasKeyPressed(VK_ESCAPE)) close = 1;
@@ -131,12 +147,14 @@ int OptionsOverlay() {
       DeckPicker();
       DeckPickerRequested = 0;
       if (CurrentDeck == deck) close = 0;
+      ReturnToKeyScreen(keys);
     }
     if (LocationPickerRequested) {
       const int location = CurrentLocation;
       DrawImage(&MenuSnapshot, 0, 0);
       LocationPicker();
       LocationPickerRequested = 0;
+      ReturnToKeyScreen(keys);
       if (CurrentLocation == location) continue;
     }
     if (close) break;

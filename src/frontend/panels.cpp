@@ -1,6 +1,7 @@
 // The two game panels of the options overlay and their shared sound level rows.
 #include <cstdio>
 
+#include "frontend/key_controls.h"
 #include "frontend/options.h"
 #include "games/high_scores.h"
 #include "games/menu_images.h"
@@ -22,10 +23,22 @@ void LabelColour() { SetFont(1, 250, 250, 250); }
 void HoverColour() { SetFont(4, 240, 200, 180); }
 void ClickColour() { SetFont(4, 250, 250, 250); }
 
-// A full-width row button: hover and click colours, then its text; 1 when clicked.
+// The row button of `row` at panel offset x, `width` wide, as a control of the keys, said as
+// `label`: KeyActed when Enter acts on it, which then plays the select sound as a click does.
+int RowKeyControl(int row, int x, int width, const char* label, bool acts = true) {
+  const int left = PanelOrigin.x + x + kPanelButtonLeft, top = PanelOrigin.y + kPanelRowStep * row + kPanelRowTop;
+  int key = KeyControl(left, top, left + width, top + kPanelRowHeight, label);
+  if (!acts) key &= ~KeyActed;
+  if (key & KeyActed) PlayEffect(1, EffectsLevel, EffectsLevel);
+  return key;
+}
+
+// A full-width row button: hover and click colours, then its text; 1 when clicked (or Enter
+// acts on it). The key focus looks as the pointer does.
 int WideRowButton(const char* text, int row, int x) {
-  const int hover = RowButtonHover(row, x, kPanelWideRow);
-  const int clicked = RowButtonClicked(row, x, kPanelWideRow);
+  const int key = RowKeyControl(row, x, kPanelWideRow, text);
+  const int hover = RowButtonHover(row, x, kPanelWideRow) || (key & KeyFocused);
+  const int clicked = RowButtonClicked(row, x, kPanelWideRow) || (key & KeyActed);
   LabelColour();
   if (hover) HoverColour();
   if (clicked) ClickColour();
@@ -37,17 +50,22 @@ int WideRowButton(const char* text, int row, int x) {
 int TextRowButton(const char* text, int row, int x) {
   LabelColour();
   const int width = MeasureText(text);
-  const int hover = RowButtonHover(row, x, width);
-  const int clicked = RowButtonClicked(row, x, width);
+  const int key = RowKeyControl(row, x, width, text);
+  const int hover = RowButtonHover(row, x, width) || (key & KeyFocused);
+  const int clicked = RowButtonClicked(row, x, width) || (key & KeyActed);
   if (hover) HoverColour();
   RowLabel(text, row, x);
   return clicked;
 }
 
-// One value of a choice row: drawn at textX, its button at buttonX; 1 when clicked.
-int ValueButton(const char* text, int row, int textX, int buttonX, int width, int selected) {
-  const int hover = RowButtonHover(row, buttonX, width);
-  const int clicked = RowButtonClicked(row, buttonX, width);
+// One value of a choice row: drawn at textX, its button at buttonX; 1 when clicked. Said as
+// `label`, with ", selected" for the value in use.
+int ValueButton(const char* text, int row, int textX, int buttonX, int width, int selected, const char* label) {
+  char said[96];
+  std::snprintf(said, sizeof said, "%s%s", label, selected ? ", selected" : "");
+  const int key = RowKeyControl(row, buttonX, width, said);
+  const int hover = RowButtonHover(row, buttonX, width) || (key & KeyFocused);
+  const int clicked = RowButtonClicked(row, buttonX, width) || (key & KeyActed);
   SetFont(1, 170, 120, 0);
   if (hover) SetFont(1, 240, 200, 180);
   if (selected) SetFont(1, 250, 250, 250);
@@ -55,11 +73,13 @@ int ValueButton(const char* text, int row, int textX, int buttonX, int width, in
   return clicked;
 }
 
-// An image button at (x, y): the hover image while the pointer is over the normal one; 1 when clicked.
-int ImageButton(Image& normal, Image& over, int x, int y) {
+// An image button at (x, y): the hover image while the pointer is over the normal one (or the
+// key focus is on it); 1 when clicked or acted on. Said as `label`; no sound of its own.
+int ImageButton(Image& normal, Image& over, int x, int y, const char* label) {
   const int right = x + normal.width, bottom = y + normal.height;
-  DrawImage(IsMouseOver(x, y, right, bottom) ? &over : &normal, x, y);
-  return IsMouseClicked(x, y, right, bottom, 1);
+  const int key = KeyControl(x, y, right, bottom, label);
+  DrawImage(IsMouseOver(x, y, right, bottom) || (key & KeyFocused) ? &over : &normal, x, y);
+  return IsMouseClicked(x, y, right, bottom, 1) || (key & KeyActed);
 }
 
 struct SoundRow {
@@ -91,7 +111,9 @@ void SoundLevelRow(int row, const SoundRow& r) {
     } else {
       std::snprintf(text, sizeof text, "%d", i + 1);
     }
-    if (!ValueButton(text, row, textX, buttonX, width, i == selected)) continue;
+    char label[64];
+    std::snprintf(label, sizeof label, "%s %s", r.label, text);
+    if (!ValueButton(text, row, textX, buttonX, width, i == selected, label)) continue;
     *r.level = LevelStepValue(i);
     if (r.streamRow >= 0) {
       SetStreamVolume(*r.level, *r.level, r.streamRow);
@@ -110,13 +132,15 @@ void SoundLevelRows() {
 
 int ExitButton() {
   return ImageButton(MenuImages[MenuExit], MenuImages[MenuExitOver], PanelOrigin.x + kPanelExitX,
-                     PanelOrigin.y + kPanelImageButtonY);
+                     PanelOrigin.y + kPanelImageButtonY, "Exit");
 }
 
 // The game-switch button: the other game starts anew in the current location, and
 // the overlay reopens over it once one of its frames has run.
 int SwitchButton(Image& normal, Image& over, int mode) {
-  if (!ImageButton(normal, over, PanelOrigin.x + kPanelSwitchX, PanelOrigin.y + kPanelImageButtonY)) return 0;
+  if (!ImageButton(normal, over, PanelOrigin.x + kPanelSwitchX, PanelOrigin.y + kPanelImageButtonY,
+                   mode == 2 ? "Play Tavro" : "Play Solitaire"))
+    return 0;
   GameMode = mode;
   if (mode == 2) TavroState = NewGame;
   else SolitaireState = SolNewDeal;
@@ -167,6 +191,7 @@ int SolitairePanel() {
   ChooseCursorSet(kCursorPreviewX, kCursorPreviewY, kCursorPreviewSize, kCursorPreviewSize);
   PanelTextState();
 
+  KeyControlIsFirst();
   if (WideRowButton("Deal New Board", 0, 0)) {
     SolitaireState = SolNewDeal;
     PendingScore = 0;
@@ -175,11 +200,13 @@ int SolitairePanel() {
 
   const char* undo = "        Undo Last Play";
   if (!UndoAvailable) {
+    RowKeyControl(0, kPanelWideRow, kPanelWideRow, "Undo Last Play, not available", false);
     SetFont(1, 170, 120, 0);
     RowLabel(undo, 0, kPanelWideRow);
   } else {
-    const int hover = RowButtonHover(0, kPanelWideRow, kPanelWideRow);
-    const int clicked = RowButtonClicked(0, kPanelWideRow, kPanelWideRow);
+    const int key = RowKeyControl(0, kPanelWideRow, kPanelWideRow, "Undo Last Play");
+    const int hover = RowButtonHover(0, kPanelWideRow, kPanelWideRow) || (key & KeyFocused);
+    const int clicked = RowButtonClicked(0, kPanelWideRow, kPanelWideRow) || (key & KeyActed);
     ClickColour();
     if (hover) HoverColour();
     RowLabel(undo, 0, kPanelWideRow);
@@ -205,7 +232,9 @@ int SolitairePanel() {
   static const char* const kCounts[3] = {"1", "2", "3"};
   for (int i = 0; i < 3; ++i) {
     const int x = labelWidth + 120 + 25 * i;
-    if (ValueButton(kCounts[i], 1, x, x, 10, DrawCount == i + 1)) DrawCount = i + 1;
+    char label[48];
+    std::snprintf(label, sizeof label, "%s %s", drawLabel, kCounts[i]);
+    if (ValueButton(kCounts[i], 1, x, x, 10, DrawCount == i + 1, label)) DrawCount = i + 1;
   }
 
   SoundLevelRows();
@@ -231,7 +260,9 @@ int TavroPanel() {
     const int x = labelWidth + 70 + 20 * i;
     if (RowButtonHover(1, x, 15)) hovered = i;
     std::snprintf(text, sizeof text, "%d", i + 1);
-    if (!ValueButton(text, 1, x, x, 15, i == selected)) continue;
+    char label[48];
+    std::snprintf(label, sizeof label, "Point Risk Level %d, %d points", i + 1, RiskLevels[i]);
+    if (!ValueButton(text, 1, x, x, 15, i == selected, label)) continue;
     RiskLevel = RiskLevels[i];
     LoadLocation(CurrentLocation);
     TavroState = NewGame;
@@ -244,6 +275,7 @@ int TavroPanel() {
     DrawText(text, MouseState.frameX - MeasureText(text) / 2, MouseState.frameY - 16);
   }
 
+  KeyControlIsFirst();
   if (WideRowButton("Start New Game", 0, 0)) {
     LoadLocation(CurrentLocation);
     TavroState = NewGame;

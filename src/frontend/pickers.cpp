@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cards/cards.h"
+#include "frontend/key_controls.h"
 #include "frontend/options.h"
 #include "games/menu_images.h"
 #include "games/screen_layout.h"
@@ -32,45 +33,55 @@ int LoadInto(const char* name, Image& image) {
   return LoadImageFile(name, &image) != nullptr && image.pixels != nullptr;
 }
 
-// Draws the entry scaled at its grid place; 1 when the left button went down on it.
-int DrawEntry(PickerEntry& e, int index, const PickerGrid& g, int masked) {
-  const int w = e.preview.width * g.percent / 100;
-  const int h = e.preview.height * g.percent / 100;
-  const int x = PanelOrigin.x + (index % g.columns) * g.dx - w / 2 + g.left;
-  const int y = PanelOrigin.y + (index / g.columns) * g.dy - h / 2 + g.top;
-  if (masked)
-    DrawImageBlendedScaled(&e.preview, &e.mask, x, y, w, h);
-  else
-    DrawImageScaled(&e.preview, x, y, w, h);
-  if (!IsMouseOver(x, y, x + w, y + h)) {
-    ShadeThroughImageScaled(masked ? &e.mask : &e.preview, x, y, w, h, -6);
-    return 0;
-  }
-  return IsMouseClicked(0, 0, Screen.width, Screen.height, 1);
-}
-
 struct PickerLayout {
   Image* background;
   PickerGrid grid;
   int masked;
+  const char* title;  // said when the picker opens
+  const char* item;   // an entry is said as item and number: "Deck 3"
 };
+
+// Draws the entry scaled at its grid place; 1 when the left button went down on it, or Enter
+// acts on it. The entry under the key focus is lit as the one under the pointer.
+int DrawEntry(PickerEntry& e, int index, const PickerLayout& layout, int current) {
+  const PickerGrid& g = layout.grid;
+  const int w = e.preview.width * g.percent / 100;
+  const int h = e.preview.height * g.percent / 100;
+  const int x = PanelOrigin.x + (index % g.columns) * g.dx - w / 2 + g.left;
+  const int y = PanelOrigin.y + (index / g.columns) * g.dy - h / 2 + g.top;
+  char label[48];
+  std::snprintf(label, sizeof label, "%s %d%s", layout.item, e.number, e.number == current ? ", in use" : "");
+  const int key = KeyControl(x, y, x + w - 1, y + h - 1, label);
+  if (layout.masked)
+    DrawImageBlendedScaled(&e.preview, &e.mask, x, y, w, h);
+  else
+    DrawImageScaled(&e.preview, x, y, w, h);
+  const int over = IsMouseOver(x, y, x + w, y + h);
+  if (!over && !(key & KeyFocused)) ShadeThroughImageScaled(layout.masked ? &e.mask : &e.preview, x, y, w, h, -6);
+  return (over && IsMouseClicked(0, 0, Screen.width, Screen.height, 1)) || (key & KeyActed);
+}
 
 // The picker loop over the filled entries; returns the chosen number (or `current`).
 int RunPicker(const PickerLayout& layout, int current) {
   int choice = current;
   int chosen = 0;
+  KeyScreen keys;
+  OpenKeyScreen(keys, layout.title);
   PumpMessages();
   for (;;) {
     SelectModalCursor();
     PlaceCentred(*layout.background);
     DrawImage(&MenuSnapshot, 0, 0);
     DrawImage(layout.background, PanelOrigin.x, PanelOrigin.y);
+    BeginKeyScreen(keys);
     for (int i = 0; i < PickerCount; ++i) {
-      if (!DrawEntry(PickerEntries[i], i, layout.grid, layout.masked)) continue;
+      if (PickerEntries[i].number == current) KeyControlIsFirst();
+      if (!DrawEntry(PickerEntries[i], i, layout, current)) continue;
       PlayEffect(8, EffectsLevel, EffectsLevel);
       choice = PickerEntries[i].number;
       chosen = 1;
     }
+    EndKeyScreen(keys);
     RunModalFrameTail();
     if (chosen || IsMouseClicked(0, 0, Screen.width, Screen.height, 2) || WasKeyPressed(VK_ESCAPE)) break;
   }
@@ -121,7 +132,7 @@ void DeckPicker() {
   const int current = CurrentDeck;
   PlayEffect(4, EffectsLevel, EffectsLevel);
   ScanDecks();
-  const int choice = RunPicker({&MenuImages[MenuDecks], kDeckPickerGrid, 1}, current);
+  const int choice = RunPicker({&MenuImages[MenuDecks], kDeckPickerGrid, 1, "Card Decks", "Deck"}, current);
   if (choice != CurrentDeck) LoadDeck(choice);
   PlayEffect(4, EffectsLevel, EffectsLevel);
   FreePickerEntries();
@@ -131,7 +142,7 @@ void LocationPicker() {
   const int current = CurrentLocation;
   PlayEffect(4, EffectsLevel, EffectsLevel);
   ScanLocations(GameMode);
-  const int choice = RunPicker({&MenuImages[MenuLocs], kLocationPickerGrid, 0}, current);
+  const int choice = RunPicker({&MenuImages[MenuLocs], kLocationPickerGrid, 0, "Locations", "Location"}, current);
   if (choice != CurrentLocation) LoadLocation(choice);
   PlayEffect(4, EffectsLevel, EffectsLevel);
   FreePickerEntries();

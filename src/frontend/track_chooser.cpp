@@ -1,6 +1,7 @@
 // The music track list shown in the options panel: up to 16 names of NameList in two columns.
 #include <cstring>
 
+#include "frontend/key_controls.h"
 #include "frontend/options.h"
 #include "games/screen_layout.h"
 #include "gfx/text.h"
@@ -45,11 +46,22 @@ int ChooseMusicTrack() {
     SetTextShadow(0, 0, 0);
     SetTextBlend(1);
     SetFont(1, 250, 250, 250);
-    const int hover = RowButtonHover(row, x, kPanelWideRow);
-    const int clicked = RowButtonClicked(row, x, kPanelWideRow);
+    const char* name = NameList.names[k];
+    // Said as its label without the inline codes: the name up to its first '.'.
+    char said[kNameLength];
+    size_t n = 0;
+    while (n + 1 < sizeof said && name[n] && name[n] != '.') {
+      said[n] = name[n];
+      ++n;
+    }
+    said[n] = '\0';
+    const int left = PanelOrigin.x + x + kPanelButtonLeft, top = PanelOrigin.y + kPanelRowStep * row + kPanelRowTop;
+    const int key = KeyControl(left, top, left + kPanelWideRow, top + kPanelRowHeight, said);
+    if (key & KeyActed) PlayEffect(1, EffectsLevel, EffectsLevel);
+    const int hover = RowButtonHover(row, x, kPanelWideRow) || (key & KeyFocused);
+    const int clicked = RowButtonClicked(row, x, kPanelWideRow) || (key & KeyActed);
     if (hover) SetFont(4, 240, 200, 180);
     if (clicked) SetFont(4, 250, 250, 250);
-    const char* name = NameList.names[k];
     char label[5 * kNameLength + kTextCodePadding + 1];
     TrackLabel(name, label, sizeof label, kTrackLabelRoom);
     RowLabel(label, row, x + kTrackLabelInset);

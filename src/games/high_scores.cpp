@@ -8,6 +8,7 @@
 #include "display/display.h"
 #include "games/menu_images.h"
 #include "games/screen_layout.h"
+#include "games/sentences.h"
 #include "gfx/blitters.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
@@ -15,6 +16,7 @@
 #include "shell/blocks.h"
 #include "shell/data_files.h"
 #include "shell/input.h"
+#include "shell/speech.h"
 #include "shell/ticks.h"
 #include "sound/channels.h"
 #include "sound/effects.h"
@@ -199,6 +201,7 @@ void OfferHighScore(int table, int score) {
   Image& panel = MenuImages[MenuTopTen];
   int pass = 0;
   bool done = false;
+  Say(HighScoreEntrySentence(score, kEntries - n, initials).text);
   while (!done) {
     const uint32_t passStart = TickCount();
     SelectCursor(NormalCursor);
@@ -213,6 +216,8 @@ void OfferHighScore(int table, int score) {
     if (WasKeyPressed(VK_RIGHT) && cursor < 2) ++cursor;
     if (WasKeyPressed(VK_UP) && initials[cursor] < 'Z') ++initials[cursor];
     if (WasKeyPressed(VK_DOWN) && initials[cursor] > 'A') --initials[cursor];
+    if (WasKeyPressed(VK_LEFT) || WasKeyPressed(VK_RIGHT) || WasKeyPressed(VK_UP) || WasKeyPressed(VK_DOWN))
+      Say(InitialsLetterSentence(cursor, initials[cursor]).text);
 
     ++pass;
     if (pass % 32 >= 16)
@@ -231,6 +236,7 @@ void OfferHighScore(int table, int score) {
   t[n].initial2 = initials[1];
   t[n].initial3 = initials[2];
   t[n].check = HighScoreCheck(t[n]);
+  Say(InitialsKeptSentence(initials).text);
   if (!SaveIntoCurrentFile(table, t[n])) ShowMessage("High Scores Not Saved To %s..", kHighScoreFile);
   DrawImage(&copy, 0, 0);
   FreeBlock(&copy.pixels);

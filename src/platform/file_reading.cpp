@@ -40,12 +40,11 @@ int64_t PlatformFileSize(const char* name) {
 }
 
 bool PlatformStampFile(const char* name, PlatformFileStamp* out) {
-  constexpr int64_t kSettledNs = 2000000000;
   DataPath p;
   OsEntry entry;
   if (!ResolveDataName(name, false, &p) || !OsQueryEntry(p.disk, true, &entry) || entry.type != OsEntryType::Regular)
     return false;
-  *out = PlatformFileStamp{entry.size, entry.changedNs, OsNowNs() - entry.changedNs > kSettledNs};
+  *out = PlatformFileStamp{entry.size, entry.changedNs};
   return true;
 }
 

@@ -39,6 +39,10 @@ bool PlatformWriteFileAtomic(const char* name, const void* data, size_t length) 
 bool PlatformCopyFile(const char* src, const char* dst) {
   DataPath sp, dp;
   if (!ResolveDataName(src, false, &sp) || !CreateFoldersFor(dst) || !ResolveDataName(dst, true, &dp)) return false;
+  if (OsCopyInBackground(sp.disk, dp.disk)) {
+    ForgetListings();
+    return true;
+  }
   uint64_t size = 0;
   std::FILE* in = OsOpenRead(sp.disk, &size);
   if (!in) return false;

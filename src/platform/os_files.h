@@ -84,6 +84,13 @@ bool OsCreateFolder(const char* path);
 // the OS cannot tell or it does not fit in `capacity`.
 bool OsProgramPath(char* out, size_t capacity);
 
+// Where content comes on demand (the browser page) and `src` has not arrived yet, starts copying
+// it to `dst` in the background and returns true: the copy then lands whole through the atomic
+// replace, or not at all. Only before the page's first frame and onto a missing `dst`, so that
+// nothing waits for it and no older copy plays in its place. False elsewhere, and always on the
+// desktop: the caller copies now.
+bool OsCopyInBackground(const char* src, const char* dst);
+
 // ---- locks between processes ----
 struct OsLock;
 // Takes an exclusive lock on the lock file at `path`, creating it empty (0644) when missing,

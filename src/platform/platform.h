@@ -41,6 +41,8 @@ enum class PlatformFeature : uint8_t {
                    // runs (PlatformSetModalService)
   FocusRequest,    // PlatformFocusWindow gives the window the keyboard focus (a page cannot take
                    // it: the player gives it)
+  Speech,          // PlatformSpeak hands utterances to the system's speech (the headless backend
+                   // records them); a machine without speech still drops them, saying so once
 };
 // True when the backend, as it runs now (its video driver, its display), has the feature.
 bool PlatformHasFeature(PlatformFeature feature);
@@ -93,6 +95,18 @@ void PlatformMessageBox(const char* text, const char* caption);
 // pump messages; without PlatformFeature::ModalLoops it is never called.
 void PlatformSetModalService(void (*service)(bool inBox));
 
+// ---- speech --------------------------------------------------------------------------------
+// Hands one short utterance (printable ASCII, one line) to the system's speech and returns at
+// once; a new utterance cuts off what the game said before that is still being spoken. Where a
+// screen reader runs it is the reader that says it: the browser's live region beside the canvas
+// (always filled), UI Automation notifications on Windows while SPI_GETSCREENREADER is set,
+// speech-dispatcher on Linux while GNOME's screen-reader-enabled setting is on. `asked` (the
+// player started the game with --speak) also speaks where no reader runs: SAPI on Windows,
+// speech-dispatcher on Linux, the browser's speech synthesis. Where the system has no speech the
+// utterance is dropped, with at most one line about it on stderr in the whole run. The headless
+// backend records each utterance with the number of frames presented before it.
+void PlatformSpeak(const char* utterance, bool asked);
+
 // ---- clock and memory ----------------------------------------------------------------------
 // Milliseconds since an arbitrary start, wrapping at 2^32.
 uint32_t PlatformTicks();
@@ -143,8 +157,6 @@ int64_t PlatformFileSize(const char* name);
 struct PlatformFileStamp {
   uint64_t size;
   int64_t changedNs;  // last modification, ns since 1970-01-01 UTC
-  bool settled;       // that modification lies over 2 s back, so a later write moves changedNs
-                      // even where the file system keeps coarse times (2 s on FAT)
 };
 // The stamp of the named regular file (links followed) from its directory entry alone: the file
 // is not opened. False when there is no regular file. Allocation-free when the name's case

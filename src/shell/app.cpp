@@ -11,11 +11,13 @@
 #include "shell/data_files.h"
 #include "shell/frame_timers.h"
 #include "shell/input.h"
+#include "shell/speech.h"
 #include "shell/ticks.h"
 #include "shell/usage.h"
 
 int WindowMode = 0;
 int TimerDisplay = 0;
+int SpeechAsked = 0;
 int QuitRequest = 0;
 int GameMode = 2;
 int OptionsOpen = 1;
@@ -233,11 +235,13 @@ void ParseCommandLineText(const char* text) {
     }
     ++token;
   }
+  SpeechAsked = 0;
   for (int i = 1; i < CommandLine.count; ++i) {
     const char* a = CommandLine.args[i];
     if (a[0] != '-') continue;
     if (a[1] == 'T') ReadDecimal(a + 2, &TimerDisplay);
     else if (a[1] == 'G') ReadDecimal(a + 2, &WindowMode);
+    else if (!std::strcmp(a, "--speak")) SpeechAsked = 1;
   }
 }
 
@@ -305,6 +309,7 @@ void PumpMessages() {
   RefreshMouse();
   IsWindowActive();
   RefreshKeys();
+  FlushSpeech();
   if (QuitRequest) ExitProgram();
 }
 

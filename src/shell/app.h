@@ -4,6 +4,7 @@
 
 extern int WindowMode;    // -G: 0 full screen, 1 large window, 2 small window, other: popup, windowed path
 extern int TimerDisplay;  // -T: non-zero shows the frame timers
+extern int SpeechAsked;   // --speak: speech is said aloud also where no screen reader runs
 extern int QuitRequest;   // 1 destroyed, 2 close asked, 3 non-client destroyed; non-zero ends at the next pump
 extern int GameMode;      // 0 Solitaire, 2 Tavro, 255 leave after this frame
 extern int OptionsOpen;   // 0 closed, 1 open, 2 open and reopened right after it closes
@@ -29,7 +30,7 @@ struct CommandLineRecord {
 extern CommandLineRecord CommandLine;
 
 // Rewrites, splits and reads `text` (the process command line, program path first) into
-// CommandLine, WindowMode and TimerDisplay. Over-long input is cut, never overflows.
+// CommandLine, WindowMode, TimerDisplay and SpeechAsked. Over-long input is cut, never overflows.
 void ParseCommandLineText(const char* text);
 // ParseCommandLineText of the platform's process command line.
 void ParseCommandLine();
@@ -46,7 +47,8 @@ void ForgetShownMessages();
 [[noreturn]] void FatalError(const char* text);
 // Waits for F4 release, runs the registered release sweep, frees all blocks, exits with code 1.
 [[noreturn]] void ExitProgram();
-// Dispatches waiting messages, refreshes mouse, activity and keys; ends the program on QuitRequest.
+// Dispatches waiting messages, refreshes mouse, activity and keys, hands what the frame said to
+// the speech (FlushSpeech); ends the program on QuitRequest.
 void PumpMessages();
 // Dispatches waiting window messages only (no refresh); used by SelectCursor and the exit wait.
 void DispatchWaitingMessages();

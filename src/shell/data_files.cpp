@@ -25,13 +25,13 @@ uint32_t FileSize(const char* name) {
 
 FileStamp StampFile(const char* name) {
   PlatformFileStamp s;
-  if (!PlatformStampFile(name, &s)) return FileStamp{0, 0, 0};
+  if (!PlatformStampFile(name, &s)) return FileStamp{0, 0};
   const uint32_t size = s.size > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(s.size);
-  return FileStamp{size, s.changedNs, s.settled ? 1 : 0};
+  return FileStamp{size, s.changedNs};
 }
 
 int SameFileVersion(const FileStamp& before, const FileStamp& now) {
-  return before.settled && now.size != 0 && now.size == before.size && now.changedNs == before.changedNs ? 1 : 0;
+  return now.size != 0 && now.size == before.size && now.changedNs == before.changedNs ? 1 : 0;
 }
 
 uint32_t LoadWholeFile(const char* name, void* dst, uint32_t capacity) {

@@ -19,11 +19,11 @@ uint32_t FileSize(const char* name);
 struct FileStamp {
   uint32_t size;      // 0 for a missing file (sizes past 4 GiB read as 0xFFFFFFFF)
   int64_t changedNs;  // last modification
-  int settled;        // 1 when that lies far enough back that any later write moves changedNs
 };
 FileStamp StampFile(const char* name);
-// 1 when `now` shows the same version of the file as `before`: the same size and modification
-// time, `before` settled. Else the file may have changed and only its bytes can tell.
+// 1 when `now` shows the same version of the file as `before`: a file of the same size and
+// modification time. (A write that keeps both, within a coarse file-system time step or by
+// setting the old time again, is not seen.)
 int SameFileVersion(const FileStamp& before, const FileStamp& now);
 // Reads the whole file, at most `capacity` bytes, into dst; returns the bytes read, 0 when it cannot be opened.
 uint32_t LoadWholeFile(const char* name, void* dst, uint32_t capacity);

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr const char kUsage[] =
-    "usage: tavro [-G<mode>] [-T<n>]\n"
+    "usage: tavro [-G<mode>] [-T<n>] [--speak]\n"
     "       tavro --help | --version\n"
     "Plays two card games: a poker game on a 5 x 5 grid of face-down cards with two\n"
     "wild cards, and a seven-column patience. Escape opens the options panel.\n"
@@ -21,6 +21,8 @@ constexpr const char kUsage[] =
     "  -G2        a 500 x 378 window showing the top-left of the frame\n"
     "  -G<other>  a borderless 808 x 626 window\n"
     "  -T<n>      a non-zero n shows the frame timers\n"
+    "  --speak    says every card, move and result aloud, also where no screen\n"
+    "             reader runs (where one runs, it reads them without this option)\n"
     "  --help     prints this text and exits\n"
     "  --version  prints the version and exits\n"
     "\n";

@@ -31,11 +31,12 @@ else()
   add_test(NAME contract_headless COMMAND contract_headless)
   find_package(X11 REQUIRED)
   tavro_contract(sdl sdl tavro_platform_sdl X11::X11)
-  # No display: the drivers that show nothing, with SDL's dummy sound device.
+  # No display: the drivers that show nothing, with SDL's dummy sound device; speech is asked of
+  # a speech-dispatcher socket that is not there (so none is started).
   foreach(driver dummy offscreen)
     add_test(NAME contract_sdl_${driver} COMMAND contract_sdl)
     set_tests_properties(contract_sdl_${driver} PROPERTIES ENVIRONMENT
-      "SDL_VIDEODRIVER=${driver};SDL_AUDIODRIVER=dummy;TAVRO_CONTRACT_SOUND=1;DISPLAY=;WAYLAND_DISPLAY=")
+      "SDL_VIDEODRIVER=${driver};SDL_AUDIODRIVER=dummy;TAVRO_CONTRACT_SOUND=1;DISPLAY=;WAYLAND_DISPLAY=;SPEECHD_ADDRESS=unix_socket:${CMAKE_BINARY_DIR}/no-speechd.sock")
   endforeach()
   # The X11 driver under Xvfb: a real window, the X server's focus, unmapping and pixels.
   add_test(NAME contract_sdl_x11 COMMAND bash ${CMAKE_SOURCE_DIR}/tests/contract/sdl_xvfb_contract.sh

@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
   } features[] = {{PlatformFeature::MinimisedQuery, "MinimisedQuery"},
                   {PlatformFeature::MessageBoxes, "MessageBoxes"},
                   {PlatformFeature::ModalLoops, "ModalLoops"},
-                  {PlatformFeature::FocusRequest, "FocusRequest"}};
+                  {PlatformFeature::FocusRequest, "FocusRequest"},
+                  {PlatformFeature::Speech, "Speech"}};
   for (const auto& f : features) std::printf(" %s %s", f.name, PlatformHasFeature(f.feature) ? "yes" : "no");
   std::printf("\n");
   std::fflush(stdout);

@@ -48,6 +48,10 @@ void ProbeButton(int button, bool down);
 // cannot be read here.
 bool ProbePointerShown(bool* shown);
 
+// What the backend has said so far (PlatformSpeak), oldest first; false where what the system
+// says cannot be read back.
+bool ProbeSpoken(std::vector<std::string>* said);
+
 // Dismisses the next message box (as its OK button does) once it has been up for `afterMs`,
 // noting its caption and text. False when this system shows no boxes.
 bool ProbeDismissNextBox(uint32_t afterMs);

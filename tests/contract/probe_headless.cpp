@@ -75,3 +75,9 @@ ProbeBox ProbeLastBox() {
   const auto& boxes = HeadlessMessageBoxes();
   return boxes.empty() ? ProbeBox{} : ProbeBox{"", boxes.back(), true};
 }
+
+bool ProbeSpoken(std::vector<std::string>* said) {
+  said->clear();
+  for (const HeadlessUtterance& u : HeadlessSpoken()) said->push_back(u.text);
+  return true;
+}

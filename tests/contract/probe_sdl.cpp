@@ -293,3 +293,5 @@ ProbeBox ProbeLastBox() {
   std::lock_guard<std::mutex> hold(gBoxLock);
   return gLastBox;
 }
+
+bool ProbeSpoken(std::vector<std::string>*) { return false; }  // the system's voice is not read back

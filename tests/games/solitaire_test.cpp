@@ -24,6 +24,7 @@ Card C(int face, Suit suit) {
 Card Down(Card c) { return c | CardFaceDown; }
 
 int ColumnX(int k) { return 100 + 100 * k; }
+int FoundationX(int k) { return 100 + 100 * k; }
 int CardY(int i) { return 220 + 16 * i; }  // a point on card i of a column for picking up
 constexpr int kStockX = 252, kStockY = 520, kWasteX = 424, kWasteY = 520;
 
@@ -133,19 +134,28 @@ TEST_F(SolitaireTest, StockDrawsUpToThreeAndPutsThemBackWhenDroppedElsewhere) {
   EXPECT_EQ(Waste.cards[4], C(3, Diamonds));
 }
 
-TEST_F(SolitaireTest, EmptyStockTurnsTheWasteBackAndCountsAPlayThrough) {
+TEST_F(SolitaireTest, EmptyStockTurnsTheWasteBackAndCountsAPlayThroughThatUndoTakesBack) {
   EmptyBoard();
   SetPile(Waste, {C(2, Spades), C(3, Hearts), C(4, Clubs)});
+  PlayThrough = 4;
   Settle();
   ClickAt(kStockX, kStockY);
-  EXPECT_EQ(PlayThrough, 1);
+  EXPECT_EQ(PlayThrough, 5);
   RunFrames(4);
   EXPECT_EQ(SolitaireState, SolPlay);
   EXPECT_EQ(Waste.count, 0);
   ASSERT_EQ(Stock.count, 3);
   EXPECT_EQ(Stock.cards[0], Down(C(4, Clubs)));
   EXPECT_EQ(Stock.cards[2], Down(C(2, Spades)));
-  EXPECT_EQ(PointsPerCard(), 27);
+  EXPECT_EQ(PointsPerCard(), 15);
+  // Undo puts the waste back and the pass with it: every card scores what it did before.
+  ASSERT_TRUE(UndoAvailable);
+  RestoreUndo();
+  EXPECT_EQ(PlayThrough, 4);
+  EXPECT_EQ(PointsPerCard(), 18);
+  EXPECT_EQ(Stock.count, 0);
+  ASSERT_EQ(Waste.count, 3);
+  EXPECT_EQ(Waste.cards[2], C(4, Clubs));
 }
 
 TEST_F(SolitaireTest, ColumnDropRules) {
@@ -180,6 +190,34 @@ TEST_F(SolitaireTest, ColumnDropRules) {
   }
 }
 
+TEST_F(SolitaireTest, FoundationDropRules) {
+  const struct {
+    Card top;  // -1: an empty foundation
+    Card moved;
+    bool accepted;
+  } cases[] = {
+      {-1, C(1, Hearts), true},             // an ace starts a foundation
+      {-1, C(2, Hearts), false},            // nothing else does
+      {C(1, Spades), C(2, Spades), true},   // the next rank up of its suit
+      {C(1, Spades), C(2, Hearts), false},  // another suit
+      {C(1, Spades), C(3, Spades), false},  // a rank skipped
+      {C(5, Clubs), C(6, Clubs), true},
+      {C(5, Clubs), C(4, Clubs), false},    // a rank down
+  };
+  for (const auto& c : cases) {
+    EmptyBoard();
+    if (c.top >= 0) {
+      FoundationCount[0] = 1;
+      Foundations[0][0] = c.top;
+    }
+    SetColumn(2, {Down(C(10, Diamonds)), c.moved});
+    Settle();
+    Drag(ColumnX(2), CardY(1), FoundationX(0), 120);
+    EXPECT_EQ(FoundationCount[0], (c.top >= 0 ? 1 : 0) + (c.accepted ? 1 : 0)) << c.moved;
+    EXPECT_EQ(TableauCount[2], c.accepted ? 1 : 2) << c.moved;
+  }
+}
+
 TEST_F(SolitaireTest, StacksMoveAsOneAndOnlyKingsFillAnEmptyColumn) {
   EmptyBoard();
   SetColumn(1, {Down(C(4, Spades)), C(13, Hearts), C(12, Clubs), C(11, Diamonds)});
@@ -187,6 +225,11 @@ TEST_F(SolitaireTest, StacksMoveAsOneAndOnlyKingsFillAnEmptyColumn) {
   Settle();
   Drag(ColumnX(3), CardY(0), ColumnX(5), CardY(0));  // queen stack onto an empty column: refused
   EXPECT_EQ(TableauCount[3], 2);
+  EXPECT_EQ(TableauCount[5], 0);
+  SetColumn(6, {C(1, Clubs)});
+  Settle();
+  Drag(ColumnX(6), CardY(0), ColumnX(5), CardY(0));  // an ace onto an empty column: refused
+  EXPECT_EQ(TableauCount[6], 1);
   EXPECT_EQ(TableauCount[5], 0);
   Settle();
   Drag(ColumnX(1), CardY(1), ColumnX(5), CardY(0));  // king stack onto an empty column
@@ -221,6 +264,23 @@ TEST_F(SolitaireTest, DoubleClickSendsAnAceToAFoundationAndAKingToAnEmptyColumn)
   EXPECT_EQ(Tableau[4][0], C(3, Clubs)) << "turned face up";
   EXPECT_EQ(TotalScore, 30) << "a column move scores nothing";
   Shot("solitaire_moves.png");
+}
+
+TEST_F(SolitaireTest, DoubleClickSendsATwoOntoItsAceAndACardOntoTheColumnOneRankUp) {
+  EmptyBoard();
+  FoundationCount[0] = 1;
+  Foundations[0][0] = C(1, Spades);
+  SetColumn(0, {C(9, Hearts), C(2, Spades)});
+  SetColumn(3, {C(10, Spades)});
+  Settle();
+  DoubleClickAt(ColumnX(0), CardY(1));
+  ASSERT_EQ(FoundationCount[0], 2);
+  EXPECT_EQ(Foundations[0][1], C(2, Spades));
+  Settle();
+  DoubleClickAt(ColumnX(0), CardY(0));
+  ASSERT_EQ(TableauCount[3], 2) << "the red nine goes on the black ten";
+  EXPECT_EQ(Tableau[3][1], C(9, Hearts));
+  EXPECT_EQ(TableauCount[0], 0);
 }
 
 TEST_F(SolitaireTest, UndoRestoresTheBoardAndTheScore) {

@@ -201,10 +201,12 @@ TEST_F(TavroTest, MilestonesStartTokensAndOfferTheScoreOnlyAboveTheBest) {
   Points = 4990;
   BestPoints = 2000;
   RevealCount = 4;  // a pair pays 2 x 10
+  HandTotals[1] = 40;
   ScheduleEnter(100);
   PayHand(1);
   EXPECT_EQ(Points, 5010);
   EXPECT_EQ(LastWin, 20);
+  EXPECT_EQ(HandTotals[1], 60) << "the totals add up every payout";
   EXPECT_EQ(BestPoints, 5010);
   EXPECT_EQ(InstancesOf("OnToken"), 1);
   EXPECT_EQ(InstancesOf("OnToken2"), 1);

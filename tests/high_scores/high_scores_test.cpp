@@ -12,6 +12,7 @@
 #include "gfx/text.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "shell/app.h"
 #include "support/modal_screen.h"
 
 namespace {
@@ -122,13 +123,17 @@ TEST_F(HighScores, PlacementShiftsLowerEntriesDown) {
     bool tens;
     int score;
     std::vector<int> after;  // empty: nothing qualifies
+    int placed;              // the entry the new score takes
   } cases[] = {
-      {"zero", true, 0, {}},
-      {"negative", false, -5, {}},
-      {"first into an empty table", false, 40, {0, 0, 0, 0, 0, 0, 0, 0, 0, 40}},
-      {"550 between 500 and 600", true, 550, {200, 300, 400, 500, 550, 600, 700, 800, 900, 1000}},
-      {"equal to the best goes above it", true, 1000, {200, 300, 400, 500, 600, 700, 800, 900, 1000, 1000}},
-      {"below the lowest", true, 99, {}},
+      {"zero", true, 0, {}, -1},
+      {"negative", false, -5, {}, -1},
+      {"first into an empty table", false, 40, {0, 0, 0, 0, 0, 0, 0, 0, 0, 40}, 9},
+      {"550 between 500 and 600", true, 550, {200, 300, 400, 500, 550, 600, 700, 800, 900, 1000}, 4},
+      // A score equal to a stored one ranks above it: the new entry sits over the old one.
+      {"equal to the best goes above it", true, 1000, {200, 300, 400, 500, 600, 700, 800, 900, 1000, 1000}, 9},
+      {"equal to 500 goes above it", true, 500, {200, 300, 400, 500, 500, 600, 700, 800, 900, 1000}, 4},
+      {"equal to the lowest takes its place", true, 100, {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}, 0},
+      {"below the lowest", true, 99, {}, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -145,13 +150,32 @@ TEST_F(HighScores, PlacementShiftsLowerEntriesDown) {
     } else {
       EXPECT_EQ(Scores(1), c.after);
       EXPECT_GT(HeadlessFrameCount(), framesBefore);
+      for (int e = 0; e < 10; ++e)  // the stored entries are "BCD", the new one "AAA"
+        EXPECT_EQ(HighScoreTable[1][e].initial1, e == c.placed ? 'A' : (c.tens ? 'B' : 0)) << "entry " << e;
     }
   }
+  // The scan itself: nothing below 1 qualifies, not even in an empty table.
+  std::memset(HighScoreTable, 0, sizeof HighScoreTable);
+  EXPECT_EQ(PlaceHighScore(1, 0), -1);
+  EXPECT_EQ(PlaceHighScore(1, 1), 9);
+}
+
+TEST_F(HighScores, TheOfferQualifiesAgainstTheFileAsItIsNow) {
+  // Another copy filled the table since this one loaded it: 50 no longer qualifies.
+  FillTens(1);
+  ASSERT_EQ(SaveHighScores(), 1);
+  std::memset(HighScoreTable, 0, sizeof HighScoreTable);
+  const int framesBefore = HeadlessFrameCount();
+  Script(EnterAtOnce());
+  OfferHighScore(1, 50);
+  EXPECT_EQ(HeadlessFrameCount(), framesBefore) << "no name entry";
+  EXPECT_EQ(Scores(1), (std::vector<int>{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}));
 }
 
 TEST_F(HighScores, EnterAtOnceStoresAaaAndSavesTheExactLayout) {
   FillTens(1);
   HighScoreTable[0][3] = Entry('Q', 'R', 'S', 12);  // another table is saved as it stands
+  ASSERT_EQ(SaveHighScores(), 1);  // the save then places the entry into the file on disk
   Script(EnterAtOnce());
   OfferHighScore(1, 550);
 
@@ -219,6 +243,23 @@ TEST_F(HighScores, NameEntryRestoresTheScreenItCameFrom) {
   EXPECT_EQ(std::vector<uint16_t>(Screen.blitTarget, Screen.blitTarget + Screen.width * Screen.height), before);
   // The panel was on screen while the entry ran.
   EXPECT_NE(HeadlessLastFrame().pixels, before);
+}
+
+TEST_F(HighScores, TheNameEntrySaysTheScoreEachLetterAndWhatWasKept) {
+  FillTens(1);
+  // Up twice on the first letter, Right, Up, then Enter: "CBA" at the place of 550 (4th best).
+  Script(Key(2, 38) + Key(5, 38) + Key(8, 39) + Key(11, 38) + Key(14, 37) + Key(17, 13));
+  OfferHighScore(1, 550);
+  std::vector<std::string> said;
+  PumpMessages();  // the last sentence is handed over at the game's next pump
+  for (const HeadlessUtterance& u : HeadlessSpoken()) said.push_back(u.text);
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "High score 550, place 6 of 10. Initials A A A: Left and Right choose a letter, Up and Down "
+                      "change it, Enter keeps them",
+                      "Letter 1, B", "Letter 1, C", "Letter 2, A", "Letter 2, B", "Letter 1, C", "Kept C B A"}));
+  EXPECT_EQ(std::string({static_cast<char>(HighScoreTable[1][4].initial1), static_cast<char>(HighScoreTable[1][4].initial2),
+                         static_cast<char>(HighScoreTable[1][4].initial3)}),
+            "CBA");
 }
 
 TEST_F(HighScores, NameEntryPresentsAtTheGamesFrameRate) {

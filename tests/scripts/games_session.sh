@@ -3,12 +3,9 @@
 set -u
 BUILD="$1"
 [ -x "$BUILD/tavro-headless" ] && [ -x "$BUILD/tavro-mkdata" ] || { echo "programs not built"; exit 77; }
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-cd "$dir"
-for g in fonts cursors menus logo deck01 back01 back21; do
-  "$BUILD/tavro-mkdata" --out data --only "$g" || { echo "mkdata $g failed"; exit 1; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
+test_folder
+default_data "$BUILD" || { echo "tavro-mkdata failed"; exit 1; }
 # Frames: the panel is open at start; a right click closes it. The Tavro game deals 25 cards,
 # three are turned over, five are played; the panel's Solitaire button switches games.
 cat > session.txt <<'SCRIPT'

@@ -4,10 +4,9 @@ set -u
 BUILD="$1"
 # Skipped (77) only while the program itself does not link; the build reports why.
 [ -x "$BUILD/tavro-headless" ] || { echo "tavro-headless not built"; exit 77; }
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-cd "$dir"
-if [ -x "$BUILD/tavro-mkdata" ]; then "$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || true; fi
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
+test_folder
+default_data "$BUILD"
 mkdir -p data
 printf '# close after a shot\n@frame 3 shot out.png\n@frame 8 close\n' > session.txt
 "$BUILD/tavro-headless" session.txt -G1 2> err.txt
@@ -39,7 +38,7 @@ rc=$?
   { echo "--version: rc $rc, $out"; exit 1; }
 if [ -x "$BUILD/tavro" ]; then
   out="$("$BUILD/tavro" --help 2>/dev/null)"
-  [ "$(printf '%s\n' "$out" | head -n 1)" = "usage: tavro [-G<mode>] [-T<n>]" ] || { echo "tavro --help: $out"; exit 1; }
+  [ "$(printf '%s\n' "$out" | head -n 1)" = "usage: tavro [-G<mode>] [-T<n>] [--speak]" ] || { echo "tavro --help: $out"; exit 1; }
   "$BUILD/tavro" --version 2>/dev/null | grep -Eqx 'tavro [0-9]+\.[0-9]+\.[0-9]+' || { echo "tavro --version"; exit 1; }
 fi
 echo ok

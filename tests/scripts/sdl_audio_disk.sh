@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
 source "$(dirname "${BASH_SOURCE[0]}")/mixed_output.bash"
 need Xvfb
 test_folder
-"$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || { echo "tavro-mkdata failed"; exit 1; }
+default_data "$BUILD" || { echo "tavro-mkdata failed"; exit 1; }
 start_xvfb
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=out.raw "$BUILD/tavro" -G1 2> err.txt &
 pid=$!

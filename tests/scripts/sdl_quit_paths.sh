@@ -8,7 +8,7 @@ BUILD="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
 test_folder
 fail() { echo "FAIL: $*"; cat err.txt 2>/dev/null; exit 1; }
-"$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || fail "tavro-mkdata failed"
+default_data "$BUILD" || fail "tavro-mkdata failed"
 
 # No display: no offscreen fallback, an exit code that is not the normal one.
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 20 "$BUILD/tavro" -G1 2> err.txt

@@ -7,7 +7,7 @@ BUILD="$1"
 [ -x "$BUILD/tavro" ] || { echo "tavro not built"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
 test_folder
-if [ -x "$BUILD/tavro-mkdata" ]; then "$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || true; fi
+default_data "$BUILD"
 mkdir -p data
 for mode in -G1 -G0; do
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$BUILD/tavro" "$mode" 2> err.txt &

@@ -8,7 +8,7 @@ BUILD="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
 need Xvfb xdotool import convert
 test_folder
-if [ -x "$BUILD/tavro-mkdata" ]; then "$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || true; fi
+default_data "$BUILD"
 mkdir -p data
 start_xvfb
 fail() { echo "$*"; cat err.txt 2>/dev/null; exit 1; }

@@ -1,7 +1,7 @@
 # Sourced by the window tests. `need TOOL...` skips the test (77) when a tool is missing on a
 # developer's machine and fails it under CI, where the set-up installs them all. `test_folder`
 # makes the test's own folder ($dir) and enters it; at exit the program ($pid) and Xvfb ($xpid)
-# are stopped and the folder removed. `start_xvfb` starts Xvfb on a free display, exports
+# are stopped and the folder removed. `default_data BUILD [FOLDER]` puts the default content into data/. `start_xvfb` starts Xvfb on a free display, exports
 # DISPLAY and sets xpid. `first_output TENTHS COMMAND...` prints what COMMAND prints once it
 # prints anything, trying every 0.1 s, TENTHS times at most (nothing when it never does). The rest drives the program's
 # window as a person would: `start ARGS` runs $TAVRO and waits for its window (pid, win and its
@@ -26,6 +26,17 @@ test_cleanup() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
   rm -rf "$dir"
+}
+# default_data BUILD [FOLDER]: the whole default content in FOLDER (data by default): a copy of
+# the folder the test run made once (TAVRO_DEFAULT_DATA), else made here by BUILD's tavro-mkdata.
+# False when neither works.
+default_data() {
+  local out="${2:-data}"
+  if [ -n "${TAVRO_DEFAULT_DATA:-}" ] && [ -d "$TAVRO_DEFAULT_DATA" ]; then
+    rm -rf "$out" && cp -R "$TAVRO_DEFAULT_DATA" "$out"
+  else
+    "$1/tavro-mkdata" --out "$out" >/dev/null 2>&1
+  fi
 }
 first_output() {
   local tries="$1" out=""

@@ -44,6 +44,8 @@ dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -qx "[[:space:]]*tavro-data (= $
   fail "tavro does not depend on tavro-data (= $version): $(dpkg-deb -f "$deb" Depends)"
 deps="$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed -E 's/\(.*\)//; s/[[:space:]]//g' | sort | tr '\n' ' ')"
 [ "$deps" = "libc6 libgcc-s1 libsdl2-2.0-0 libstdc++6 tavro-data " ] || fail "unexpected Depends: $deps"
+# The speech client is loaded at run time: recommended, not depended on.
+[ "$(dpkg-deb -f "$deb" Recommends)" = libspeechd2 ] || fail "tavro does not recommend libspeechd2: $(dpkg-deb -f "$deb" Recommends)"
 # No executable code in the shared content, and the content lives only in tavro-data.
 [ -z "$(dpkg-deb -c "$datadeb" | grep -E '^-..x|/usr/games/')" ] || fail "tavro-data holds programs"
 [ -z "$(dpkg-deb -c "$deb" | grep '/share/games/tavro/')" ] || fail "tavro holds content that belongs to tavro-data"

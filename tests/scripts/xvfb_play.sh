@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
 source "$(dirname "${BASH_SOURCE[0]}")/play_steps.bash"
 need Xvfb xdotool import convert
 test_folder
-"$BUILD/tavro-mkdata" --out data >/dev/null 2>&1 || { echo "tavro-mkdata failed"; exit 1; }
+default_data "$BUILD" || { echo "tavro-mkdata failed"; exit 1; }
 
 fail() { window_fail xvfb_play "$@"; }
 make_references "$BUILD/tavro-headless" "$dir"

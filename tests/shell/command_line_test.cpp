@@ -50,6 +50,25 @@ TEST(CommandLine, RewritesSplitsAndReadsOptions) {
   }
 }
 
+TEST(CommandLine, SpeakAsksForSpeechAndChangesNothingElse) {
+  const struct {
+    const char* text;
+    int speak, windowMode;
+  } cases[] = {
+      {"tavro --speak", 1, 0},       {"tavro -G1 --speak -T2", 1, 1}, {"tavro -G1", 0, 1},
+      {"tavro --speaking", 0, 0},    {"tavro -speak", 0, 0},          {"tavro \"--speak\"", 1, 0},
+      {"tavro --speak x", 0, 0},  // a blank and a word join the argument: "--speak+x"
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    WindowMode = 0;
+    SpeechAsked = 1 - c.speak;
+    ParseCommandLineText(c.text);
+    EXPECT_EQ(SpeechAsked, c.speak);
+    EXPECT_EQ(WindowMode, c.windowMode);
+  }
+}
+
 TEST(CommandLine, ProgramPathWithBlankFromArgv) {
   char a0[] = "/opt/my games/tavro";
   char a1[] = "-G1";
@@ -113,7 +132,7 @@ TEST(CommandLine, HelpAndVersionRequests) {
       EXPECT_EQ(got, version);
     } else {
       ASSERT_NE(got, nullptr);
-      EXPECT_EQ(std::string(got).rfind("usage: tavro [-G<mode>] [-T<n>]\n", 0), 0u) << got;
+      EXPECT_EQ(std::string(got).rfind("usage: tavro [-G<mode>] [-T<n>] [--speak]\n", 0), 0u) << got;
     }
   }
   EXPECT_STREQ(ProgramVersion(), "1.0.0");

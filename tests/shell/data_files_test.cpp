@@ -61,11 +61,13 @@ TEST_F(DataFiles, NamesMatchAnyCase) {
 
 TEST_F(DataFiles, NamesOutsideDataAreRefused) {
   WriteTestFile("outside.txt", "secret");
+  WriteTestFile("other/secret.txt", "secret");  // a folder beside data/
   WriteTestFile("data/in.txt", "ok");
   const std::string abs = Root() + "/data/in.txt";
   const std::string longName = "data\\" + std::string(251, 'a');
   for (const char* name : {"outside.txt", "data\\..\\outside.txt", "..\\outside.txt", "\\data\\in.txt",
-                           "C:data\\in.txt", abs.c_str(), "", "data\\sub\\..\\..\\outside.txt", longName.c_str()}) {
+                           "C:data\\in.txt", abs.c_str(), "", "data\\sub\\..\\..\\outside.txt", longName.c_str(),
+                           "other\\secret.txt"}) {
     SCOPED_TRACE(name);
     char buf[8];
     EXPECT_EQ(FileSize(name), 0u);
@@ -74,6 +76,7 @@ TEST_F(DataFiles, NamesOutsideDataAreRefused) {
     EXPECT_EQ(WriteWholeFile(name, "x", 1), 0u);
   }
   EXPECT_EQ(ReadTestFile("outside.txt"), "secret");
+  EXPECT_EQ(ReadTestFile("other/secret.txt"), "secret");
   EXPECT_EQ(FileSize("data\\sub\\..\\in.txt"), 2u);  // ".." is resolved by name
   EXPECT_EQ(FileSize(".\\data\\.\\in.txt"), 2u);
   // 255 characters is the longest name accepted.
@@ -87,6 +90,7 @@ TEST_F(DataFiles, LinksOutOfDataAreMissing) {
   WriteTestFile("outside/secret.txt", "secret");
   WriteTestFile("outside/dir/x.tga", "xx");
   WriteTestFile("data/sub/real.txt", "inside");
+  WriteTestFile("data-x/secret.txt", "sibling");  // a folder whose name begins with the root's
   const std::pair<std::string, const char*> links[] = {
       {"../outside/secret.txt", "data/out.txt"},
       {Root() + "/outside/secret.txt", "data/abs.txt"},
@@ -95,11 +99,15 @@ TEST_F(DataFiles, LinksOutOfDataAreMissing) {
       {"sub/real.txt", "data/in.txt"},
       {"sub", "data/indir"},
       {"../data/sub/real.txt", "data/round.txt"},  // leaves data/ by name, comes back
+      {"../data-x/secret.txt", "data/sibling.txt"},
+      {"../data-x", "data/sibdir"},
   };
   for (const auto& [target, link] : links)
     if (!MakeSymlink(target, link)) GTEST_SKIP() << "this system makes no symbolic links";
 
-  for (const char* name : {"data\\out.txt", "data\\ABS.TXT", "data\\outdir\\x.tga", "data\\dangling.txt"}) {
+  for (const char* name :
+       {"data\\out.txt", "data\\ABS.TXT", "data\\outdir\\x.tga", "data\\dangling.txt", "data\\sibling.txt",
+        "data\\sibdir\\secret.txt"}) {
     SCOPED_TRACE(name);
     char buf[8];
     EXPECT_EQ(FileSize(name), 0u);
@@ -114,6 +122,7 @@ TEST_F(DataFiles, LinksOutOfDataAreMissing) {
   EXPECT_EQ(CopyDataFile("data\\sub\\real.txt", "data\\outdir\\new.bin"), 0);
   EXPECT_EQ(ListFiles("data\\outdir\\*"), 0);
   EXPECT_EQ(ReadTestFile("outside/secret.txt"), "secret");
+  EXPECT_EQ(ReadTestFile("data-x/secret.txt"), "sibling");
   EXPECT_EQ(ReadTestFile("outside/dir/x.tga"), "xx");
   EXPECT_FALSE(fs::exists(Root() + "/outside/dir/new.bin"));
   EXPECT_FALSE(fs::exists(Root() + "/outside/new.txt"));

@@ -21,6 +21,7 @@
 #include "shell/input.h"
 #include "sound/channels.h"
 #include "sound/effects.h"
+#include "support/default_data.h"
 #include "support/temp_data.h"
 
 namespace {
@@ -265,17 +266,8 @@ class Soak : public TempDataTest {};
 TEST_F(Soak, RandomPlayOverBothGamesKeepsTheBlockTableFlat) {
   const char* env = std::getenv("TAVRO_SOAK_FRAMES");
   const int frames = env ? std::atoi(env) : 10000;
-#ifdef _WIN32
-  // tavro-mkdata is a Linux tool: the Windows build plays on the folder it made, as it ships.
-  std::error_code ec;
-  std::filesystem::copy(std::string(TAVRO_SOURCE_DIR) + "/data", "data",
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, ec);
-  ASSERT_FALSE(ec) << "cannot copy the data folder of the source folder (make it with tavro-mkdata --out data): "
-                   << ec.message();
-#else
-  std::string mkdata = std::string(TAVRO_BINARY_DIR) + "/tavro-mkdata --out data > mkdata.log 2>&1";
-  ASSERT_EQ(std::system(mkdata.c_str()), 0) << "tavro-mkdata failed";
-#endif
+  // The default content (on Windows the folder the Linux build made, as it ships).
+  ASSERT_NO_FATAL_FAILURE(MakeDefaultData());
   Layout l{TgaSize("data/menu/mainmenu.tga"), TgaSize("data/menu/exit.tga"), TgaSize("data/menu/decks.tga"),
            TgaSize("data/menu/locs.tga")};
   ASSERT_GT(l.panel.w, 0);

@@ -130,7 +130,7 @@ TEST_F(Effects, ALoopingRowEndsWhenItsFileChangesOrGoesAndTheKeeperTakesOver) {
 }
 
 #ifndef __EMSCRIPTEN__  // node's raw file system takes the milliseconds of utimensat as seconds
-TEST_F(Effects, ALoopPointReadsItsFileOnlyWhenTheFilesTimeHasMoved) {
+TEST_F(Effects, ALoopPointTellsItsFileBySizeAndTimeAlone) {
   namespace fs = std::filesystem;
   MusicLevel = 16384;  // unity gain: the capture holds the decoded samples
   const char* path = "data/sounds/themes/theme.zbx";
@@ -142,7 +142,7 @@ TEST_F(Effects, ALoopPointReadsItsFileOnlyWhenTheFilesTimeHasMoved) {
   SoundUpdate();
   ASSERT_EQ(GetStreamStatusBits() & 1, 1);
   // Other bytes of the same size under the old time: a loop point that read the file would end
-  // the row; going by the time, it goes round what it holds, over two loop points.
+  // the row; going by the stamp, it goes round what it holds, over two loop points.
   WriteMonoSound(path, 8192 * 2 + 100, 500.0);
   fs::last_write_time(path, old);
   const int frames = static_cast<int>(2.2 * first.size() / 728) + 2;
@@ -154,8 +154,8 @@ TEST_F(Effects, ALoopPointReadsItsFileOnlyWhenTheFilesTimeHasMoved) {
   ASSERT_GT(heard.size(), 4 * first.size());
   EXPECT_EQ(LoopedUntil(heard, first), heard.size() / 2);
   HeadlessAudioStopCapture();
-  // The time moves on: the next loop point reads the file, the row ends with its data and the
-  // keeper starts the bytes now in the file.
+  // The time moves on: the next loop point ends the row with its data and the keeper starts the
+  // bytes now in the file.
   fs::last_write_time(path, fs::file_time_type::clock::now());
   bool idle = false, restarted = false;
   for (int i = 0; i < 80 && !restarted; ++i) {
@@ -167,21 +167,22 @@ TEST_F(Effects, ALoopPointReadsItsFileOnlyWhenTheFilesTimeHasMoved) {
                 std::memcmp(SoundStreams[0].source, file.data(), file.size()) == 0;
   }
   EXPECT_TRUE(restarted);
-  // A version too fresh for its time to tell (written under 2 s ago) is read even under the
-  // same time, so other bytes written within the file system's time step still end the row.
+  // So for a version written just now: other bytes of the same size under its time go unseen,
+  // and the row goes round what it loaded.
   StopAllStreams();
   WriteMonoSound(path, 8192 * 2 + 100, 330.0);
   const fs::file_time_type fresh = fs::last_write_time(path);
+  HeadlessAudioStartCapture();
   KeepThemePlaying(kThemeWorkingCopy, 0);
   SoundUpdate();
   WriteMonoSound(path, 8192 * 2 + 100, 500.0);
   fs::last_write_time(path, fresh);
-  idle = false;
-  for (int i = 0; i < frames && !idle; ++i) {
+  for (int i = 0; i < frames; ++i) {
     Frame();
-    idle = !(GetStreamStatusBits() & 1);
+    ASSERT_EQ(GetStreamStatusBits() & 1, 1) << "frame " << i;
   }
-  EXPECT_TRUE(idle);
+  EXPECT_EQ(LoopedUntil(HeadlessAudioCaptured(), first), HeadlessAudioCaptured().size() / 2);
+  HeadlessAudioStopCapture();
 }
 #endif
 

@@ -202,6 +202,15 @@ TEST_F(SoundBuffers, AVolumeStepOnASoundingBufferRampsOverFiveMilliseconds) {
   EXPECT_LE(largestStep, 60);
   EXPECT_EQ(pcm[2 * (before + 110)], 10000);
   EXPECT_EQ(pcm[2 * (before + 200) + 1], 10000);
+
+  // Set right after Play, before anything of it was mixed: at once too.
+  SoundBuffer* late = Filled(std::vector<int16_t>(64, 10000), 22050);
+  StopSoundBuffer(b);
+  HeadlessAudioStartCapture();
+  PlaySoundBuffer(late, 1);
+  ASSERT_EQ(SetSoundBufferVolume(late, -600), 1);
+  HeadlessAdvance(10);
+  EXPECT_EQ(HeadlessAudioCaptured()[0], 5011);
 }
 
 TEST_F(SoundBuffers, TheLimiterPassesFullScaleBitForBitAndNeverClipsASum) {
@@ -235,6 +244,36 @@ TEST_F(SoundBuffers, TheLimiterPassesFullScaleBitForBitAndNeverClipsASum) {
   // Just after the burst the hum is still held down; 200 ms later it is whole again.
   EXPECT_LT(pcm[2 * (tone.size() + 10)], 900);
   EXPECT_EQ(pcm[2 * (tone.size() + 4410)], 1000);
+}
+
+TEST_F(SoundBuffers, TheLimiterHearsEachChannel) {
+  // Thirteen half-scale tones panned hard to one side sum far past full scale in that channel
+  // alone: it is held at the ceiling, never clipped, and the silent channel stays silent.
+  std::vector<int16_t> half(2205);
+  for (size_t k = 0; k < half.size(); ++k) half[k] = int16_t(std::lround(16383 * std::sin(k * 0.0855)));
+  for (const int pan : {-10000, 10000}) {
+    SCOPED_TRACE(pan);
+    const int loud = pan > 0 ? 1 : 0;  // stereo frames hold left, then right
+    std::vector<SoundBuffer*> many;
+    for (int i = 0; i < 13; ++i) {
+      many.push_back(Filled(half, 22050));
+      ASSERT_EQ(SetSoundBufferPan(many.back(), pan), 1);
+    }
+    HeadlessAudioStartCapture();
+    for (SoundBuffer* b : many) PlaySoundBuffer(b, 0);
+    HeadlessAdvance(400);  // the burst, and the gain back at unity before the next side
+    const std::vector<int16_t>& pcm = HeadlessAudioCaptured();
+    ASSERT_GE(pcm.size(), 2 * half.size());
+    int peak = 0, other = 0;
+    for (size_t f = 0; f < half.size(); ++f) {
+      peak = std::max(peak, std::abs(int(pcm[2 * f + loud])));
+      other = std::max(other, std::abs(int(pcm[2 * f + 1 - loud])));
+    }
+    EXPECT_LE(peak, kLimiterCeiling);
+    EXPECT_GT(peak, kLimiterCeiling - 400);
+    EXPECT_LT(other, 8);
+    for (SoundBuffer* b : many) ReleaseSoundBuffer(b);
+  }
 }
 
 TEST(SoundDevice, WithoutADeviceNothingOpensAndNoBufferIsMade) {

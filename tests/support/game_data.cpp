@@ -21,6 +21,8 @@
 #include "shell/app.h"
 #include "shell/blocks.h"
 #include "shell/input.h"
+#include "shell/key_focus.h"
+#include "shell/speech.h"
 
 namespace fs = std::filesystem;
 
@@ -175,6 +177,8 @@ void WriteGameData() {
 
 bool StartHeadlessTable(int gameMode, uint32_t seed) {
   HeadlessReset();
+  ResetSpeech();
+  ResetFocusKeys();
   ClearBlockTable();
   WindowMode = 1;
   if (!PlatformCreateWindow("Tavro:", WindowKind::Bordered, 800, 600)) return false;

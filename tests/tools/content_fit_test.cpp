@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "default_data.h"
+#include "support/default_data.h"
 #include "display/display.h"
 #include "display/timer_display.h"
 #include "frontend/options.h"

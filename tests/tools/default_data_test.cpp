@@ -22,7 +22,7 @@
 #include "image16.h"
 #include "shell/blocks.h"
 #include "shell/data_files.h"
-#include "default_data.h"
+#include "support/default_data.h"
 
 namespace fs = std::filesystem;
 

@@ -20,6 +20,7 @@
 #include "sound/effects.h"
 #include "sound/kvag.h"
 #include "sound_measure.h"
+#include "support/default_data.h"
 #include "support/sound_fixtures.h"
 #include "support/temp_data.h"
 
@@ -32,10 +33,9 @@ constexpr uint32_t kHalfBytesMono = 8192;  // source bytes in one stream half (m
 std::string Tool(const char* name) { return std::string(TAVRO_BINARY_DIR) + "/" + name; }
 
 // Runs the sound generators into `out`, side by side as the tool does; true when all succeed.
-bool BuildSounds(const std::string& out, const std::vector<std::string>& generators = {std::begin(kSoundGenerators),
-                                                                                      std::end(kSoundGenerators)}) {
+bool BuildSounds(const std::string& out) {
   std::string cmd = "fail=0; pids=''; for g in";
-  for (const auto& g : generators) cmd += " " + g;
+  for (const char* g : kSoundGenerators) cmd += std::string(" ") + g;
   cmd += "; do '" + Tool("tavro-mkdata") + "' --out '" + out + "' --only $g & pids=\"$pids $!\"; done; "
          "for p in $pids; do wait $p || fail=1; done; exit $fail";
   return std::system(cmd.c_str()) == 0;
@@ -108,7 +108,7 @@ class SoundContentTest : public TempDataTest {};
 enum class Kind { Effect, Sting, Spot, Jingle, Ambience, Music };
 
 TEST_F(SoundContentTest, EverySoundIsCleanEvenAndLoopsWithoutAClick) {
-  ASSERT_TRUE(BuildSounds(Root() + "/data")) << "tavro-mkdata failed";
+  ASSERT_NO_FATAL_FAILURE(MakeDefaultData());
 
   struct Case { std::string path; Kind kind; double minSec, maxSec; };
   std::vector<Case> cases = {
@@ -233,7 +233,7 @@ class StreamLoopTest : public TempDataTest {
 
 TEST_F(StreamLoopTest, MusicAndAmbienceLoopWithoutAGapOrAClick) {
   ASSERT_EQ(SoundInitialised, 1);
-  ASSERT_TRUE(BuildSounds(Root() + "/data", {"music-jazz", "sound-ambience-a"}));
+  ASSERT_NO_FATAL_FAILURE(MakeDefaultData());
   struct Case { const char* file; const char* working; int row; };
   for (Case c : {Case{"data\\sounds\\themes\\jazz.vag", kThemeWorkingCopy, 0},
                  Case{"data\\sounds\\envir\\rain.vag", kAmbienceWorkingCopy, 1},
@@ -288,7 +288,7 @@ TEST_F(StreamLoopTest, MusicAndAmbienceLoopWithoutAGapOrAClick) {
 
 TEST_F(StreamLoopTest, ADealOfThirteenCardsOverMusicAndRainNeverClips) {
   ASSERT_EQ(SoundInitialised, 1);
-  ASSERT_TRUE(BuildSounds(Root() + "/data", {"sound-effects", "music-jazz", "sound-ambience-a"}));
+  ASSERT_NO_FATAL_FAILURE(MakeDefaultData());
   ASSERT_EQ(CopyDataFile("data\\sounds\\themes\\jazz.vag", kThemeWorkingCopy), 1);
   ASSERT_EQ(CopyDataFile("data\\sounds\\envir\\rain.vag", kAmbienceWorkingCopy), 1);
   LoadEffects();

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "default_data.h"
+#include "support/default_data.h"
 
 namespace {
 

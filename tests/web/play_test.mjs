@@ -674,10 +674,89 @@ const saveWith = async (keys, table, what) => {
   if (stored !== table.toString('base64'))
     fail(`${what}: IndexedDB holds ${stored.length > 40 ? Buffer.from(stored, 'base64').toString('hex').slice(0, 400) : stored}, not the native table`);
 };
+// Two tabs: B opened first, at its first panel; then A (this page) stores a high score and a track.
+const tabB = await browser.newPage();
+tabB.on('pageerror', (e) => errors.push(`tab B: ${e.message}`));
+tabB.on('dialog', (d) => { errors.push(`tab B: message box: ${d.message()}`); d.dismiss(); });
+await tabB.setViewport({width: VW, height: VH});
+await tabB.goto(url);
+await until('tab B shows its first frame', () => tabB.evaluate(() => !!(window.Module && Module.tavroFirstFrameMs)), 60000);
+await page.bringToFront();
 await open();
 await playToNameEntry(entryRef);
 // "CAB" spelled with the arrows, stored with Enter: the table the native run saved.
 await saveWith(['ArrowUp', 'ArrowUp', 'ArrowRight', 'ArrowRight', 'ArrowUp', 'Enter'], savedTable, 'the entry "CAB 5000"');
+{
+  // A chooses the first track of the picker (a WAV, converted into the working copy).
+  await sleep(500);
+  const table = await hash(...PANEL);
+  await key('Escape');
+  await waitChange('tab A: Escape opens the panel', PANEL, table);
+  await sleep(500);
+  const rows = await hash(...PANEL);
+  await click(250, 368);
+  await waitChange('tab A: Select Music Track opens the picker', PANEL, rows);
+  await sleep(300);
+  const savesA = await page.evaluate(() => Module.tavroSaves || 0);
+  await click(430 - 228, 192);
+  await until('tab A stores the track', () => page.evaluate((n) => (Module.tavroSaves || 0) > n, savesA));
+  const trackA = await fileHash(TRACK);
+  if (trackA === bluesHash) fail('tab A: the track chosen is still the one chosen before');
+  // B, which read the user's files before either save, switches to Solitaire: its location
+  // rewrites the ambience's working copy.
+  await tabB.bringToFront();
+  const savesB = await tabB.evaluate(() => Module.tavroSaves || 0);
+  const [bx, by] = px(OX + 47, OY + 373);
+  await tabB.mouse.click(bx, by);
+  await until('tab B stores its location\'s ambience', () => tabB.evaluate((n) => (Module.tavroSaves || 0) > n, savesB));
+  await sleep(500);
+  // IndexedDB holds B's ambience (a new tab's own start-up rewrites it).
+  const room = fs.readFileSync(path.join(data, 'sounds/envir/room.vag'));
+  const storedAmbience = await tabB.evaluate((file) => new Promise((done) => {
+    const db = indexedDB.open('/user');
+    db.onsuccess = () => {
+      const get = db.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
+      get.onsuccess = () => {
+        db.result.close();
+        if (!get.result) { done(null); return; }
+        const d = new Uint8Array(get.result.contents);
+        let v = 2166136261;
+        for (let i = 0; i < d.length; ++i) v = Math.imul(v ^ d[i], 16777619);
+        done(`${d.length}:${v >>> 0}`);
+      };
+    };
+    db.onerror = () => done(null);
+  }), '/user/data/sounds/envir/envir.zbx');
+  let roomHash = 2166136261;
+  for (const b of room) roomHash = Math.imul(roomHash ^ b, 16777619);
+  if (storedAmbience !== `${room.length}:${roomHash >>> 0}`)
+    fail(`two tabs: IndexedDB holds ${storedAmbience} as the ambience, not what tab B stored`);
+  // A new tab has A's entry and track.
+  const tabC = await browser.newPage();
+  tabC.on('dialog', (d) => { errors.push(`new tab: message box: ${d.message()}`); d.dismiss(); });
+  await tabC.goto(url);
+  await until('a new tab shows its first frame', () => tabC.evaluate(() => !!(window.Module && Module.tavroFirstFrameMs)), 60000);
+  const inC = await tabC.evaluate(() => {
+    const h = (p) => {
+      try {
+        const d = Module.FS.readFile(p);
+        let v = 2166136261;
+        for (let i = 0; i < d.length; ++i) v = Math.imul(v ^ d[i], 16777619);
+        return `${d.length}:${v >>> 0}`;
+      } catch (e) { return null; }
+    };
+    return {scores: h('/user/data/hscore.zbx'), track: h('/user/data/sounds/themes/theme.zbx')};
+  });
+  let want = 2166136261;
+  for (const b of savedTable) want = Math.imul(want ^ b, 16777619);
+  if (inC.scores !== `${savedTable.length}:${want >>> 0}` || inC.track !== trackA)
+    fail(`two tabs: the new tab holds ${JSON.stringify(inC)}; expected A's table (${savedTable.length}:${want >>> 0}) and track (${trackA})`);
+  console.log('two tabs (B opened first, A stores a high score and a track, then B its location): IndexedDB holds B\'s ' +
+              'ambience, and a new tab has A\'s entry and track');
+  await tabC.close();
+  await tabB.close();
+  await page.bringToFront();
+}
 // After a reload the table is read back before the game starts, and the next name entry shows
 // the entry a row lower as the native one does.
 await open();
@@ -719,14 +798,18 @@ if (after.mouse.length || after.focus !== 'BODY' || after.scroll[0] || after.scr
   fail(`the key pad's taps: ${JSON.stringify(after)}`);
 
 const size = (f) => fs.statSync(path.join(dist, f)).size;
-const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(dist, f)), {level: 9}).length;
+const named = (re) => fs.readdirSync(dist).find((f) => re.test(f));
 const mb = (n) => (n / 1048576).toFixed(2) + ' MiB';
+const [wasmFile, jsFile] = [named(/^tavro\.\w+\.wasm$/), named(/^tavro\.\w+\.js$/)];
+const content = JSON.parse(fs.readFileSync(path.join(dist, named(/^content\.\w+\.json$/)), 'utf8'));
+const asFetched = content.files.reduce((s, f) => s + (f[3] || f[1]), 0);
 console.log(`browser frame ${webMs.toFixed(3)} ms (${frames} frames of the deal and the table: draw, compare and convert, put) / native headless frame ` +
             `${nativeMsPerFrame.toFixed(3)} ms = ${(webMs / nativeMsPerFrame).toFixed(2)} (draw ${part('drawMs').toFixed(3)}, ` +
             `compare and convert ${part('convertMs').toFixed(3)}, put ${part('putMs').toFixed(3)} ms)`);
-console.log(`sizes: tavro.wasm ${mb(size('tavro.wasm'))} (gzip ${mb(gz('tavro.wasm'))}), tavro.js ` +
-            `${mb(size('tavro.js'))} (gzip ${mb(gz('tavro.js'))}), tavro.data ${mb(size('tavro.data'))} ` +
-            `(gzip ${mb(gz('tavro.data'))})`);
+console.log(`sizes: ${wasmFile} ${mb(size(wasmFile))} (gzip ${mb(size(wasmFile + '.gz'))}), ${jsFile} ` +
+            `${mb(size(jsFile))} (gzip ${mb(size(jsFile + '.gz'))}); content ${content.files.length} files, ` +
+            `${mb(content.files.reduce((s, f) => s + f[1], 0))} (${mb(asFetched)} as fetched, precompressed where it pays), ` +
+            `the start-up pack ${content.pack.files.length} of them, ${mb(content.pack.size)} (${mb(content.pack.gz || content.pack.size)})`);
 console.log(`page load to first frame: ${firstLoadMs.toFixed(0)} ms, after a reload ${firstFrameMs.toFixed(0)} ms ` +
             `(local server)`);
 const ms = (v) => v.toFixed(1);

@@ -13,7 +13,11 @@
 # seconds (default 300) whatever happens; `wait_window` then waits for its window titled "Tavro:"
 # (in $win) and calls the test's `fail` when a message box shows or the program ends first.
 # `alive` fails while a message box is up or once the program has ended. `finish WHAT` expects
-# the program to end within 10 s with exit code 1.
+# the program to end within 10 s with exit code 1. `desktop_test NAME` readies a test in a Wine
+# virtual desktop (`desktop_game`): its tools, `wine_window_test`, and `fail` reporting as NAME.
+# `frames [FILE]` counts the stereo frames captured in FILE (sound.raw); `loud FILE FROM TO WHAT`
+# fails unless frames FROM to TO sound and do not repeat at the stream buffer's length (65536
+# frames), as unrefilled buffers would.
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xvfb.bash"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine_prefix.bash"
 wine_fixed_layout "$0" "$@"
@@ -27,6 +31,11 @@ wine_args() {
   for tool in tavro-mkdata "$@"; do
     [ -x "$LINUX/$tool" ] || { echo "$tool not built"; exit 77; }
   done
+}
+desktop_test() {
+  need import convert cc
+  wine_window_test
+  eval "fail() { window_fail $1 \"\$@\"; }"
 }
 wine_window_test() {
   need Xvfb xdotool
@@ -56,7 +65,7 @@ wine_setup() {
 # Settings for the program go before the call: `TAVRO_PRESENT_LOG=log desktop_game`.
 desktop_game() {
   cc -O2 -o lag_correlation "$SRC/tests/wine/lag_correlation.c" -lm || fail "cannot build lag_correlation"
-  "$LINUX/tavro-mkdata" --out data >/dev/null 2>&1 || fail "tavro-mkdata failed"
+  default_data "$LINUX" || fail "tavro-mkdata failed"
   cp "$WIN/tavro.exe" .
   read -r PW PH <<< "$(tga_size data/menu/mainmenu.tga)"
   OX=$((400 - PW / 2)); OY=$((300 - PH / 2))
@@ -64,6 +73,14 @@ desktop_game() {
   wine_start explorer /desktop=tavro,1024x768 tavro.exe -G1
   wait_window
   xdotool windowfocus --sync "$win" 2>/dev/null || true
+}
+frames() { echo $(( $(stat -c %s "${1:-sound.raw}" 2>/dev/null || echo 0) / 4 )); }
+loud() {
+  local corr rms
+  read -r corr rms <<< "$(./lag_correlation "$1" "$2" "$3" 65536)" || fail "$4: the output cannot be read ($2 to $3)"
+  echo "$4: correlation at the stream buffer's length $corr, rms $rms"
+  awk -v r="$rms" 'BEGIN { exit !(r > 150) }' || fail "$4: silence (rms $rms)"
+  awk -v c="$corr" 'BEGIN { exit !(c < 0.6) }' || fail "$4: the sound repeats stale buffers (correlation $corr)"
 }
 wine_start() {
   timeout -k 5 "${WINE_LIMIT:-300}" wine "$@" 2> err.txt &

@@ -10,7 +10,7 @@ wine_args "$@"
 source "$SRC/tests/scripts/mixed_output.bash"
 wine_window_test
 fail() { echo "FAIL: $*"; tail -5 err.txt 2>/dev/null; exit 1; }
-"$LINUX/tavro-mkdata" --out data >/dev/null 2>&1 || fail "tavro-mkdata failed"
+default_data "$LINUX" || fail "tavro-mkdata failed"
 cp "$WIN/tavro.exe" .
 start_xvfb
 wine_start tavro.exe -G1

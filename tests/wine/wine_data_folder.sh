@@ -26,7 +26,7 @@ grep -q "was not found" "$dir/err.txt" || fail "lone tavro.exe: no word about th
 grep -q "Unpack the whole zip" "$dir/err.txt" || fail "lone tavro.exe: no advice"
 grep -q 'Looked in: [A-Z]:\\[^,]*\\lone\\data\. ' "$dir/err.txt" || fail "lone tavro.exe: the folder looked in is not named once"
 
-"$LINUX/tavro-mkdata" --out "$dir/game/data" >/dev/null 2>&1 || fail "tavro-mkdata failed"
+default_data "$LINUX" "$dir/game/data" || fail "tavro-mkdata failed"
 cp "$WIN/tavro.exe" "$dir/game/"
 echo unrelated > "$dir/elsewhere/data/decks/readme.txt"
 run "$dir/elsewhere" "$dir/game/tavro.exe"

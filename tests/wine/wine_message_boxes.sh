@@ -14,7 +14,7 @@ wine_window_test
 fail() { echo "FAIL: $*"; tail -5 "$dir/game/err.txt" 2>/dev/null; exit 1; }
 start_xvfb
 mkdir game
-"$LINUX/tavro-mkdata" --out game/data >/dev/null 2>&1 || fail "tavro-mkdata failed"
+default_data "$LINUX" game/data || fail "tavro-mkdata failed"
 cp "$WIN/tavro.exe" game/
 rm -f game/data/sounds/select.vag
 script=game/data/bkdrops/back21/backdrop.txt  # the first location of the Tavro game

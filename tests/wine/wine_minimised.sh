@@ -10,12 +10,9 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
 wine_args "$@"
 source "$SRC/tests/scripts/play_steps.bash"
-need import convert cc
-wine_window_test
-fail() { window_fail wine_minimised "$@"; }
+desktop_test wine_minimised
 TAVRO_PRESENT_LOG=presents.txt desktop_game
 WX=112; WY=84  # where the program centres its client area on the desktop (see wine_modal.sh)
-frames() { echo $(( $(stat -c %s sound.raw 2>/dev/null || echo 0) / 4 )); }
 logged() { stat -c %s presents.txt 2>/dev/null || echo 0; }
 # since MARK CHARS: how many bytes of the present log after MARK are among CHARS
 since() { tail -c +$(($1 + 1)) presents.txt | tr -cd "$2" | wc -c; }
@@ -23,7 +20,7 @@ since() { tail -c +$(($1 + 1)) presents.txt | tr -cd "$2" | wc -c; }
 minimised_for() {
   xdotool windowfocus --sync "$win" 2>/dev/null
   xdotool key alt+space sleep 0.7 key n sleep 1
-  local mark from to paced shown corr rms
+  local mark from to paced shown
   mark="$(logged)"; from="$(frames)"
   sleep "$1"
   paced="$(since "$mark" 'BP.')"; shown="$(since "$mark" BP)"; to="$(frames)"
@@ -31,11 +28,7 @@ minimised_for() {
   echo "minimised, $2: $paced frames paced, $shown presented"
   [ "$paced" -gt 0 ] || fail "the game's frames stopped while minimised, $2"
   [ "$shown" = 0 ] || fail "$shown of $paced frames were presented while minimised, $2"
-  read -r corr rms <<< "$(./lag_correlation sound.raw "$from" "$to" 65536)" ||
-    fail "the output while minimised cannot be read ($from to $to), $2"
-  echo "  sound: correlation at the stream buffer's length $corr, rms $rms"
-  awk -v r="$rms" 'BEGIN { exit !(r > 150) }' || fail "silence while minimised, $2 (rms $rms)"
-  awk -v c="$corr" 'BEGIN { exit !(c < 0.6) }' || fail "the music repeats stale buffers while minimised, $2 ($corr)"
+  loud sound.raw "$from" "$to" "the music while minimised, $2"
 }
 # restore: the iconic window's restore button, at the desktop's bottom left; presents come back
 restore() {

@@ -9,9 +9,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
 wine_args "$@"
 source "$SRC/tests/scripts/play_steps.bash"
-need import convert cc
-wine_window_test
-fail() { window_fail wine_modal "$@"; }
+desktop_test wine_modal
 desktop_game
 # Inside the virtual desktop xdotool misreports window positions: the client area is where the
 # program centres it on the 1024 x 768 desktop, and a drag moves it as far as the pointer went;
@@ -20,7 +18,6 @@ WX=112; WY=84
 placed() { eval "$(xdotool getwindowgeometry --shell "$win")"; echo "$X $Y"; }
 read -r RX RY <<< "$(placed)"
 # frames: the captured output's length in frames (four bytes each)
-frames() { echo $(( $(stat -c %s sound.raw 2>/dev/null || echo 0) / 4 )); }
 for _ in $(seq 300); do [ "$(frames)" -gt 0 ] && break; sleep 0.1; done
 [ "$(frames)" -gt 0 ] || fail "no sound was captured"
 wait_first_panel
@@ -42,10 +39,7 @@ from="$(frames)"
 for _ in $(seq 14); do xdotool mousemove_relative -- 1 0 sleep 0.5; done
 to="$(frames)"
 xdotool mouseup 1
-read -r corr rms <<< "$(./lag_correlation sound.raw "$from" "$to" 65536)" || fail "the output during the drag cannot be read ($from to $to)"
-echo "during the drag: correlation at the stream buffer's length $corr, rms $rms"
-awk -v r="$rms" 'BEGIN { exit !(r > 150) }' || fail "silence during the drag (rms $rms)"
-awk -v c="$corr" 'BEGIN { exit !(c < 0.6) }' || fail "the music repeats stale buffers during the drag (correlation $corr)"
+loud sound.raw "$from" "$to" "the music during the drag"
 alive
 read -r NX NY <<< "$(placed)"
 [ "$NX" -gt "$RX" ] && [ "$NY" -gt "$RY" ] || fail "the drag did not move the window ($RX,$RY to $NX,$NY)"

@@ -17,19 +17,9 @@ need cc
 wine_window_test
 fail() { echo "FAIL: $*"; tail -5 err.txt 2>/dev/null; exit 1; }
 cc -O2 -o lag_correlation "$SRC/tests/wine/lag_correlation.c" -lm || fail "cannot build lag_correlation"
-"$LINUX/tavro-mkdata" --out data >/dev/null 2>&1 || fail "tavro-mkdata failed"
+default_data "$LINUX" || fail "tavro-mkdata failed"
 cp "$WIN/tavro.exe" .
 start_xvfb
-# frames FILE: its length in frames (four bytes each)
-frames() { echo $(( $(stat -c %s "$1" 2>/dev/null || echo 0) / 4 )); }
-# loud FILE FROM TO WHAT: the stretch sounds and does not repeat at the stream buffer's length
-loud() {
-  local corr rms
-  read -r corr rms <<< "$(./lag_correlation "$1" "$2" "$3" 65536)" || fail "$4: the output cannot be read ($2 to $3)"
-  echo "$4: correlation at the stream buffer's length $corr, rms $rms"
-  awk -v r="$rms" 'BEGIN { exit !(r > 150) }' || fail "$4: silence (rms $rms)"
-  awk -v c="$corr" 'BEGIN { exit !(c < 0.6) }' || fail "$4: the sound repeats stale buffers (correlation $corr)"
-}
 # wait_line TEXT SECONDS: until stderr holds TEXT
 wait_line() {
   for _ in $(seq $(( $2 * 10 ))); do grep -q "$1" err.txt && return 0; alive; sleep 0.1; done

@@ -126,10 +126,27 @@ void WriteSvg(const std::string& path) {
   std::ofstream(path, std::ios::binary) << out;
 }
 
+// The browser page's maskable icon: the felt to every edge, the art inside the middle 70 %, so that
+// a launcher's circle or rounded mask never cuts it.
+void WriteMaskablePng(const std::string& path, int size) {
+  Canvas c(size, size);
+  cairo_set_source_rgb(c.cr, 0.04, 0.20, 0.11);
+  cairo_paint(c.cr);
+  cairo_save(c.cr);
+  cairo_translate(c.cr, size * 0.15, size * 0.15);
+  DrawIconArt(c.cr, static_cast<int>(size * 0.7));
+  cairo_restore(c.cr);
+  cairo_surface_flush(c.surface);
+  cairo_surface_write_to_png(c.surface, path.c_str());
+}
+
 void Icon(const std::string& root) {
-  std::filesystem::create_directories(root + "/icons");
+  std::filesystem::create_directories(root + "/icons/web");
   for (int size : kIconSizes) WritePng(root + "/icons/tavro" + std::to_string(size) + ".png", size);
   WriteSvg(root + "/icons/tavro.svg");
+  // The web app manifest's icons: 192 and 512 pixels, and a maskable one.
+  for (int size : {192, 512}) WritePng(root + "/icons/web/tavro" + std::to_string(size) + ".png", size);
+  WriteMaskablePng(root + "/icons/web/tavro-maskable512.png", 512);
 }
 
 GeneratorRegistrar reg("icon", 0, Icon);

@@ -42,6 +42,14 @@ const HeadlessFrame& HeadlessLastFrame();
 bool HeadlessWritePng(const char* path);
 // Texts of all message boxes shown so far, in order.
 const std::vector<std::string>& HeadlessMessageBoxes();
+// What PlatformSpeak was handed so far, in order, each with the frames presented before it.
+// With TAVRO_SPEECH_LOG=FILE each one is also appended to FILE as one line: the frame count, a
+// tab, the utterance.
+struct HeadlessUtterance {
+  int frame;
+  std::string text;
+};
+const std::vector<HeadlessUtterance>& HeadlessSpoken();
 // Loads a session script (see README); false with a message on stderr when it cannot be read
 // or a line is malformed.
 bool HeadlessLoadScript(const char* path);

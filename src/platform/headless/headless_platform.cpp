@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "platform/key_latch.h"
-#include "platform/message_queue.h"
+#include "platform/polled_messages.h"
 #include "platform/present_pacing.h"
 #include <fstream>
 #include <sstream>
@@ -40,6 +40,7 @@ struct HeadlessState {
   int buttons = 0;  // script's button flags for move messages
   MessageQueue queue;
   std::vector<std::string> boxes;
+  std::vector<HeadlessUtterance> spoken;
   // surfaces
   bool fullAvailable = true;
   PlatformPixelFormat format = kFormat565;
@@ -150,6 +151,7 @@ void HeadlessSetPresentHook(void (*hook)()) { S().presentHook = hook; }
 int HeadlessFrameCount() { return S().frames; }
 const HeadlessFrame& HeadlessLastFrame() { return S().last; }
 const std::vector<std::string>& HeadlessMessageBoxes() { return S().boxes; }
+const std::vector<HeadlessUtterance>& HeadlessSpoken() { return S().spoken; }
 void HeadlessSetFrameCap(int frames) { S().frameCap = frames; }
 
 bool HeadlessWritePng(const char* path) {
@@ -272,7 +274,8 @@ constexpr const char kHeadlessUsage[] =
     "  --help          prints this text and exits\n"
     "  --version       prints the version and exits\n"
     "\n"
-    "TAVRO_AUDIO_CAPTURE=FILE.wav writes everything the program mixed to FILE.wav at exit.\n";
+    "TAVRO_AUDIO_CAPTURE=FILE.wav writes everything the program mixed to FILE.wav at exit.\n"
+    "TAVRO_SPEECH_LOG=FILE appends each utterance to FILE: frames presented, a tab, the text.\n";
 constexpr ProgramInfo kHeadlessInfo{"tavro-headless", kHeadlessUsage, nullptr};
 
 }  // namespace
@@ -318,14 +321,9 @@ bool PlatformCreateWindow(const char*, WindowKind, int, int) {
 }
 void PlatformFocusWindow() { S().focused = true; }
 
-bool PlatformPeekMessage() {
+MessageQueue& PollMessages() {
   Advance();
-  return !S().queue.empty();
-}
-
-bool PlatformGetMessage(PlatformMessage* out) {
-  Advance();
-  return S().queue.Take(out);
+  return S().queue;
 }
 
 int PlatformKeyState(int vk) { return S().keys.Poll(vk); }
@@ -342,9 +340,22 @@ bool PlatformHasFeature(PlatformFeature feature) {
     case PlatformFeature::MinimisedQuery: return true;
     case PlatformFeature::FocusRequest: return true;
     case PlatformFeature::MessageBoxes:
-    case PlatformFeature::ModalLoops: return false;
+    case PlatformFeature::ModalLoops:
+    case PlatformFeature::Speech: return false;
   }
   return false;
+}
+
+void PlatformSpeak(const char* utterance, bool) {
+  if (!utterance) return;
+  HeadlessState& s = S();
+  s.spoken.push_back(HeadlessUtterance{s.frames, utterance});
+  const char* log = std::getenv("TAVRO_SPEECH_LOG");
+  if (!log || !*log) return;
+  if (std::FILE* f = std::fopen(log, "a")) {
+    std::fprintf(f, "%d\t%s\n", s.frames, utterance);
+    std::fclose(f);
+  }
 }
 
 uint32_t PlatformTicks() { return S().clock; }

@@ -40,6 +40,14 @@ int PosixNameUnnamed(int fd, const std::string& dir, const char* path) {
   return -1;
 }
 
+bool PosixContentAtHand(const char*) { return true; }
+
+bool PosixSharedLockTaken(const char*, int) { return true; }
+
+void PosixSharedLockReleasing(const char*) {}
+
+bool OsCopyInBackground(const char*, const char*) { return false; }
+
 bool OsProgramPath(char* out, size_t capacity) {
   if (capacity < 2) return false;
   const ssize_t n = readlink("/proc/self/exe", out, capacity - 1);

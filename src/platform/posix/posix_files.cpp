@@ -232,6 +232,10 @@ bool OsReadableFileSize(const char* path, uint64_t* size) {
 std::FILE* OsOpenRead(const char* path, uint64_t* size) {
   const int fd = OpenRegular(path, size);
   if (fd < 0) return nullptr;
+  if (!PosixContentAtHand(path)) {
+    close(fd);
+    return nullptr;
+  }
   // Reads block as usual once the file is open (F_SETFL keeps the access mode).
   std::FILE* f = fcntl(fd, F_SETFL, 0) == -1 ? nullptr : fdopen(fd, "rb");
   if (!f) close(fd);

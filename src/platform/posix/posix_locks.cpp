@@ -1,4 +1,4 @@
-// POSIX locks between processes (flock on a lock file) and the waiting open, which needs no wait here.
+// POSIX locks between processes (flock on a lock file, and the system's own lock where copies share no file system) and the waiting open.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -6,10 +6,14 @@
 #include <cerrno>
 #include <ctime>
 
+#include <string>
+
 #include "platform/os_files.h"
+#include "platform/posix/posix_system.h"
 
 struct OsLock {
   int fd;
+  std::string path;
 };
 
 OsLock* OsLockFile(const char* path, int waitMs) {
@@ -19,7 +23,11 @@ OsLock* OsLockFile(const char* path, int waitMs) {
   if (fd < 0) return nullptr;
   // Polls so that the wait is bounded; a lock is held only for the few milliseconds of a save.
   for (int waited = 0;; waited += 5) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return new OsLock{fd};
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (PosixSharedLockTaken(path, waitMs - waited)) return new OsLock{fd, path};
+      flock(fd, LOCK_UN);
+      break;
+    }
     if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMs) break;
     timespec pause{0, 5 * 1000 * 1000};
     nanosleep(&pause, nullptr);
@@ -30,6 +38,7 @@ OsLock* OsLockFile(const char* path, int waitMs) {
 
 void OsUnlock(OsLock* lock) {
   if (!lock) return;
+  PosixSharedLockReleasing(lock->path.c_str());
   flock(lock->fd, LOCK_UN);
   close(lock->fd);
   delete lock;

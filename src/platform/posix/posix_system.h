@@ -22,5 +22,18 @@ int PosixOpenUnnamed(const char* dir);
 // -1 when the file cannot be given a name here. Leaves `fd` open.
 int PosixNameUnnamed(int fd, const std::string& dir, const char* path);
 
+// Makes the content of the regular file at `path` readable before it is opened: where content
+// comes on demand (the browser page's installed content), waits until it has arrived; true at
+// once elsewhere. False when it cannot be had, and the file then cannot be opened.
+bool PosixContentAtHand(const char* path);
+
+// Called once the lock on the lock file `lockPath` ("DIR/.NAME.lock", guarding DIR/NAME) is held,
+// and before it is released. Where copies of the program share their files without sharing
+// this file system (the browser's tabs), the first takes the lock across them (waiting up to
+// `waitMs`) and brings DIR/NAME up to what the others saved, and the second finishes this
+// copy's writes and lets the lock go. False when the lock is not had in time. Nothing elsewhere.
+bool PosixSharedLockTaken(const char* lockPath, int waitMs);
+void PosixSharedLockReleasing(const char* lockPath);
+
 // Ends (SIGKILL) every child process of this process; what the system cannot list is left.
 void PosixKillChildren();

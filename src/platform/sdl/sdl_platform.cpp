@@ -9,7 +9,7 @@
 #include "platform/frame_scaler.h"
 #include "platform/key_latch.h"
 #include "platform/letterbox.h"
-#include "platform/message_queue.h"
+#include "platform/polled_messages.h"
 #include "platform/platform.h"
 #include "platform/present_pacing.h"
 #include "platform/sdl/sdl_backend.h"
@@ -57,6 +57,10 @@ int MapKey(SDL_Keycode k) {
     case SDLK_TAB: return 9;
     case SDLK_SPACE: return 32;
     case SDLK_DELETE: return 46;
+    case SDLK_PLUS: case SDLK_EQUALS: return 187;  // the key that gives '+' ('=' unshifted on US keyboards)
+    case SDLK_MINUS: return 189;
+    case SDLK_KP_PLUS: return 107;
+    case SDLK_KP_MINUS: return 109;
     case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
     case SDLK_LCTRL: case SDLK_RCTRL: return 17;
     case SDLK_LALT: case SDLK_RALT: return 18;
@@ -66,6 +70,13 @@ int MapKey(SDL_Keycode k) {
 
 void Push(MessageKind k, int x = 0, int y = 0, int flags = 0, int key = 0) {
   g.queue.push_back(PlatformMessage{k, x, y, flags, key});
+}
+
+// A key change of a game controller, as a keyboard's.
+void PadKeyChange(int vk, bool down) {
+  if (down) g.keys.Press(vk);
+  else g.keys.Release(vk);
+  Push(down ? MessageKind::KeyDown : MessageKind::KeyUp, 0, 0, 0, vk);
 }
 
 int ButtonFlags(uint32_t state) {
@@ -112,7 +123,7 @@ void Translate(const SDL_Event& e) {
       Push(down ? MessageKind::KeyDown : MessageKind::KeyUp, 0, 0, 0, vk);
       break;
     }
-    default: break;
+    default: SdlPadTranslate(e, PadKeyChange); break;
   }
 }
 
@@ -247,6 +258,7 @@ bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
   if (StartVideo()) g.video = true;
   else std::fprintf(stderr, "tavro: no video: %s\n", SDL_GetError());
+  if (g.video) SdlPadStart();
   return true;
 }
 
@@ -322,6 +334,7 @@ bool PlatformHasFeature(PlatformFeature feature) {
     case PlatformFeature::MessageBoxes: return SdlShowsWindows();
     case PlatformFeature::FocusRequest: return SdlShowsWindows() && !wayland;
     case PlatformFeature::ModalLoops: return false;  // message boxes and window moves do not stop the loop
+    case PlatformFeature::Speech: return true;       // speech-dispatcher
   }
   return false;
 }
@@ -335,14 +348,9 @@ void PlatformFocusWindow() {
     SDL_SetWindowInputFocus(g.window);
 }
 
-bool PlatformPeekMessage() {
+MessageQueue& PollMessages() {
   Poll();
-  return !g.queue.empty();
-}
-
-bool PlatformGetMessage(PlatformMessage* out) {
-  Poll();
-  return g.queue.Take(out);
+  return g.queue;
 }
 
 int PlatformKeyState(int vk) { return g.keys.Poll(vk); }

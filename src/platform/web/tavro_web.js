@@ -1,7 +1,7 @@
 // Browser glue of the web backend: page events, the canvas, Web Audio and the user's files in IndexedDB.
 var TavroWebLibrary = {
-  $TavroWeb__deps: ['$FS', '$IDBFS'],
-  $TavroWeb__postset: 'TavroWeb.mountUserFiles();',
+  $TavroWeb__deps: ['$FS'],
+  $TavroWeb__postset: 'TavroWeb.setUp();',
   $TavroWeb: {
     events: [],
     frame: null,         // the frame's own canvas (1:1), where rectangles are put
@@ -29,42 +29,313 @@ var TavroWebLibrary = {
     dropped: 0,          // blocks the worklet dropped from a full queue
     aheadSum: 0,         // frames already ahead when each block was mixed, summed, for the latency
     aheadCount: 0,
-    persistQueued: false,
-    persisting: false,
     ended: false,
     focused: true,       // the page had the focus when it opened, or regained it since
 
-    // The user's folder lives in IndexedDB: loaded before the program starts, written back
-    // after each rename into it (every save ends with one).
-    mountUserFiles: function() {
+    // ---- the files: the installed content on demand, the user's folder in IndexedDB ----
+    INSTALLED: '/tavro/data/',
+    USER: '/user/',
+    manifest: null,
+    byPath: {},          // installed path -> its file node (contents null until fetched)
+    fetching: {},        // installed path -> the promise of its fetch
+    held: [],            // installed nodes with their content, oldest first (dropped past the budget)
+    heldBytes: 0,
+    HELD_BUDGET: 24 << 20,
+    fetchesBeforeFirstFrame: 0,
+    copies: {},          // user path -> the token of the background copy that is to land there
+    copySerial: 0,
+    db: null,            // the user's folder in IndexedDB (IDBFS's layout: one record per path)
+    writes: null,        // this tab's writes, in order (a promise)
+    unsaved: false,      // a write failed: said once
+    locks: {},           // lock path -> the function that lets it go
+    // Whether the note that nothing can be saved was shown.
+    noteShown: false,
+
+    setUp: function() {
+      TavroWeb.writes = Promise.resolve();
       addOnPreRun(function() {
+        addRunDependency('tavro-content');
+        TavroWeb.loadContent().then(function() { removeRunDependency('tavro-content'); });
         addRunDependency('tavro-user-files');
-        FS.mkdir('/user');
-        FS.mount(IDBFS, {}, '/user');
-        FS.syncfs(true, function(err) {
-          if (err) Module['tavroFileError'] = String(err);
-          removeRunDependency('tavro-user-files');
-        });
+        TavroWeb.loadUserFiles().then(function() { removeRunDependency('tavro-user-files'); });
       });
+      // Every replace in the user's folder ends with a rename onto the file: that file alone is stored.
       var rename = FS.rename;
       FS.rename = function(from, to) {
         var r = rename.apply(FS, arguments);
-        if (String(to).indexOf('/user/') === 0) TavroWeb.persist();
+        to = String(to);
+        if (to.indexOf(TavroWeb.USER) === 0) {
+          delete TavroWeb.copies[to];
+          TavroWeb.store(to);
+        }
         return r;
       };
     },
-    persist: function(done) {
-      if (TavroWeb.persisting) { TavroWeb.persistQueued = true; if (done) TavroWeb.afterPersist = done; return; }
-      TavroWeb.persisting = true;
-      FS.syncfs(false, function(err) {
-        TavroWeb.persisting = false;
-        Module['tavroSaves'] = (Module['tavroSaves'] || 0) + (err ? 0 : 1);
-        if (err) Module['tavroFileError'] = String(err);
-        if (TavroWeb.persistQueued) { TavroWeb.persistQueued = false; TavroWeb.persist(); return; }
-        var after = TavroWeb.afterPersist || done;
-        TavroWeb.afterPersist = null;
-        if (after) after();
+
+    // The manifest's files as read-only nodes of their true size under /tavro/data, folders
+    // dated long ago (so the backend's listings are kept); the start-up pack fills its files in.
+    loadContent: function() {
+      var W = TavroWeb, early = Module['tavroEarly'];
+      return Promise.all([early.manifest, early.pack]).then(function(got) {
+        var m = got[0], pack = got[1];
+        if (!m) { Module['tavroContentError'] = 'no manifest'; return; }
+        W.manifest = m;
+        var ops = null;
+        FS.mkdirTree(W.INSTALLED);
+        m.files.forEach(function(f, i) {
+          var p = W.INSTALLED + f[0], cut = p.lastIndexOf('/');
+          FS.mkdirTree(p.substring(0, cut));
+          var node = FS.create(p, 0x124 | 0x8000);  // r--r--r--, regular
+          node.usedBytes = f[1];
+          node.tavroFile = i;
+          W.byPath[p] = node;
+          ops = node.stream_ops;
+        });
+        if (ops) W.guardReads(ops);
+        if (pack) {
+          m.pack.files.forEach(function(e) {
+            var f = m.files[e[0]];
+            W.hold(W.byPath[W.INSTALLED + f[0]], pack.subarray(e[1], e[1] + f[1]));
+          });
+        }
+        var past = new Date(2000, 0, 1).getTime();
+        (function age(node) {
+          node.timestamp = past;
+          if (FS.isDir(node.mode)) for (var k in node.contents) age(node.contents[k]);
+        })(FS.lookupPath(W.INSTALLED).node);
       });
+    },
+    // A node whose content has not come cannot be read (the backend fetches before it opens);
+    // a closed one may give its content back to the budget.
+    guardReads: function(ops) {
+      var read = ops.read;
+      ops.read = function(stream) {
+        if (stream.node.tavroFile !== undefined && !stream.node.contents && stream.node.usedBytes)
+          throw new FS.ErrnoError(29);  // EIO
+        return read.apply(this, arguments);
+      };
+    },
+    hold: function(node, bytes) {
+      var W = TavroWeb;
+      node.contents = bytes;
+      W.held.push(node);
+      W.heldBytes += bytes.length;
+      // Past the budget the oldest contents go, when the content cache can give them back.
+      while (W.heldBytes > W.HELD_BUDGET && W.held.length > 1 && Module['tavroContentCache']()) {
+        var old = W.held.shift();
+        W.heldBytes -= old.contents ? old.contents.length : 0;
+        old.contents = null;
+      }
+    },
+    // The end of the first present: the game is shown and playable.
+    firstFrame: function() {
+      var W = TavroWeb;
+      if (W.firstFrameAt) return;
+      W.firstFrameAt = performance.now();
+      Module['tavroFirstFrameMs'] = W.firstFrameAt;
+      Module['tavroFetchesBeforeFirstFrame'] = W.fetchesBeforeFirstFrame;
+      if (Module['tavroFirstFrame']) Module['tavroFirstFrame']();
+      setTimeout(W.prefetch, 0);
+    },
+    needsFetch: function(path) {
+      var node = TavroWeb.byPath[path];
+      return !!(node && !node.contents && node.usedBytes);
+    },
+    // Fetches the installed file at `path` into its node: 1 when it is there, 0 when it cannot be
+    // had. `waited`: the program waits for it (counted when that holds up the first frame).
+    fetchInstalled: function(path, waited) {
+      var W = TavroWeb, node = W.byPath[path];
+      if (!node || node.contents || !node.usedBytes) return Promise.resolve(1);
+      if (waited && !W.firstFrameAt) {
+        ++W.fetchesBeforeFirstFrame;
+        Module['tavroWaitedBeforeFirstFrame'] = (Module['tavroWaitedBeforeFirstFrame'] || []).concat([path]);
+      }
+      if (!W.fetching[path]) {
+        var f = W.manifest.files[node.tavroFile];
+        W.fetching[path] = Module['tavroFetchFile']('c/' + f[2], f[1], f[3], false).then(function(bytes) {
+          delete W.fetching[path];
+          if (!bytes) return 0;
+          if (!node.contents) W.hold(node, bytes);
+          return 1;
+        });
+      }
+      return W.fetching[path];
+    },
+    // Before the first frame, a copy of content that has not come onto a missing file lands later:
+    // the start-up's theme and ambience never hold up the first frame.
+    copyLater: function(src, dst) {
+      var W = TavroWeb;
+      if (W.firstFrameAt || !W.needsFetch(src) || dst.indexOf(W.USER) !== 0) return false;
+      try { FS.stat(dst); return false; } catch (e) {}
+      var token = ++W.copySerial;
+      W.copies[dst] = token;
+      W.fetchInstalled(src).then(function(ok) {
+        if (W.copies[dst] !== token) return;  // written since: that write stands
+        delete W.copies[dst];
+        if (!ok) {
+          W.note('Tavro could not fetch ' + src.substring(W.INSTALLED.length) + ': that sound stays silent.');
+          return;
+        }
+        var cut = dst.lastIndexOf('/'), tmp = dst.substring(0, cut + 1) + '.tavro-write-copy-' + token;
+        try {
+          FS.mkdirTree(dst.substring(0, cut));
+          FS.writeFile(tmp, FS.readFile(src));
+          FS.rename(tmp, dst);
+        } catch (e) {
+          try { FS.unlink(tmp); } catch (e2) {}
+        }
+      });
+      return true;
+    },
+
+    // The user's folder: IndexedDB's records read into memory before the program starts. Nothing
+    // is written at start; a failure leaves an empty folder and says so once.
+    openDb: function() {
+      return new Promise(function(resolve, reject) {
+        var req = indexedDB.open('/user', 21);
+        req.onupgradeneeded = function() {
+          var db = req.result;
+          var store = db.objectStoreNames.contains('FILE_DATA') ? req.transaction.objectStore('FILE_DATA')
+                                                                 : db.createObjectStore('FILE_DATA');
+          if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', {unique: false});
+        };
+        req.onsuccess = function() { resolve(req.result); };
+        req.onerror = function(e) { e.preventDefault(); reject(req.error); };
+        req.onblocked = function() { reject(new Error('blocked')); };
+      });
+    },
+    loadUserFiles: function() {
+      var W = TavroWeb;
+      FS.mkdirTree(W.USER + 'data');
+      var timeout = new Promise(function(r) { setTimeout(function() { r('timeout'); }, 5000); });
+      var load = W.openDb().then(function(db) {
+        W.db = db;
+        return new Promise(function(resolve, reject) {
+          var t = db.transaction('FILE_DATA', 'readonly'), store = t.objectStore('FILE_DATA'), keys, values;
+          store.getAllKeys().onsuccess = function(e) { keys = e.target.result; };
+          store.getAll().onsuccess = function(e) { values = e.target.result; };
+          t.oncomplete = function() {
+            keys.forEach(function(k, i) { W.place(String(k), values[i]); });
+            resolve();
+          };
+          t.onerror = function() { reject(t.error); };
+        });
+      });
+      return Promise.race([load, timeout]).then(function(r) {
+        if (r === 'timeout') W.cannotSave('IndexedDB did not answer');
+      }, function(err) { W.cannotSave(err); });
+    },
+    // One record of IndexedDB into the in-memory folder (a file's content with its time, or a folder).
+    place: function(path, record) {
+      if (path.indexOf(TavroWeb.USER) !== 0 || !record) return;
+      try {
+        if (!record.contents) { FS.mkdirTree(path); return; }
+        FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+        FS.writeFile(path, new Uint8Array(record.contents));
+        var t = record.timestamp instanceof Date ? record.timestamp.getTime() : Number(record.timestamp) || Date.now();
+        FS.utime(path, t, t);
+      } catch (e) {}
+    },
+    // Stores the file at `path` as it is now, after this tab's earlier writes.
+    store: function(path) {
+      var W = TavroWeb;
+      W.writes = W.writes.then(function() {
+        var bytes, stat;
+        try { bytes = FS.readFile(path); stat = FS.stat(path); } catch (e) { return; }
+        if (!W.db) { W.cannotSave('no IndexedDB'); return; }
+        return new Promise(function(resolve) {
+          var t;
+          try {
+            t = W.db.transaction('FILE_DATA', 'readwrite');
+            t.objectStore('FILE_DATA').put({timestamp: stat.mtime, mode: stat.mode, contents: bytes}, path);
+          } catch (e) { W.cannotSave(e); resolve(); return; }
+          t.oncomplete = function() { Module['tavroSaves'] = (Module['tavroSaves'] || 0) + 1; resolve(); };
+          t.onerror = function(e) { e.preventDefault(); W.cannotSave(t.error); resolve(); };
+          t.onabort = function() { W.cannotSave(t.error); resolve(); };
+        });
+      });
+      return W.writes;
+    },
+    // Once: the player's files cannot be kept; the game plays on with them in memory.
+    cannotSave: function(why) {
+      var W = TavroWeb;
+      Module['tavroFileError'] = String(why && why.name ? why.name + ': ' + why.message : why);
+      if (W.unsaved) return;
+      W.unsaved = true;
+      W.note('Your scores and choices cannot be saved in this browser (its storage is full or turned off). ' +
+             'The game plays on; they last until the page is closed.');
+      Module['tavroCannotSave'] = true;
+    },
+    note: function(text) {
+      if (Module['tavroNote']) Module['tavroNote'](text);
+      Module['tavroNotes'] = (Module['tavroNotes'] || []).concat([text]);
+    },
+    // A save across tabs: the lock "DIR/.NAME.lock" held in every tab of the page (Web Locks),
+    // then DIR/NAME brought up to what IndexedDB holds, so that the save merges with it.
+    lockShared: function(lockPath, waitMs) {
+      var W = TavroWeb, m = /^(.*\/)\.([^\/]+)\.lock$/.exec(lockPath);
+      if (!m || lockPath.indexOf(W.USER) !== 0) return Promise.resolve(1);
+      var path = m[1] + m[2];
+      if (!navigator.locks || !navigator.locks.request) return W.refresh(path).then(function() { return 1; });
+      return new Promise(function(resolve) {
+        var abort = typeof AbortController === 'function' ? new AbortController() : null;
+        var timer = abort ? setTimeout(function() { abort.abort(); }, Math.max(0, waitMs)) : 0;
+        navigator.locks.request('tavro:' + path, abort ? {signal: abort.signal} : {}, function() {
+          clearTimeout(timer);
+          return W.refresh(path).then(function() {
+            return new Promise(function(release) {
+              W.locks[lockPath] = release;
+              resolve(1);
+            });
+          });
+        }).catch(function() {
+          // Not had in time: the save goes ahead on what IndexedDB holds now.
+          W.refresh(path).then(function() { resolve(0); });
+        });
+      });
+    },
+    unlockShared: function(lockPath) {
+      var W = TavroWeb, release = W.locks[lockPath];
+      delete W.locks[lockPath];
+      return W.writes.then(function() { if (release) release(); });
+    },
+    // The file at `path` as IndexedDB holds it now (another tab may have saved it).
+    refresh: function(path) {
+      var W = TavroWeb;
+      if (!W.db) return Promise.resolve();
+      return new Promise(function(resolve) {
+        try {
+          var get = W.db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get(path);
+          get.onsuccess = function() { if (get.result && get.result.contents) W.place(path, get.result); resolve(); };
+          get.onerror = function(e) { e.preventDefault(); resolve(); };
+        } catch (e) { resolve(); }
+      });
+    },
+
+    // After the first frame: the rest of the content into the content cache, a few at a time in
+    // the order a player meets it, so that a picker rarely waits and the next visit plays offline.
+    prefetch: function() {
+      var W = TavroWeb, m = W.manifest;
+      if (!m || !Module['tavroContentCache']()) { Module['tavroPrefetched'] = false; return; }
+      var list = m.prefetch.slice(), running = 0, done = 0, failed = 0;
+      Module['tavroPrefetch'] = {total: list.length, done: 0, failed: 0};
+      function next() {
+        if (W.ended) return;
+        while (running < 3 && list.length) {
+          var f = m.files[list.shift()], node = W.byPath[W.INSTALLED + f[0]];
+          ++running;
+          var got = node && node.contents ? Promise.resolve(true) :
+            Module['tavroFetchFile']('c/' + f[2], f[1], f[3], false, true);
+          got.then(function(bytes) {
+            --running;
+            if (bytes) ++done; else ++failed;
+            Module['tavroPrefetch'] = {total: m.prefetch.length, done: done, failed: failed};
+            if (!list.length && !running) Module['tavroPrefetched'] = failed === 0;
+            next();
+          });
+        }
+      }
+      next();
     },
 
     push: function(kind, x, y, buttons, key) {
@@ -81,8 +352,77 @@ var TavroWebLibrary = {
                    ArrowDown: 40, Backspace: 8, Tab: 9, Space: 32, Delete: 46, ShiftLeft: 16, ShiftRight: 16,
                    ControlLeft: 17, ControlRight: 17, AltLeft: 18, AltRight: 18};
       if (named[c]) return named[c];
-      var byKey = {Enter: 13, Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40};
+      // The key that gives '+' and the one that gives '-', and their keypad twins, as Windows numbers them.
+      var signs = {Equal: 187, Minus: 189, NumpadAdd: 107, NumpadSubtract: 109};
+      if (signs[c]) return signs[c];
+      var byKey = {Enter: 13, Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, '+': 187, '-': 189};
       return byKey[e.key] || 0;
+    },
+
+    // Game controllers (the Gamepad API, standard layout): the D-pad and the left stick give the
+    // arrows, A Enter, B Backspace, Start Escape. Read at every poll of the program; changes
+    // become key events.
+    padButtons: [[12, 38], [13, 40], [14, 37], [15, 39], [0, 13], [1, 8], [9, 27]],
+    padHeld: {},    // per controller index: the keys it holds, by key number
+    padStick: {},   // per controller index: the left stick's [x, y] directions, -1, 0 or 1
+    // One stick axis as a direction, taken past half way and let go inside a quarter.
+    stickDirection: function(previous, value) {
+      if (value <= -0.5) return -1;
+      if (value >= 0.5) return 1;
+      if (previous < 0 && value <= -0.25) return -1;
+      if (previous > 0 && value >= 0.25) return 1;
+      return 0;
+    },
+    pollPads: function() {
+      var W = TavroWeb;
+      if (!navigator.getGamepads) return;
+      var pads;
+      try { pads = navigator.getGamepads(); } catch (e) { return; }
+      var seen = {};
+      for (var i = 0; pads && i < pads.length; ++i) {
+        var p = pads[i];
+        if (!p || !p.connected) continue;
+        seen[p.index] = true;
+        var held = W.padHeld[p.index] || (W.padHeld[p.index] = {});
+        var stick = W.padStick[p.index] || (W.padStick[p.index] = [0, 0]);
+        var now = {};
+        W.padButtons.forEach(function(b) {
+          var button = p.buttons[b[0]];
+          if (button && (button.pressed || button.value > 0.5)) now[b[1]] = true;
+        });
+        if (p.axes.length >= 2) {
+          stick[0] = W.stickDirection(stick[0], p.axes[0]);
+          stick[1] = W.stickDirection(stick[1], p.axes[1]);
+          if (stick[0]) now[stick[0] < 0 ? 37 : 39] = true;
+          if (stick[1]) now[stick[1] < 0 ? 38 : 40] = true;
+        }
+        W.padChange(held, now);
+        W.padHeld[p.index] = now;
+      }
+      for (var index in W.padHeld) {
+        if (seen[index]) continue;  // a controller that went away lets its keys go
+        W.padChange(W.padHeld[index], {});
+        delete W.padHeld[index];
+        delete W.padStick[index];
+      }
+    },
+    padChange: function(before, after) {
+      var W = TavroWeb, k;
+      for (k in before) if (!after[k]) W.push(W.KEYUP, 0, 0, 0, Number(k));
+      for (k in after) if (!before[k]) { W.startAudio(); W.push(W.KEYDOWN, 0, 0, 0, Number(k)); }
+    },
+
+    // The page's live region, read by the player's screen reader; the same words again are
+    // told apart by a trailing no-break space, so that they are read again.
+    say: function(text, asked) {
+      var region = document.getElementById('tavro-speech');
+      if (region) region.textContent = region.textContent === text ? text + '\u00a0' : text;
+      if (asked && window.speechSynthesis && window.SpeechSynthesisUtterance) {
+        try {
+          window.speechSynthesis.cancel();
+          window.speechSynthesis.speak(new SpeechSynthesisUtterance(text));
+        } catch (e) {}
+      }
     },
     // Keys the page would act on itself (scrolling, focus moves); function keys stay the
     // browser's too (reload, full screen).
@@ -92,6 +432,14 @@ var TavroWebLibrary = {
     startAudio: function() {
       if (TavroWeb.audio && TavroWeb.audio.state !== 'running') TavroWeb.audio.resume();
     },
+    // Sound starts at the first event the browser counts as the player's activation: a key, a
+    // mouse button, the end of a tap (never the finger's touch-down, which does not count). The
+    // listeners are the window's, in the capture phase, so no handler's preventDefault hides them.
+    listenActivation: function() {
+      ['keydown', 'mousedown', 'pointerup', 'touchend', 'click'].forEach(function(type) {
+        window.addEventListener(type, TavroWeb.startAudio, {capture: true, passive: true});
+      });
+    },
 
     listen: function() {
       var canvas = TavroWeb.canvas, W = TavroWeb;
@@ -100,7 +448,6 @@ var TavroWebLibrary = {
       function move(e) { var p = pos(e); W.push(W.MOVE, p[0], p[1], buttons, 0); }
       window.addEventListener('mousemove', function(e) { move(e); });
       canvas.addEventListener('mousedown', function(e) {
-        W.startAudio();
         move(e);
         if (e.button === 0) { buttons |= 1; W.push(W.LDOWN, 0, 0, 0, 0); }
         else if (e.button === 2) { buttons |= 2; W.push(W.RDOWN, 0, 0, 0, 0); }
@@ -114,7 +461,6 @@ var TavroWebLibrary = {
       canvas.addEventListener('wheel', function(e) { W.push(W.WHEEL, 0, 0, 0, 0); e.preventDefault(); },
                               {passive: false});
       window.addEventListener('keydown', function(e) {
-        W.startAudio();
         var k = W.keyCode(e);
         if (!k) return;
         W.push(W.KEYDOWN, 0, 0, 0, k);
@@ -133,10 +479,16 @@ var TavroWebLibrary = {
       // right click (the options panel).
       var touch = null;  // {id, x, y, timer, dragging, long}
       var LONG_MS = 500, SLOP = 10;
-      function rightClick() { W.push(W.RDOWN, 0, 0, 0, 0); W.push(W.RUP, 0, 0, 0, 0); }
+      // A right click where the finger (or the menu button) is: the game takes clicks inside its
+      // frame, and the pointer may be off it since the last touch.
+      function rightClick(x, y) {
+        W.push(W.MOVE, Math.round(x), Math.round(y), buttons, 0);
+        W.push(W.RDOWN, 0, 0, 0, 0);
+        W.push(W.RUP, 0, 0, 0, 0);
+      }
       canvas.addEventListener('touchstart', function(e) {
         e.preventDefault();
-        W.startAudio();
+        clearTimeout(W.pointerAway);
         // Only the fingers on the canvas count: one held on the key pad is not a second finger.
         if (e.targetTouches.length >= 2) {
           if (touch) {
@@ -144,14 +496,14 @@ var TavroWebLibrary = {
             if (touch.dragging) W.push(W.LUP, 0, 0, 0, 0);
             touch.cancelled = true;
           }
-          if (!touch || !touch.twoFinger) rightClick();
+          if (!touch || !touch.twoFinger) rightClick(e.targetTouches[0].clientX, e.targetTouches[0].clientY);
           if (touch) touch.twoFinger = true;
           return;
         }
         var t = e.changedTouches[0];
         touch = {id: t.identifier, x: t.clientX, y: t.clientY, dragging: false, cancelled: false};
         touch.timer = setTimeout(function() {
-          if (touch && !touch.dragging && !touch.cancelled) { touch.cancelled = true; rightClick(); }
+          if (touch && !touch.dragging && !touch.cancelled) { touch.cancelled = true; rightClick(touch.x, touch.y); }
         }, LONG_MS);
       }, {passive: false});
       canvas.addEventListener('touchmove', function(e) {
@@ -169,8 +521,16 @@ var TavroWebLibrary = {
           if (touch.dragging) W.push(W.MOVE, Math.round(t.clientX), Math.round(t.clientY), 1, 0);
         }
       }, {passive: false});
+      // After a touch the game's drawn pointer goes off the picture (no hover is left behind),
+      // a few frames later so that the tap is taken where it was; a mouse that moves brings it back.
+      function pointerAway() {
+        clearTimeout(W.pointerAway);
+        W.pointerAway = setTimeout(function() { W.push(W.MOVE, -10000, -10000, 0, 0); }, 150);
+      }
+      window.addEventListener('mousemove', function() { clearTimeout(W.pointerAway); }, true);
       function touchEnd(e) {
         e.preventDefault();
+        if (e.targetTouches.length === 0) pointerAway();
         if (!touch || e.targetTouches.length > 0) return;
         clearTimeout(touch.timer);
         if (touch.dragging) {
@@ -188,9 +548,14 @@ var TavroWebLibrary = {
       var menu = document.getElementById('tavro-menu');
       if (menu) {
         menu.style.display = '';
-        menu.addEventListener('click', function(e) { W.startAudio(); rightClick(); e.preventDefault(); });
+        menu.addEventListener('click', function(e) {
+          var r = menu.getBoundingClientRect();
+          rightClick(r.left + r.width / 2, r.top + r.height / 2);
+          e.preventDefault();
+        });
       }
       W.listenKeyPad();
+      W.listenActivation();
     },
 
     // The key pad: arrows, Enter and Escape as the keyboard sends them, for players without one
@@ -211,7 +576,7 @@ var TavroWebLibrary = {
       // Default actions prevented: no focus, no scroll or zoom, no click or mouse events after a touch.
       Array.prototype.forEach.call(pad.querySelectorAll('button'), function(b) {
         b.held = false;
-        b.addEventListener('touchstart', function(e) { e.preventDefault(); W.startAudio(); press(b, true); },
+        b.addEventListener('touchstart', function(e) { e.preventDefault(); press(b, true); },
                            {passive: false});
         function lift(e) { e.preventDefault(); if (e.targetTouches.length === 0) press(b, false); }
         b.addEventListener('touchend', lift, {passive: false});
@@ -219,7 +584,6 @@ var TavroWebLibrary = {
         b.addEventListener('mousedown', function(e) {
           e.preventDefault();
           if (e.button !== 0) return;
-          W.startAudio();
           mouseHeld = b;
           press(b, true);
         });
@@ -243,6 +607,29 @@ var TavroWebLibrary = {
         W.placeKeyPad();
       }
       window.addEventListener('touchstart', firstTouch, {capture: true, passive: true});
+    },
+    // The menu button: in the letterbox margin where there is one wide enough (the right, the
+    // left, then the top or bottom bar), else over the picture's top left corner: never over the
+    // logo, which the games draw top right (Tavro) or bottom right (Solitaire).
+    placeMenu: function() {
+      var menu = document.getElementById('tavro-menu');
+      if (!menu) return;
+      var v = TavroWeb.view, pw = window.innerWidth, ph = window.innerHeight;
+      var right = pw - v[0] - v[2], left = v[0], top = v[1], bottom = ph - v[1] - v[3];
+      var EDGE = 6, MIN = 32, MAX = 44;
+      var fit = function(room) { return Math.min(MAX, room - 2 * EDGE); };
+      var size, x, y, over = false;
+      if (fit(right) >= MIN) { size = fit(right); x = v[0] + v[2] + (right - size) / 2; y = EDGE; }
+      else if (fit(left) >= MIN) { size = fit(left); x = (left - size) / 2; y = EDGE; }
+      else if (fit(top) >= MIN) { size = fit(top); x = pw - EDGE - size; y = (top - size) / 2; }
+      else if (fit(bottom) >= MIN) { size = fit(bottom); x = pw - EDGE - size; y = v[1] + v[3] + (bottom - size) / 2; }
+      else { size = 40; x = v[0] + EDGE; y = v[1] + EDGE; over = true; }
+      menu.style.left = Math.round(x) + 'px';
+      menu.style.top = Math.round(y) + 'px';
+      menu.style.right = 'auto';
+      menu.style.width = menu.style.height = Math.round(size) + 'px';
+      menu.style.lineHeight = Math.round(size - 4) + 'px';
+      menu.style.opacity = over ? '0.6' : '1';
     },
     // Beside the picture where the page leaves room (a landscape phone: in the right bar, below
     // the menu button), else below it (portrait), else over its bottom right corner.
@@ -286,12 +673,19 @@ var TavroWebLibrary = {
     W.frame.height = height;
     W.frameCtx = W.frame.getContext('2d');
     W.canvas.style.display = '';
+    // The canvas holds the keyboard focus, so a screen reader passes the keys to the game.
+    try { W.canvas.focus({preventScroll: true}); } catch (e) {}
     W.listen();
     // What the page and its tests read: the frame as shown, and the present timings.
     Module['tavroFrameCanvas'] = W.frame;
     Module['tavroStats'] = function() {
       var p = Module['_WebFrameStats']() >> 3;
-      return {frames: HEAPF64[p], drawMs: HEAPF64[p + 1], convertMs: HEAPF64[p + 2], putMs: HEAPF64[p + 3]};
+      return {frames: HEAPF64[p], drawMs: HEAPF64[p + 1], convertMs: HEAPF64[p + 2], putMs: HEAPF64[p + 3],
+              shown: HEAPF64[p + 4]};
+    };
+    Module['tavroPointer'] = function() {
+      var p = Module['_WebFrameStats']() >> 3;
+      return {x: HEAPF64[p + 5], y: HEAPF64[p + 6]};
     };
     if (Module['tavroOpened']) Module['tavroOpened']();
   },
@@ -303,6 +697,12 @@ var TavroWebLibrary = {
     for (var i = 0; i < 5; ++i) HEAP32[(out >> 2) + i] = e[i];
     return 1;
   },
+
+  tavro_web_speak__deps: ['$TavroWeb'],
+  tavro_web_speak: function(utterance, asked) { TavroWeb.say(UTF8ToString(utterance), asked !== 0); },
+
+  tavro_web_poll_pads__deps: ['$TavroWeb'],
+  tavro_web_poll_pads: function() { TavroWeb.pollPads(); },
 
   tavro_web_page_size: function(out) {
     HEAP32[out >> 2] = window.innerWidth;
@@ -325,6 +725,7 @@ var TavroWebLibrary = {
     c.style.imageRendering = exact ? 'pixelated' : 'auto';
     W.ctx.imageSmoothingEnabled = false;
     W.view = [x, y, w, h];
+    W.placeMenu();
     W.placeKeyPad();
   },
 
@@ -341,10 +742,7 @@ var TavroWebLibrary = {
     var s = W.scale;
     W.ctx.imageSmoothingEnabled = false;
     W.ctx.drawImage(W.frame, x, y, w, h, x * s, y * s, w * s, h * s);
-    if (!W.firstFrameAt) {
-      W.firstFrameAt = performance.now();
-      Module['tavroFirstFrameMs'] = W.firstFrameAt;
-    }
+
   },
 
   tavro_web_show_pointer__deps: ['$TavroWeb'],
@@ -361,9 +759,7 @@ var TavroWebLibrary = {
     return (!document.hidden && TavroWeb.focused) ? 1 : 0;
   },
 
-  tavro_web_hidden: function() {
-    return document.hidden ? 1 : 0;
-  },
+  tavro_web_hidden: function() { return document.hidden ? 1 : 0; },
 
   tavro_web_ended__deps: ['$TavroWeb'],
   tavro_web_ended: function(code) {
@@ -371,7 +767,7 @@ var TavroWebLibrary = {
     W.ended = true;
     W.stopAudioNodes();
     if (W.audio) { try { W.audio.close(); } catch (e) {} W.audio = null; }
-    W.persist(function() { Module['tavroEnded'] = true; });
+    W.writes.then(function() { Module['tavroEnded'] = true; });
     if (W.canvas) W.canvas.style.display = 'none';
     var menu = document.getElementById('tavro-menu');
     if (menu) menu.style.display = 'none';

@@ -20,7 +20,7 @@ void tavro_web_show_pointer(int show);
 void tavro_web_message_box(const char* text, const char* caption);
 // 1 while the page is visible and has the focus.
 int tavro_web_active();
-// 1 while the page is hidden (another tab shown, the browser minimised).
+// 1 while the page is hidden (another tab in front, the window minimised).
 int tavro_web_hidden();
 // Writes the user's files to IndexedDB and replaces the page by the ended state.
 void tavro_web_ended(int code);
@@ -30,6 +30,11 @@ int tavro_web_audio_open();
 void tavro_web_audio_close();
 // On the AudioWorklet path, mixes and posts blocks until the output is a few blocks ahead.
 void tavro_web_audio_pump();
+// Puts the UTF-8 `utterance` into the page's live region, where the player's screen reader reads
+// it; with `asked` (the page's address holds "speak") also says it through the browser's speech.
+void tavro_web_speak(const char* utterance, int asked);
+// Reads the game controllers (the Gamepad API) and records what changed as key events.
+void tavro_web_poll_pads();
 }
 
 // Called at each wait of the program (web_platform): keeps the sound output mixed ahead.

@@ -9,17 +9,37 @@
 
 #include "platform/key_latch.h"
 #include "platform/letterbox.h"
-#include "platform/message_queue.h"
+#include "platform/polled_messages.h"
 #include "platform/platform.h"
 #include "platform/present_pacing.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_files.h"
+
+// The page's side of the file hooks (tavro_web.js): synchronous tests, and the waits, which
+// Asyncify unwinds to the browser and back.
+EM_JS(int, WebNeedsFetch, (const char* path), { return TavroWeb.needsFetch(UTF8ToString(path)) ? 1 : 0; });
+EM_ASYNC_JS(int, WebFetchContent, (const char* path), { return await TavroWeb.fetchInstalled(UTF8ToString(path), true); });
+EM_JS(void, WebFirstFrame, (), { TavroWeb.firstFrame(); });
+EM_JS(int, WebCopyLater, (const char* src, const char* dst),
+      { return TavroWeb.copyLater(UTF8ToString(src), UTF8ToString(dst)) ? 1 : 0; });
+EM_ASYNC_JS(int, WebLockShared, (const char* lockPath, int waitMs),
+            { return await TavroWeb.lockShared(UTF8ToString(lockPath), waitMs); });
+EM_ASYNC_JS(void, WebUnlockShared, (const char* lockPath), { await TavroWeb.unlockShared(UTF8ToString(lockPath)); });
 
 namespace {
+
+bool ContentAtHand(const char* path) { return !WebNeedsFetch(path) || WebFetchContent(path) != 0; }
+bool CopyInBackground(const char* src, const char* dst) { return WebCopyLater(src, dst) != 0; }
+bool LockTaken(const char* lockPath, int waitMs) { return WebLockShared(lockPath, waitMs) != 0; }
+void LockReleasing(const char* lockPath) { WebUnlockShared(lockPath); }
+
 
 // Where the page keeps its files: the content packed with the page, and the user's folder
 // kept in IndexedDB (the glue mounts it before the program starts).
 constexpr char kUserRoot[] = "/user/data";
 constexpr char kInstalledRoot[] = "/tavro/data";
+// Page positions at or below this mean the pointer left the picture (a touch ended).
+constexpr int kPointerAway = -10000;
 // Rows compared at a time against the last shown frame.
 constexpr int kBandRows = 8;
 
@@ -46,10 +66,11 @@ struct WebState {
 
 WebState g;
 
-// Timings the play test reads: frames presented and milliseconds spent drawing, comparing with
-// the shown frame and converting, putting on the canvas.
+// Timings the play test reads: frame ends (presents and skipped ones), milliseconds spent drawing,
+// comparing with the shown frame and converting, putting on the canvas; rectangles put; the pointer.
 struct WebStats {
-  double frames, drawMs, convertMs, putMs;
+  double frames, drawMs, convertMs, putMs, shown;
+  double pointerX, pointerY;  // the pointer in frame pixels, as the game's cursor is drawn at
 };
 WebStats gStats{};
 double gFrameStart = 0;  // when the frame being drawn began
@@ -93,12 +114,16 @@ void Poll() {
   const bool active = tavro_web_active() != 0;
   if (active && !g.active) g.fullPresent = true;
   g.active = active;
+  tavro_web_poll_pads();
   int32_t e[5];
   while (tavro_web_next_event(e)) {
     const auto kind = static_cast<MessageKind>(e[0]);
     switch (kind) {
       case MessageKind::MouseMove:
-        ClientToFrame(g.view, e[1], e[2], &g.frameX, &g.frameY);
+        // The page's mark for "the pointer left after a touch": off the frame, so the game's
+        // drawn pointer and hover go with it until a mouse moves.
+        if (e[1] <= kPointerAway) g.frameX = g.frameY = -100;
+        else ClientToFrame(g.view, e[1], e[2], &g.frameX, &g.frameY);
         g.buttons = e[3];
         Push(kind, g.frameX, g.frameY, g.buttons);
         break;
@@ -170,6 +195,7 @@ void Present() {
     }
     std::memcpy(&g.shown[row + left], &g.back[row + left], static_cast<size_t>(right - left + 1) * 2);
   }
+  ++gStats.shown;
   const double t1 = emscripten_get_now();
   tavro_web_put(g.rgba.data(), w, h, left, top, right - left + 1, bottom - top + 1);
   const double t2 = emscripten_get_now();
@@ -198,6 +224,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const WebStats* WebFrameStats() {
   static WebStats out;
   out = gStats;
   out.drawMs -= gStats.convertMs + gStats.putMs;
+  out.pointerX = g.frameX;
+  out.pointerY = g.frameY;
   return &out;
 }
 
@@ -208,6 +236,7 @@ void PlatformWriteInfo(const char* text) { std::fputs(text, stdout); }
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
   PlatformSetDataRoots(kUserRoot, kInstalledRoot);
+  WebSetFileHooks(WebFileHooks{ContentAtHand, CopyInBackground, LockTaken, LockReleasing});
   return true;
 }
 
@@ -229,27 +258,26 @@ bool PlatformCreateWindow(const char*, WindowKind, int width, int height) {
 
 void PlatformFocusWindow() {}
 
-bool PlatformPeekMessage() {
+MessageQueue& PollMessages() {
   Poll();
-  return !g.queue.empty();
-}
-
-bool PlatformGetMessage(PlatformMessage* out) {
-  Poll();
-  return g.queue.Take(out);
+  return g.queue;
 }
 
 int PlatformKeyState(int vk) { return g.keys.Poll(vk); }
 
 bool PlatformWindowActive() { return g.window && tavro_web_active(); }
+// A hidden tab (another tab in front, the browser minimised) is the minimised window: the game
+// draws and presents nothing while its clock and sound go on.
 bool PlatformWindowMinimised() { return g.window && tavro_web_hidden(); }
 
 // A page cannot take the keyboard focus (the player gives it by a click or a tap), and the
-// browser holds no loops of its own over the program's; the page's alert is the message box.
+// browser holds no loops of its own over the program's; the page's alert is the message box,
+// its live region and speech synthesis the speech.
 bool PlatformHasFeature(PlatformFeature feature) {
   switch (feature) {
     case PlatformFeature::MinimisedQuery:
-    case PlatformFeature::MessageBoxes: return true;
+    case PlatformFeature::MessageBoxes:
+    case PlatformFeature::Speech: return true;
     case PlatformFeature::ModalLoops:
     case PlatformFeature::FocusRequest: return false;
   }
@@ -260,6 +288,10 @@ void PlatformShowPointer(bool show) { tavro_web_show_pointer(show ? 1 : 0); }
 
 void PlatformMessageBox(const char* text, const char* caption) { tavro_web_message_box(text, caption); }
 void PlatformSetModalService(void (*)(bool)) {}  // no system modal loops here
+
+void PlatformSpeak(const char* utterance, bool asked) {
+  if (utterance) tavro_web_speak(utterance, asked ? 1 : 0);
+}
 
 uint32_t PlatformTicks() { return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now())); }
 
@@ -323,6 +355,7 @@ void PlatformCloseWindowedFrame() {
 }
 
 void PlatformFinishPresent() {
+  if (gStats.frames == 0) WebFirstFrame();
   ++gStats.frames;
   const double now = emscripten_get_now();
   gStats.drawMs += now - gFrameStart - gSleptMs;  // converts and puts are taken out when read

@@ -29,3 +29,10 @@ void Win32CloseMessageBoxes(DWORD thread);
 // puts it back. Each is harmless when called twice.
 void Win32RaiseTimerResolution();
 void Win32RestoreTimerResolution();
+
+// WM_GETOBJECT for UI Automation's root object of the window: answers with the window's
+// provider, on which the speech raises its notifications. False (the default handling answers)
+// for any other object or where the system has no UI Automation.
+bool Win32SpeechGetObject(HWND window, WPARAM wParam, LPARAM lParam, LRESULT* result);
+// The window is being destroyed: UI Automation lets go of its provider.
+void Win32SpeechWindowGone(HWND window);

@@ -256,6 +256,8 @@ bool OsCreateFolder(const char* path) {
   return ToWide(path, w) && CreateDirectoryW(w, nullptr) != 0;
 }
 
+bool OsCopyInBackground(const char*, const char*) { return false; }
+
 bool OsProgramPath(char* out, size_t capacity) {
   WidePath w;
   const DWORD n = GetModuleFileNameW(nullptr, w, kOsPathCapacity);

@@ -221,8 +221,14 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
   }
   switch (message) {
     case WM_DESTROY:
+      Win32SpeechWindowGone(window);
       Push(MessageKind::Destroy);
       return 1;
+    case WM_GETOBJECT: {
+      LRESULT answer = 0;
+      if (Win32SpeechGetObject(window, wParam, lParam, &answer)) return answer;
+      return DefWindowProcA(window, message, wParam, lParam);
+    }
     case WM_CLOSE:  // asks for the end; the window stays until the program leaves
       // Sent to this window alone (another program, the taskbar) while a box is up, it closes
       // the box too, which would otherwise hold the program until someone pressed OK.
@@ -458,7 +464,8 @@ bool PlatformHasFeature(PlatformFeature feature) {
     case PlatformFeature::MinimisedQuery:
     case PlatformFeature::MessageBoxes:
     case PlatformFeature::ModalLoops:
-    case PlatformFeature::FocusRequest: return true;
+    case PlatformFeature::FocusRequest:
+    case PlatformFeature::Speech: return true;
   }
   return false;
 }

@@ -1,0 +1,18 @@
+// Speech: what the game says in a frame, gathered into one utterance for the platform's speech, and the last one kept.
+#pragma once
+
+// Adds `sentence` to what this frame says, after what it said before (joined by one blank).
+// Bytes below 32 become blanks and bytes that are not UTF-8 become '?'; null or empty is
+// ignored; what does not fit the frame's 2,000 bytes is left out at a word's end.
+void Say(const char* sentence);
+// Say of a printf-style text (at most 511 bytes).
+void SayFormat(const char* format, ...);
+// Hands what this frame gathered to PlatformSpeak as one utterance (with --speak's wish) and
+// keeps it as the last one; nothing when the frame said nothing. PumpMessages calls it.
+void FlushSpeech();
+// Says the last utterance again at the end of this frame (the repeat key); nothing before the first.
+void SayAgain();
+// The last utterance handed to the platform, "" before the first.
+const char* LastUtterance();
+// Forgets the frame's sentences and the last utterance (tests, and a new start).
+void ResetSpeech();

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The SDL window under Xvfb speaks through speech-dispatcher: a stand-in service on a Unix
+# socket (SPEECHD_ADDRESS, the SSIP text protocol) receives what the game says with --speak as
+# the keys move over the panel, and the repeat key says the last words again. Without --speak
+# and without a screen reader nothing is said and nothing is told; without the service or
+# without the library the game plays on silent and says so once on stderr.
+set -u
+BUILD="$1"
+SRC="$2"
+[ -x "$BUILD/tavro" ] && [ -x "$BUILD/tavro-mkdata" ] || { echo "tavro not built"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
+need Xvfb xdotool node
+test_folder
+default_data "$BUILD" || { echo "tavro-mkdata failed"; exit 1; }
+fail() { echo "FAIL: $*"; [ -f err.txt ] && tail -5 err.txt; [ -f said.txt ] && { echo "said:"; cat said.txt; }; exit 1; }
+fake=""
+trap '[ -n "$fake" ] && kill "$fake" 2>/dev/null; test_cleanup' EXIT
+node "$SRC/tests/scripts/fake_speechd.mjs" "$PWD/speechd.sock" said.txt &
+fake=$!
+for _ in $(seq 100); do [ -f said.txt.ready ] && break; sleep 0.1; done
+[ -f said.txt.ready ] || fail "the stand-in service did not start"
+start_xvfb
+TAVRO="$BUILD/tavro"
+unset DBUS_SESSION_BUS_ADDRESS  # no desktop session: no screen reader setting to read
+export SPEECHD_ADDRESS="unix_socket:$PWD/speechd.sock"
+
+# waits up to 10 s for a line of said.txt equal to $1
+heard() {
+  for _ in $(seq 100); do grep -qxF "$1" said.txt && return 0; alive; sleep 0.1; done
+  fail "never heard \"$1\""
+}
+quit() {
+  kill -TERM "$pid"
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  wait "$pid"; local rc=$?; pid=""
+  [ "$rc" -eq 1 ] || fail "exit code $rc after $1, expected 1"
+}
+
+# --speak: the panel opens with its first control; the keys move and are said; R says again.
+start -G1 --speak
+heard "Options. Start New Game"
+key Down
+heard "Start New Game"
+key Down
+heard "Point Risk Level 1, 10 points, selected"
+key Right
+heard "Point Risk Level 2, 25 points"
+lines=$(wc -l < said.txt)
+key r
+for _ in $(seq 100); do [ "$(wc -l < said.txt)" -gt "$lines" ] && break; sleep 0.1; done
+[ "$(tail -1 said.txt)" = "Point Risk Level 2, 25 points" ] || fail "R did not say the last words again"
+grep -q 'no speech' err.txt && fail "told about speech while it worked"
+quit "--speak"
+
+# No --speak and no screen reader: nothing reaches the service, nothing is told.
+: > said.txt
+start -G1
+sleep 1
+key Down
+key Down
+sleep 1
+alive
+[ -s said.txt ] && fail "spoke without --speak or a screen reader"
+grep -q 'no speech' err.txt && fail "told about speech that was never asked for"
+quit "a run without speech"
+
+# No service, then no library: the game plays on, and says so once.
+for how in service library; do
+  if [ "$how" = service ]; then
+    SPEECHD_ADDRESS="unix_socket:$PWD/nobody.sock" start -G1 --speak
+  else
+    TAVRO_TEST_SPEECHD_LIBRARY=libnot-speechd.so.9 start -G1 --speak
+  fi
+  for _ in 1 2 3; do key Down; done
+  sleep 1
+  alive
+  n=$(grep -c 'tavro: no speech' err.txt)
+  [ "$n" -eq 1 ] || fail "without the $how: told $n times"
+  quit "a run without the $how"
+done
+echo ok

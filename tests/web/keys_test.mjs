@@ -1,0 +1,151 @@
+// Key play in the browser: the canvas holds the focus as an application with a label, the live
+// region beside it follows the focus (read through the page and through the accessibility tree),
+// the keys move over the panel and play a Tavro hand, and a game controller (the Gamepad API,
+// here a stand-in the page is given) moves and acts as the keys do.
+//   node keys_test.mjs DIST
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [dist] = process.argv.slice(2).map((a) => path.resolve(a));
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'tavro-keys-'));
+let browser = null, server = null;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+function fail(what) {
+  console.error(`web keys test: ${what}`);
+  if (browser) browser.process()?.kill('SIGKILL');
+  fs.rmSync(tmp, {recursive: true, force: true});
+  process.exit(1);
+}
+const watchdog = setTimeout(() => fail('watchdog: the run took over 120 s'), 120000);
+
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+server = http.createServer((req, res) => {
+  let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  if (p.endsWith('/')) p += 'index.html';
+  const file = path.join(dist, path.normalize(p));
+  if (!file.startsWith(path.resolve(dist))) { res.writeHead(403); res.end(); return; }
+  fs.readFile(file, (err, body) => {
+    if (err) { res.writeHead(404); res.end(); return; }
+    res.writeHead(200, {'content-type': types[path.extname(file)] || 'application/octet-stream'});
+    res.end(body);
+  });
+});
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', `--user-data-dir=${path.join(tmp, 'profile')}`,
+  '--autoplay-policy=no-user-gesture-required', '--force-renderer-accessibility'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+browser = await puppeteer.launch({executablePath: CHROMIUM, args, headless: 'new'});
+const page = await browser.newPage();
+const errors = [];
+page.on('pageerror', (e) => errors.push(e.message));
+page.on('dialog', (d) => { errors.push(`message box: ${d.message()}`); d.dismiss(); });
+await page.setViewport({width: 1000, height: 700});
+// A game controller the page finds through the Gamepad API: standard layout, 17 buttons, 4 axes.
+await page.evaluateOnNewDocument(() => {
+  const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
+  window.testPad = {index: 0, id: 'test pad', connected: true, mapping: 'standard', timestamp: 0, buttons,
+                    axes: [0, 0, 0, 0]};
+  navigator.getGamepads = () => [window.testPad, null, null, null];
+});
+
+const until = async (what, test, ms = 20000) => {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    if (await test()) return;
+    if (errors.length) fail(`${what}: ${errors.join('; ')}`);
+    await sleep(50);
+  }
+  fail(`timed out: ${what}`);
+};
+const said = () => page.evaluate(() => document.getElementById('tavro-speech').textContent.replace(/\u00a0$/, ''));
+// Waits until the live region says `text`.
+const hears = (text, ms) => until(`the live region saying "${text}" (it says "...")`, async () => (await said()) === text, ms)
+  .catch(async () => fail(`the live region says "${await said()}", not "${text}"`));
+const press = async (key) => {
+  await page.keyboard.down(key);
+  await sleep(120);
+  await page.keyboard.up(key);
+  await sleep(80);
+};
+const padButton = async (index) => {
+  await page.evaluate((i) => { testPad.buttons[i] = {pressed: true, touched: true, value: 1}; }, index);
+  await sleep(150);
+  await page.evaluate((i) => { testPad.buttons[i] = {pressed: false, touched: false, value: 0}; }, index);
+  await sleep(100);
+};
+const padStick = async (axis, value) => {
+  await page.evaluate((a, v) => { testPad.axes[a] = v; }, axis, value);
+  await sleep(150);
+  await page.evaluate((a) => { testPad.axes[a] = 0; }, axis);
+  await sleep(100);
+};
+
+await page.goto(url);
+await until('the first frame', () => page.evaluate(() => !!(window.Module && Module.tavroFirstFrameMs)), 60000);
+
+// The canvas: focused, an application with a label and its key help; the live region polite.
+const canvas = await page.evaluate(() => {
+  const c = document.getElementById('tavro-canvas'), r = document.getElementById('tavro-speech');
+  return {focused: document.activeElement === c, role: c.getAttribute('role'), label: c.getAttribute('aria-label'),
+          help: document.getElementById(c.getAttribute('aria-describedby'))?.textContent || '',
+          live: r.getAttribute('aria-live'), shown: r.getBoundingClientRect().width};
+});
+if (!canvas.focused) fail('the canvas does not hold the focus');
+if (canvas.role !== 'application' || !canvas.label) fail(`canvas role ${canvas.role}, label ${canvas.label}`);
+if (!/Arrow keys/.test(canvas.help)) fail(`no key help: ${canvas.help}`);
+if (canvas.live !== 'polite' || canvas.shown > 1) fail(`live region ${canvas.live}, ${canvas.shown} px wide`);
+
+// The first panel says itself; the keys move the focus and the region follows.
+await hears('Options. Start New Game');
+await press('ArrowDown');
+await hears('Start New Game');
+await press('ArrowDown');
+await hears('Point Risk Level 1, 10 points, selected');
+await press('ArrowRight');
+await hears('Point Risk Level 2, 25 points');
+// The same through the accessibility tree, as a screen reader reads the page.
+const tree = await page.accessibility.snapshot({interestingOnly: false});
+const texts = [];
+(function walk(n) { if (!n) return; if (n.name) texts.push(n.name); (n.children || []).forEach(walk); })(tree);
+if (!texts.some((t) => t.includes('Point Risk Level 2, 25 points')))
+  fail(`the accessibility tree does not hold the focused control: ${texts.slice(0, 20).join(' | ')}`);
+if (!texts.includes('Tavro card games')) fail('the accessibility tree has no labelled canvas');
+// R says the last words again: the region changes (the same words, told apart) and is read again.
+const before = await page.evaluate(() => document.getElementById('tavro-speech').textContent);
+await press('KeyR');
+await until('R saying the words again', async () =>
+  (await page.evaluate(() => document.getElementById('tavro-speech').textContent)) !== before);
+if ((await said()) !== 'Point Risk Level 2, 25 points') fail(`R said ${await said()}`);
+
+// A game controller: the D-pad and the stick move as the arrows do.
+await padButton(14);  // D-pad left
+await hears('Point Risk Level 1, 10 points, selected');
+await padStick(1, 0.9);  // left stick down
+await hears('Music Volume Off');
+await padStick(1, -0.9);
+await hears('Point Risk Level 1, 10 points, selected');
+await padButton(12);  // D-pad up
+await hears('Start New Game');
+// A is Enter: a new game starts and the panel closes (its middle no longer shows).
+const panelHash = () => page.evaluate(() => {
+  const d = Module.tavroFrameCanvas.getContext('2d').getImageData(200, 200, 400, 200).data;
+  let v = 2166136261;
+  for (let i = 0; i < d.length; ++i) v = Math.imul(v ^ d[i], 16777619);
+  return v >>> 0;
+});
+const open = await panelHash();
+await padButton(0);
+await until('A closing the panel', async () => (await panelHash()) !== open, 5000);
+
+clearTimeout(watchdog);
+await browser.close();
+server.close();
+fs.rmSync(tmp, {recursive: true, force: true});
+console.log('web keys: ok');
