@@ -54,7 +54,7 @@ TEST_F(Boxes, ShownUntilDismissedWithTheServiceRunning) {
 // (cases of one file run in their order).
 TEST_F(Boxes, ACloseAfterAFloodIsKept) {
   for (int i = 0; i < MessageQueue::kCapacity + 100; ++i) ProbePointer(i % kProbeWidth, 5);
-  ProbeClose();
+  if (!ProbeClose()) GTEST_SKIP() << ProbeName() << " never asks its window to close";
   ProbeSync();
   const std::vector<PlatformMessage> got = TakeMessages();
   ASSERT_FALSE(got.empty());

@@ -20,12 +20,18 @@ if(WIN32)
            ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} $<TARGET_FILE:contract_win32>)
   set_tests_properties(contract_win32 PROPERTIES SKIP_RETURN_CODE 77 RUN_SERIAL TRUE TIMEOUT 600)
 elseif(EMSCRIPTEN)
-  # Under node: no page, so the file, clock and sound-less cases.
+  # The files in memory (MEMFS, as in the page): Asyncify's fsync needs a mounted file system,
+  # which node's raw one is not. Under node there is no page: the file, clock and sound-less
+  # cases; in Chromium (contract_web_page, tests/contract/web_contract.sh) every case.
+  set(_contract_web_link -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
+      --js-library ${CMAKE_SOURCE_DIR}/src/platform/web/tavro_web.js)
   tavro_contract(web web tavro_platform_web)
-  target_link_options(contract_web PRIVATE ${TAVRO_WEB_TEST_LINK} -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
-                      --js-library ${CMAKE_SOURCE_DIR}/src/platform/web/tavro_web.js)
+  target_link_options(contract_web PRIVATE ${_contract_web_link} -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
   add_test(NAME contract_web COMMAND ${TAVRO_NODE} $<TARGET_FILE:contract_web>)
   set_tests_properties(contract_web PROPERTIES TIMEOUT 600)
+  tavro_contract(web_page web tavro_platform_web)
+  target_link_options(contract_web_page PRIVATE ${_contract_web_link} -sENVIRONMENT=web
+                      "-sEXPORTED_FUNCTIONS=[_main,_WebAudioMix,_WebFrameStats]")
 else()
   tavro_contract(headless headless tavro_platform_headless)
   add_test(NAME contract_headless COMMAND contract_headless)

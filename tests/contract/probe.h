@@ -37,8 +37,9 @@ bool ProbeFocus(bool ours);
 // Minimises the window as its title bar's button does, or restores it. False when the system
 // here cannot.
 bool ProbeMinimise(bool minimise);
-// The system asks the window to close (its close button, Alt+F4).
-void ProbeClose();
+// The system asks the window to close (its close button, Alt+F4). False where it never does (a
+// page is closed with its tab, and nothing of it runs after).
+bool ProbeClose();
 // A key goes down or up (virtual-key code) as the system delivers it to the focused window.
 void ProbeKey(int vk, bool down);
 // The pointer moves to client pixel (x, y); a button (1 left, 2 right) goes down or up there.

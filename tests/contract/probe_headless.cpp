@@ -44,7 +44,10 @@ bool ProbeMinimise(bool minimise) {
   return true;
 }
 
-void ProbeClose() { HeadlessPushMessage(PlatformMessage{MessageKind::Close, 0, 0, 0, 0}); }
+bool ProbeClose() {
+  HeadlessPushMessage(PlatformMessage{MessageKind::Close, 0, 0, 0, 0});
+  return true;
+}
 
 void ProbeKey(int vk, bool down) {
   HeadlessSetKey(vk, down);

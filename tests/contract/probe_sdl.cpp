@@ -235,10 +235,10 @@ bool ProbeMinimise(bool minimise) {
   return PumpUntil([&] { return ((SDL_GetWindowFlags(Main()) & gone) != 0) == minimise; });
 }
 
-void ProbeClose() {
+bool ProbeClose() {
   SDL_Event e{};
   e.type = SDL_QUIT;
-  SDL_PushEvent(&e);
+  return SDL_PushEvent(&e) == 1;
 }
 
 void ProbeKey(int vk, bool down) {

@@ -177,7 +177,7 @@ bool ProbeMinimise(bool minimise) {
   return (IsIconic(Main()) != 0) == minimise;
 }
 
-void ProbeClose() { PostMessageA(Main(), WM_CLOSE, 0, 0); }
+bool ProbeClose() { return PostMessageA(Main(), WM_CLOSE, 0, 0) != 0; }
 
 void ProbeKey(int vk, bool down) {
   PostMessageA(Main(), down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(vk), KeyBits(vk, down));

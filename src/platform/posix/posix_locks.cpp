@@ -3,10 +3,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
-
 #include <string>
+#include <vector>
 
 #include "platform/os_files.h"
 #include "platform/posix/posix_system.h"
@@ -16,6 +17,19 @@ struct OsLock {
   std::string path;
 };
 
+namespace {
+
+// The lock files this process holds. flock already refuses a second lock of one on Linux; the
+// browser's file system grants every flock, so there the list is what refuses it.
+std::vector<std::string>& HeldHere() {
+  static std::vector<std::string> held;
+  return held;
+}
+
+bool Held(const char* path) { return std::find(HeldHere().begin(), HeldHere().end(), path) != HeldHere().end(); }
+
+}  // namespace
+
 OsLock* OsLockFile(const char* path, int waitMs) {
   int fd = open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
   // flock needs no write access: a lock file this process may only read still locks.
@@ -23,12 +37,16 @@ OsLock* OsLockFile(const char* path, int waitMs) {
   if (fd < 0) return nullptr;
   // Polls so that the wait is bounded; a lock is held only for the few milliseconds of a save.
   for (int waited = 0;; waited += 5) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      if (PosixSharedLockTaken(path, waitMs - waited)) return new OsLock{fd, path};
+    const bool held = Held(path);
+    if (!held && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (PosixSharedLockTaken(path, waitMs - waited)) {
+        HeldHere().push_back(path);
+        return new OsLock{fd, path};
+      }
       flock(fd, LOCK_UN);
       break;
     }
-    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMs) break;
+    if ((!held && errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMs) break;
     timespec pause{0, 5 * 1000 * 1000};
     nanosleep(&pause, nullptr);
   }
@@ -38,6 +56,9 @@ OsLock* OsLockFile(const char* path, int waitMs) {
 
 void OsUnlock(OsLock* lock) {
   if (!lock) return;
+  auto& held = HeldHere();
+  const auto it = std::find(held.begin(), held.end(), lock->path);
+  if (it != held.end()) held.erase(it);
   PosixSharedLockReleasing(lock->path.c_str());
   flock(lock->fd, LOCK_UN);
   close(lock->fd);
