@@ -212,7 +212,8 @@ struct PlatformPixelFormat {
   uint32_t bitsPerPixel;
   uint32_t redMask, greenMask, blueMask;
 };
-// Opens the full-screen path with a width x height x bpp back surface. False on failure.
+// Opens the full-screen path with a width x height x 16 back surface. False on failure, for any
+// other depth, and on the SDL and Win32 backends in a window not made WindowKind::FullScreen.
 bool PlatformOpenFullScreen(int width, int height, int bitsPerPixel);
 // The pixel format of the full-screen surface.
 PlatformPixelFormat PlatformFullScreenFormat();

@@ -128,4 +128,32 @@ TEST_F(Present, AMinimisedWindowIsSentNothing) {
   EXPECT_TRUE(WindowShows(frame_));
 }
 
+// The full-screen path: refused for a depth other than 16 or no size; where this window takes
+// it (the backends with real windows only in a full-screen one), a 16-bit surface in its
+// reported format, lockable, its flip sent like a present.
+TEST_F(Present, TheFullScreenPathTakesOnly16Bits) {
+  EXPECT_FALSE(PlatformOpenFullScreen(kProbeWidth, kProbeHeight, 32));
+  EXPECT_FALSE(PlatformOpenFullScreen(0, kProbeHeight, 16));
+  if (!PlatformOpenFullScreen(kProbeWidth, kProbeHeight, 16)) GTEST_SKIP() << ProbeName() << " shows full screen only in a full-screen window";
+  frame_ = nullptr;  // the windowed frame is gone
+  const PlatformPixelFormat f = PlatformFullScreenFormat();
+  EXPECT_EQ(f.bitsPerPixel, 16u);
+  EXPECT_EQ(f.fourCC, 0u);
+  EXPECT_EQ(f.redMask | f.greenMask | f.blueMask, f.greenMask == 0x07E0 ? 0xFFFFu : 0x7FFFu);
+  uint16_t* pixels = nullptr;
+  int pitch = 0;
+  ASSERT_TRUE(PlatformLockBackSurface(&pixels, &pitch));
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_GE(pitch, kProbeWidth * 2);
+  for (int y = 0; y < kProbeHeight; ++y) pixels[static_cast<size_t>(y) * (pitch / 2) + y % kProbeWidth] = 0x7FFF;
+  PlatformUnlockAndFlip();
+  PlatformFinishPresent();
+  EXPECT_EQ(LastPresentLogged(), 'B');
+  PlatformFillFullScreen(0x001F);
+  PlatformFinishPresent();
+  EXPECT_EQ(LastPresentLogged(), 'B');
+  PlatformCloseFullScreen();
+  EXPECT_FALSE(PlatformLockBackSurface(&pixels, &pitch));
+}
+
 }  // namespace
