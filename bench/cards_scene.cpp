@@ -1,6 +1,7 @@
 // Cards and scene benchmarks: deck composition, location loading and the scene update, each against a baseline.
 #include <benchmark/benchmark.h>
 
+#include "bench_folder.h"
 #include "ratio_reporter.h"
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/games.h"
 #include "cards/cards.h"
 #include "gfx/blitters.h"
 #include "gfx/image.h"
@@ -41,10 +43,8 @@ void Write(const std::string& name, int w, int h, uint16_t colour) {
 // A deck and a Tavro location of the default content's sizes: 72 x 96 cards with every piece as an
 // image, and a location of 10 animations, 5 masked pictures and 5 hot spots.
 void GenerateData() {
-  auto dir = std::filesystem::temp_directory_path() / "tavro-bench-cards-scene";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  static BenchFolder folder;  // the run's own, removed at its end
+  if (!folder.ok()) return;
   const char* deck = "data\\decks\\deck01\\";
   for (const char* f : {"cardbase.tga", "cardback.tga", "cardalfa.tga", "cardtran.tga"})
     Write(std::string(deck) + f, 72, 96, 0x7FFF);
@@ -100,6 +100,7 @@ void EnsureData() {
     LoadFont(1, "data\\fonts\\font2.tga");
   }
   PointScreenAtFrame();
+  InstallGameTable();
   GameMode = 2;
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench_folder.h"
 #include "display/cursors.h"
 #include "ratio_reporter.h"
 #include "games/poker_hands.h"
@@ -87,18 +88,14 @@ BENCHMARK(BM_CensusEvaluateHand)->Unit(benchmark::kMillisecond);
 
 // ---- whole frames --------------------------------------------------------------------------
 
-// A temporary working directory holding the game data, entered for the frame benchmarks: the
-// test fixture's small data, or the default content made by tavro-mkdata.
+// A temporary working directory of the run's own holding the game data, entered for the frame
+// benchmarks: the test fixture's small data, or the default content made by tavro-mkdata.
 class BenchData {
  public:
   explicit BenchData(bool defaultContent = false) {
-    previous_ = std::filesystem::current_path();
-    root_ = std::filesystem::temp_directory_path() / "tavro-bench-games";
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    std::filesystem::current_path(root_);
+    if (!folder_.ok()) return;
     if (!defaultContent) {
-      std::filesystem::create_directories(root_ / "data");
+      std::filesystem::create_directories(folder_.path() / "data");
       WriteGameData();
       ok_ = true;
       return;
@@ -109,13 +106,9 @@ class BenchData {
 #endif
   }
   bool ok() const { return ok_; }
-  ~BenchData() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(root_);
-  }
 
  private:
-  std::filesystem::path previous_, root_;
+  BenchFolder folder_;
   bool ok_ = false;
 };
 
@@ -147,10 +140,10 @@ void TavroFrames(benchmark::State& state, bool defaultContent) {
     state.SkipWithError("no table");
     return;
   }
-  TavroState = NewGame;
-  while (TavroState != RevealSelect) RunTableFrame();
-  for (int c : {2, 7, 11, 18, 23}) Grid[c].flags |= CellSelected;  // markers drawn too
-  for (int i = 0; i < 5; ++i) Grid[i].flags |= CellFaceUp;
+  Tavro.TavroState = NewGame;
+  while (Tavro.TavroState != RevealSelect) RunTableFrame();
+  for (int c : {2, 7, 11, 18, 23}) Tavro.Grid[c].flags |= CellSelected;  // markers drawn too
+  for (int i = 0; i < 5; ++i) Tavro.Grid[i].flags |= CellFaceUp;
   for (auto _ : state) TableFrame(RunTavroFrame);
   StopHeadlessTable();
 }
@@ -171,12 +164,12 @@ void SolitaireFrames(benchmark::State& state, bool defaultContent) {
   }
   // A late-game board with all 52 cards: ace to five on the foundations, long columns with a
   // few face-down cards left, a fanned waste and a short stock.
-  SolitaireStarted = 1;
-  SolitaireState = SolPlay;
-  DrawCount = 3;
+  Solitaire.SolitaireStarted = 1;
+  Solitaire.SolitaireState = SolPlay;
+  Solitaire.DrawCount = 3;
   for (int s = 0; s < 4; ++s) {
-    FoundationCount[s] = 0;
-    for (int r : {0, 12, 11, 10, 9}) Foundations[s][FoundationCount[s]++] = s * 13 + r;
+    Solitaire.FoundationCount[s] = 0;
+    for (int r : {0, 12, 11, 10, 9}) Solitaire.Foundations[s][Solitaire.FoundationCount[s]++] = s * 13 + r;
   }
   // The rest (six to king of each suit, 32 cards): 28 in the columns, 3 on the waste, 1 in the stock.
   Card rest[32];
@@ -186,15 +179,15 @@ void SolitaireFrames(benchmark::State& state, bool defaultContent) {
   const int columnCards[7] = {1, 2, 3, 4, 5, 6, 7};
   int next = 0;
   for (int k = 0; k < 7; ++k) {
-    TableauCount[k] = 0;
+    Solitaire.TableauCount[k] = 0;
     for (int i = 0; i < columnCards[k]; ++i) {
       const bool faceDown = i < k / 3;
-      Tableau[k][TableauCount[k]++] = rest[next++] | (faceDown ? CardFaceDown : 0);
+      Solitaire.Tableau[k][Solitaire.TableauCount[k]++] = rest[next++] | (faceDown ? CardFaceDown : 0);
     }
   }
-  Stock.count = Waste.count = HeldCards.count = 0;
-  for (int i = 0; i < 3; ++i) Waste.cards[Waste.count++] = rest[next++];
-  Stock.cards[Stock.count++] = rest[next++] | CardFaceDown;
+  Solitaire.Stock.count = Solitaire.Waste.count = Solitaire.HeldCards.count = 0;
+  for (int i = 0; i < 3; ++i) Solitaire.Waste.cards[Solitaire.Waste.count++] = rest[next++];
+  Solitaire.Stock.cards[Solitaire.Stock.count++] = rest[next++] | CardFaceDown;
   for (auto _ : state) TableFrame(RunSolitaireFrame);
   StopHeadlessTable();
 }

@@ -376,15 +376,44 @@ void BM_DrawSpriteFrameCompressed(benchmark::State& state) {
   Pixels(state, 200 * 150);
 }
 
+// One line of 60 characters in the 6 x 12 font, blended and shadowed, against memcpy of the
+// pixels it covers (its width plus the shadow's column, by the line height plus the shadow's
+// row), row by row at the same place. Both count those pixels.
+constexpr char kLine60[] = "The quick brown fox jumps over the lazy dog: 0123456789, ok!";
+static_assert(sizeof kLine60 - 1 == 60, "the text benchmark's line holds 60 characters");
+constexpr int kTextX = 10, kTextY = 100;
+// The former goal of 12 us a line as a ratio: measured here, the line's memcpy takes about 105 ns
+// (97 to 111 ns in three runs on one core), so 12 us is a pixel rate of 0.009 x memcpy's.
+constexpr double kTextGoal = 0.009;
+
+int LinePixels(int* width, int* height) {
+  SetupFont();
+  *width = MeasureText(kLine60) + 1;
+  *height = Fonts[0].lineHeight + 1;
+  return *width * *height;
+}
+
 void BM_DrawText60(benchmark::State& state) {
   Setup();
-  SetupFont();
-  const char* line = "The quick brown fox jumps over the lazy dog: 0123456789 ok!";  // 60 characters
+  int w, h;
+  const int pixels = LinePixels(&w, &h);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(DrawText(line, 10, 100));
+    benchmark::DoNotOptimize(DrawText(kLine60, kTextX, kTextY));
     benchmark::ClobberMemory();
   }
-  Pixels(state, 60);
+  Pixels(state, pixels);
+}
+
+void BM_MemcpyText60(benchmark::State& state) {
+  Setup();
+  int w, h;
+  const int pixels = LinePixels(&w, &h);
+  for (auto _ : state) {
+    for (int y = 0; y < h; y++)
+      std::memcpy(&Frame[size_t(kTextY + y) * W + kTextX], &Picture[size_t(y) * W], size_t(w) * 2);
+    benchmark::ClobberMemory();
+  }
+  Pixels(state, pixels);
 }
 
 BENCHMARK(BM_Memcpy);
@@ -407,6 +436,7 @@ BENCHMARK(BM_ShadeThroughImageScaled);
 BENCHMARK(BM_DrawAlphaImage);
 BENCHMARK(BM_DrawAlphaImageScaled);
 BENCHMARK(BM_DrawSpriteFrameCompressed);
+BENCHMARK(BM_MemcpyText60);
 BENCHMARK(BM_DrawText60);
 
 // Console output plus the items-per-second figure of every run, for the ratio table.
@@ -446,6 +476,7 @@ int main(int argc, char** argv) {
       {"BM_DrawImageBlendedScaled", "BM_Memcpy", 0},
       {"BM_ShadeThroughImageScaled", "BM_Memcpy", 0},
       {"BM_DrawSpriteFrameCompressed", "BM_Memcpy", 0},
+      {"BM_DrawText60", "BM_MemcpyText60", kTextGoal},
       {"BM_SDL_BlitCopy", "BM_Memcpy", 0},
       {"BM_SDL_BlitAlpha", "BM_Memcpy", 0},
       {"BM_SDL_BlitScaled", "BM_Memcpy", 0},
@@ -457,14 +488,14 @@ int main(int argc, char** argv) {
     if (it == reporter.rate.end() || base == reporter.rate.end()) continue;
     const double ratio = it->second / base->second;
     char goal[32] = "";
-    if (r.goal > 0) std::snprintf(goal, sizeof goal, ">= %.1f %s", r.goal, ratio >= r.goal ? "met" : "MISSED");
-    std::printf("%-30s %12.1f  %-20s %8.2f  %s\n", r.name, it->second / 1e6, r.baseline, ratio, goal);
+    if (r.goal > 0) std::snprintf(goal, sizeof goal, ">= %.3g %s", r.goal, ratio >= r.goal ? "met" : "MISSED");
+    std::printf("%-30s %12.1f  %-20s %8.3f  %s\n", r.name, it->second / 1e6, r.baseline, ratio, goal);
   }
   auto text = reporter.rate.find("BM_DrawText60");
   if (text != reporter.rate.end()) {
-    const double us = 60.0 / text->second * 1e6;  // one 60-character line
-    std::printf("%-30s %9.2f us per line of 60 characters  goal <= 12 us %s\n", "BM_DrawText60", us,
-                us <= 12.0 ? "met" : "MISSED");
+    int w, h;
+    const double us = LinePixels(&w, &h) / text->second * 1e6;
+    std::printf("%-30s %9.2f us per line of 60 characters (%d x %d pixels)\n", "BM_DrawText60", us, w, h);
   }
   benchmark::Shutdown();
   return 0;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench_folder.h"
 #include "display/display.h"
 #include "games/solitaire.h"
 #include "platform/frame_bands.h"
@@ -30,23 +31,21 @@ struct Session {
 Session& Frames() {
   static Session s;
   if (!s.idle.empty()) return s;
-  const auto previous = std::filesystem::current_path();
-  const auto root = std::filesystem::temp_directory_path() / "tavro-bench-present";
-  std::filesystem::remove_all(root);
-  std::filesystem::create_directories(root / "data");
-  std::filesystem::current_path(root);
+  BenchFolder folder;
+  if (!folder.ok()) return s;
+  std::filesystem::create_directories("data");
   WriteGameData();
   if (StartHeadlessTable(0, 7)) {
-    for (int i = 0; i < 400 && SolitaireState != SolPlay; ++i) RunTableFrame();
+    for (int i = 0; i < 400 && Solitaire.SolitaireState != SolPlay; ++i) RunTableFrame();
     auto shown = [] { return HeadlessLastFrame().pixels; };
     for (int i = 0; i < 60; ++i) {
       RunTableFrame();
       s.idle.push_back(shown());
     }
     // A card held under the pointer, moved 6 pixels a frame.
-    HeldCards.count = 1;
-    HeldCards.cards[0] = 12;
-    MoveSource = FromWaste;
+    Solitaire.HeldCards.count = 1;
+    Solitaire.HeldCards.cards[0] = 12;
+    Solitaire.MoveSource = FromWaste;
     for (int i = 0; i < 60; ++i) {
       MouseState.latestX = MouseState.frameX = 150 + 6 * i;
       MouseState.latestY = MouseState.frameY = 300 + 2 * i;
@@ -54,18 +53,24 @@ Session& Frames() {
       RunTableFrame();
       s.drag.push_back(shown());
     }
-    HeldCards.count = 0;
+    Solitaire.HeldCards.count = 0;
     StopHeadlessTable();
   }
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(root);
   return s;
 }
 
+// The baseline: each frame of the drag copied in turn, so that it reads frames as far out of the
+// caches as the presents below do.
 void BM_MemcpyFrame(benchmark::State& state) {
-  std::vector<uint16_t> a(kFramePixels, 1), b(kFramePixels);
+  const std::vector<std::vector<uint16_t>>& frames = Frames().drag;
+  if (frames.empty()) {
+    state.SkipWithError("no session recorded");
+    return;
+  }
+  std::vector<uint16_t> b(kFramePixels);
+  size_t i = 0;
   for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), kFramePixels * 2);
+    std::memcpy(b.data(), frames[i++ % frames.size()].data(), kFramePixels * 2);
     benchmark::DoNotOptimize(b.data());
     benchmark::ClobberMemory();
   }
@@ -75,6 +80,10 @@ BENCHMARK(BM_MemcpyFrame);
 // The whole frame converted into a 32-bit window picture at every present (what a present that
 // sends everything costs before the window system's own work).
 void FullPresents(benchmark::State& state, const std::vector<std::vector<uint16_t>>& frames) {
+  if (frames.empty()) {
+    state.SkipWithError("no session recorded");
+    return;
+  }
   FrameScaler scaler;
   scaler.Configure(FrameScaler::Source::Rgb555, TargetFormat{4, 16, 8, 0, 0, 0, 0}, LetterboxView(kW, kH, kW, kH));
   std::vector<uint32_t> target(kFramePixels);
@@ -90,6 +99,10 @@ void FullPresents(benchmark::State& state, const std::vector<std::vector<uint16_
 // The band compare and the changed rectangles converted (and scaled) into a client area of
 // clientW x clientH, as the SDL and Win32 backends present.
 void BandPresents(benchmark::State& state, const std::vector<std::vector<uint16_t>>& frames, int clientW, int clientH) {
+  if (frames.empty()) {
+    state.SkipWithError("no session recorded");
+    return;
+  }
   FrameBands bands;
   bands.Reset(kW, kH);
   FrameScaler scaler;

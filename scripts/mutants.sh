@@ -20,8 +20,9 @@ CHECK=0
 WANTED=("$@")
 
 # The table: ID, file, the test binaries that guard it, the text to find (exactly once in the
-# file), what it becomes, and the rule it breaks. Anchors avoid the names of game state, so a
-# move of globals into state structs leaves them standing.
+# file), what it becomes (@line: the whole line that holds the text goes), and the rule it
+# breaks. Anchors avoid the names of game state where they can, so a move of globals into state
+# structs leaves them standing.
 # `equivalent ID REASON` marks a mutant that no test can kill because the program behaves the
 # same with it: it is run all the same, and its survival is reported with the reason.
 IDS=(); FILES=(); TESTS=(); FINDS=(); REPLS=(); RULES=()
@@ -44,18 +45,18 @@ mutant P11 src/games/poker_hands.cpp test_games 'revealCount <= 3 ? 1.0' 'reveal
 mutant P12 src/games/poker_hands.cpp test_games '(revealCount - 3) * static_cast<double>(1.33f)' '(revealCount - 3) * 1.33' 'the reduction divides by the single-precision 1.33'
 mutant P13 src/games/payouts.cpp 'test_games test_frontend' '/ 5000 > old / 5000' '/ 5000 >= old / 5000' 'a milestone is a new multiple of 5000 points'
 mutant P14 src/games/payouts.cpp 'test_games test_frontend' 'HandTotals[handType] += pay;' 'HandTotals[handType] = pay;' 'the hand totals add up every payout'
-mutant P15 src/games/tavro.cpp test_games '} else if (SelectedCount < SelectLimit) {' '} else if (SelectedCount <= SelectLimit) {' 'no more cards are chosen than the turn allows'
+mutant P15 src/games/tavro.cpp test_games 'SelectedCount < ' 'SelectedCount <= ' 'no more cards are chosen than the turn allows'
 
 # Solitaire scoring and undo.
 mutant S01 src/games/solitaire_display.cpp test_games '< 10 ? (10 -' '<= 10 ? (10 -' 'points per card stop shrinking after nine passes'
 mutant S02 src/games/solitaire_display.cpp test_games '+= pts;' '= pts;' 'a foundation card adds its points to the total'
-mutant S03 src/games/solitaire.cpp test_games '= Undo.playThrough;' '+= 0 * Undo.playThrough;' 'undo after the waste is turned back restores the points per card'
-mutant S04 src/games/solitaire.cpp test_games '= Undo.totalScore;' '+= 0 * Undo.totalScore;' 'undo takes back the points of the move'
-mutant S05 src/games/solitaire.cpp test_games 'Undo.playThrough = ' 'Undo.playThrough += 0 * ' 'the snapshot holds the pass it was taken in'
+mutant S03 src/games/solitaire.cpp test_games 'Undo.playThrough;' @line 'undo after the waste is turned back restores the points per card'
+mutant S04 src/games/solitaire.cpp test_games 'Undo.totalScore;' @line 'undo takes back the points of the move'
+mutant S05 src/games/solitaire.cpp test_games 'Undo.playThrough = ' @line 'the snapshot holds the pass it was taken in'
 mutant S06 src/games/solitaire.cpp test_games 'return Colour(m) != Colour(top) &&' 'return Colour(m) == Colour(top) &&' 'a column takes the other colour only'
 mutant S07 src/games/solitaire.cpp test_games 'RankIndex(m) == RankIndex(top) + 1;' 'RankIndex(m) == RankIndex(top) - 1;' 'a column takes one rank lower'
 mutant S08 src/games/solitaire.cpp test_games 'if (IsFaceDown(top) || RankIndex(top) == 0) return false;' 'if (IsFaceDown(top)) return false;' 'nothing goes on an ace in a column'
-mutant S09 src/games/solitaire.cpp test_games 'if (TableauCount[k] == 0) return RankIndex(m) == 1;' 'if (TableauCount[k] == 0) return RankIndex(m) <= 1;' 'only a king fills an empty column'
+mutant S09 src/games/solitaire.cpp test_games '== 0) return RankIndex(m) == 1;' '== 0) return RankIndex(m) <= 1;' 'only a king fills an empty column'
 mutant S10 src/games/solitaire.cpp test_games 'return t == 0 ? a == 12 : (t >= 2 && a == t - 1);' 'return t == 0 ? a == 12 : (t >= 1 && a == t - 1);' 'a full foundation (king on top) takes nothing'
 mutant S11 src/games/solitaire.cpp test_games 'if (SuitIndex(top) != SuitIndex(m)) return false;' 'if (SuitIndex(top) == SuitIndex(m) + 4) return false;' 'a foundation takes its own suit only'
 mutant S12 src/games/solitaire.cpp test_games 'const int t = RankIndex(top) == 0 ? 13 : RankIndex(top);' 'const int t = RankIndex(top);' 'a double click sends the two onto its ace'
@@ -125,7 +126,16 @@ equivalent F08 'a flush that fails on a working disk cannot be brought about in 
 # count FILE TEXT: how often TEXT stands in FILE; apply FILE FIND REPLACE: replaces its one place.
 count() { FIND="$2" perl -0777 -ne 'my $f = $ENV{FIND}; my $n = () = /\Q$f\E/g; print $n' "$1"; }
 apply() {
-  FIND="$2" REPL="$3" perl -0777 -i -pe 'my ($f, $r) = ($ENV{FIND}, $ENV{REPL}); my $i = index($_, $f); substr($_, $i, length $f) = $r if $i >= 0' "$1"
+  FIND="$2" REPL="$3" perl -0777 -i -pe '
+    my ($f, $r) = ($ENV{FIND}, $ENV{REPL});
+    my $i = index($_, $f);
+    if ($i >= 0 && $r eq "\@line") {
+      my $from = rindex($_, "\n", $i) + 1;
+      my $to = index($_, "\n", $i);
+      substr($_, $from, ($to < 0 ? length($_) : $to + 1) - $from) = "";
+    } elsif ($i >= 0) {
+      substr($_, $i, length $f) = $r;
+    }' "$1"
 }
 
 status=0

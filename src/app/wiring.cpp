@@ -1,6 +1,8 @@
 // Start-up wiring: the one place that names every subsystem and plugs it into the shell.
 #include "app/wiring.h"
 
+#include "app/games.h"
+
 #include "display/cursors.h"
 #include "display/display.h"
 #include "cards/cards.h"
@@ -9,8 +11,6 @@
 #include "frontend/options.h"
 #include "games/high_scores.h"
 #include "games/menu_images.h"
-#include "games/solitaire.h"
-#include "games/tavro.h"
 #include "gfx/text.h"
 #include "scene/location.h"
 #include "scene/scene_objects.h"
@@ -24,12 +24,9 @@ void InstallAppHooks() {
   Hooks.loadHighScores = LoadHighScores;
   Hooks.clearPendingScore = [] { PendingScore = 0; };
   Hooks.drawTimerDisplay = DrawTimerDisplay;
-  Hooks.runTavroFrame = RunTavroFrame;
-  Hooks.runSolitaireFrame = RunSolitaireFrame;
   Hooks.loadMenuImages = LoadMenuImages;
   Hooks.freeMenuImages = FreeMenuImages;
-  TavroPanelRoutine = TavroPanel;
-  SolitairePanelRoutine = SolitairePanel;
+  InstallGameTable();
   Hooks.openDisplay = OpenFrameDisplay;
   Hooks.clearFrame = ClearFrame;
   Hooks.presentFrame = PresentFrame;

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "gfx/image.h"
+#include "shell/game_table.h"
 
 struct PanelOriginRecord { int x, y; };
 // Top-left corner of the current panel background, recomputed every overlay or picker frame.
@@ -15,10 +16,12 @@ extern int DeckPickerRequested, LocationPickerRequested;
 // Runs the overlay until it closes: 0 at once when OptionsOpen is 0, else 1 once closed. On
 // closing OptionsOpen becomes 1 when it was 2, else 0; the snapshot is freed.
 int OptionsOverlay();
-// One frame of the Solitaire panel (draw and hit-test every control); 1 asks the overlay to close.
-int SolitairePanel();
-// One frame of the Tavro panel; 1 asks the overlay to close.
-int TavroPanel();
+// One frame of the panel of `game` (draw and hit-test every control); 1 asks the overlay to close.
+// In drawing order: the cursor-set chooser, the game's own rows, the switch buttons of the other
+// games (left to right from the panel's switch place), Exit (GameModeLeave and the game's
+// newGame), the three sound level rows, the track chooser and the deck and location pickers.
+// Registered as RunGamePanel; the games' panel routines (TavroPanel, SolitairePanel) call it.
+int GamePanel(const GameRecord& game);
 // One frame of the music track list over the first 16 names of NameList; 1 when a track was
 // chosen this frame (the track is then copied or converted and restarted by PlayMusicTrack).
 int ChooseMusicTrack();

@@ -1,4 +1,4 @@
-// The two game panels of the options overlay and their shared sound level rows.
+// The game panel of the options overlay: a game's own rows, the game switches, Exit, sound and select rows.
 #include <cstdio>
 
 #include "frontend/key_controls.h"
@@ -6,13 +6,12 @@
 #include "games/high_scores.h"
 #include "games/menu_images.h"
 #include "games/screen_layout.h"
-#include "games/solitaire.h"
-#include "games/tavro.h"
 #include "gfx/blitters.h"
 #include "gfx/text.h"
 #include "scene/location.h"
 #include "shell/app.h"
 #include "shell/data_files.h"
+#include "shell/game_table.h"
 #include "shell/input.h"
 #include "sound/channels.h"
 #include "sound/effects.h"
@@ -135,19 +134,92 @@ int ExitButton() {
                      PanelOrigin.y + kPanelImageButtonY, "Exit");
 }
 
-// The game-switch button: the other game starts anew in the current location, and
-// the overlay reopens over it once one of its frames has run.
-int SwitchButton(Image& normal, Image& over, int mode) {
-  if (!ImageButton(normal, over, PanelOrigin.x + kPanelSwitchX, PanelOrigin.y + kPanelImageButtonY,
-                   mode == 2 ? "Play Tavro" : "Play Solitaire"))
-    return 0;
-  GameMode = mode;
-  if (mode == 2) TavroState = NewGame;
-  else SolitaireState = SolNewDeal;
+// Switching to `game`: it starts anew in the current location, and the overlay reopens over it
+// once one of its frames has run.
+void SwitchTo(const GameRecord& game) {
+  GameMode = game.mode;
+  if (game.switchIn) game.switchIn();
   LoadLocation(CurrentLocation);
   OptionsOpen = 2;
   PendingScore = 0;
-  return 1;
+}
+
+// The switch buttons of every other game, in table order from the left, each said as "Play" and
+// the game's name; 1 when one was clicked.
+int SwitchButtons(const GameRecord& current) {
+  int x = PanelOrigin.x + kPanelSwitchX;
+  int clicked = 0;
+  for (int i = 0; i < GameCount(); ++i) {
+    const GameRecord& game = *GameAt(i);
+    if (game.mode == current.mode || !game.switchButton || !game.switchButtonOver) continue;
+    char label[64];
+    std::snprintf(label, sizeof label, "Play %s", game.name ? game.name : "");
+    if (ImageButton(*game.switchButton, *game.switchButtonOver, x, PanelOrigin.y + kPanelImageButtonY, label)) {
+      SwitchTo(game);
+      clicked = 1;
+    }
+    x += game.switchButton->width + kPanelSwitchX;
+  }
+  return clicked;
+}
+
+// A game's button row: a wide row button; one with an availability test is dim and inert while
+// unavailable (said with ", not available") and bright while it reacts. It is said without the
+// blanks its text may begin with. 1 when it was clicked or Enter acted on it.
+int GameButton(const GamePanelRow& r) {
+  if (!r.available) return WideRowButton(r.text, r.row, r.x);
+  const char* spoken = r.text;
+  while (*spoken == ' ') ++spoken;
+  if (!r.available()) {
+    char said[96];
+    std::snprintf(said, sizeof said, "%s, not available", spoken);
+    RowKeyControl(r.row, r.x, kPanelWideRow, said, false);
+    SetFont(1, 170, 120, 0);
+    RowLabel(r.text, r.row, r.x);
+    return 0;
+  }
+  const int key = RowKeyControl(r.row, r.x, kPanelWideRow, spoken);
+  const int hover = RowButtonHover(r.row, r.x, kPanelWideRow) || (key & KeyFocused);
+  const int clicked = RowButtonClicked(r.row, r.x, kPanelWideRow) || (key & KeyActed);
+  ClickColour();
+  if (hover) HoverColour();
+  RowLabel(r.text, r.row, r.x);
+  return clicked;
+}
+
+// A game's choice row: its label, then values "1" to "values", each said by the row's `said`
+// (else as the label and the value); returns 1 when one was clicked or acted on.
+int GameChoice(const GamePanelRow& r) {
+  LabelColour();
+  RowLabel(r.text, r.row, 0);
+  const int labelWidth = MeasureText(r.text);
+  int hovered = -1, clicked = -1;
+  char text[32], label[96];
+  for (int i = 0; i < r.values; ++i) {
+    const int x = labelWidth + r.valueOffset + r.valueStep * i;
+    if (r.hint && RowButtonHover(r.row, x, r.valueWidth)) hovered = i;
+    std::snprintf(text, sizeof text, "%d", i + 1);
+    if (r.said) r.said(i, label, sizeof label);
+    else std::snprintf(label, sizeof label, "%s %s", r.text, text);
+    const int selected = r.selected && r.selected() == i;
+    if (!ValueButton(text, r.row, x, x, r.valueWidth, selected, label)) continue;
+    clicked = i;
+    if (!r.closes && r.onClick) r.onClick(i);
+  }
+  if (clicked >= 0 && r.closes && r.onClick) r.onClick(clicked);
+  if (hovered >= 0) {
+    r.hint(hovered, text, sizeof text);
+    SetFont(1, 240, 200, 180);
+    DrawText(text, MouseState.frameX - MeasureText(text) / 2, MouseState.frameY - 16);
+  }
+  return clicked >= 0;
+}
+
+// One of a game's rows; 1 when its click closes the panel.
+int GameRow(const GamePanelRow& r) {
+  const int clicked = r.kind == GamePanelRow::Choice ? GameChoice(r) : GameButton(r);
+  if (clicked && r.kind == GamePanelRow::Button && r.onClick) r.onClick(0);
+  return clicked && r.closes;
 }
 
 // Rows 5 and 6: the music track chooser, the deck and the location pickers; 1 asks to close.
@@ -186,109 +258,25 @@ int SelectedLevelStep(int level) {
 
 int LevelStepValue(int step) { return 10638 + 638 * step; }
 
-int SolitairePanel() {
+int GamePanel(const GameRecord& game) {
   int close = 0;
   ChooseCursorSet(kCursorPreviewX, kCursorPreviewY, kCursorPreviewSize, kCursorPreviewSize);
   PanelTextState();
-
-  KeyControlIsFirst();
-  if (WideRowButton("Deal New Board", 0, 0)) {
-    SolitaireState = SolNewDeal;
-    PendingScore = 0;
-    close = 1;
-  }
-
-  const char* undo = "        Undo Last Play";
-  if (!UndoAvailable) {
-    RowKeyControl(0, kPanelWideRow, kPanelWideRow, "Undo Last Play, not available", false);
-    SetFont(1, 170, 120, 0);
-    RowLabel(undo, 0, kPanelWideRow);
-  } else {
-    const int key = RowKeyControl(0, kPanelWideRow, kPanelWideRow, "Undo Last Play");
-    const int hover = RowButtonHover(0, kPanelWideRow, kPanelWideRow) || (key & KeyFocused);
-    const int clicked = RowButtonClicked(0, kPanelWideRow, kPanelWideRow) || (key & KeyActed);
-    ClickColour();
-    if (hover) HoverColour();
-    RowLabel(undo, 0, kPanelWideRow);
-    if (clicked) {
-      RestoreUndo();
-      SolitaireState = SolPlay;
-      UndoAvailable = 0;
-      close = 1;
+  bool firstButton = true;
+  for (int i = 0; i < game.panelRowCount; ++i) {
+    const GamePanelRow& row = game.panelRows[i];
+    if (row.kind == GamePanelRow::Button && firstButton) {
+      KeyControlIsFirst();  // the keys start on the game's first button
+      firstButton = false;
     }
+    if (GameRow(row)) close = 1;
   }
-
-  if (SwitchButton(MenuImages[MenuTavro], MenuImages[MenuTavroOver], 2)) close = 1;
+  if (SwitchButtons(game)) close = 1;
   if (ExitButton()) {
-    GameMode = 255;
-    SolitaireState = SolNewDeal;
+    GameMode = GameModeLeave;
+    if (game.newGame) game.newGame();
     close = 1;
   }
-
-  const char* drawLabel = "Number Of Cards To Draw";
-  LabelColour();
-  RowLabel(drawLabel, 1, 0);
-  const int labelWidth = MeasureText(drawLabel);
-  static const char* const kCounts[3] = {"1", "2", "3"};
-  for (int i = 0; i < 3; ++i) {
-    const int x = labelWidth + 120 + 25 * i;
-    char label[48];
-    std::snprintf(label, sizeof label, "%s %s", drawLabel, kCounts[i]);
-    if (ValueButton(kCounts[i], 1, x, x, 10, DrawCount == i + 1, label)) DrawCount = i + 1;
-  }
-
-  SoundLevelRows();
-  if (SelectRows()) close = 1;
-  return close;
-}
-
-int TavroPanel() {
-  int close = 0;
-  ChooseCursorSet(kCursorPreviewX, kCursorPreviewY, kCursorPreviewSize, kCursorPreviewSize);
-  PanelTextState();
-
-  const char* riskLabel = "Point Risk Level:";
-  LabelColour();
-  RowLabel(riskLabel, 1, 0);
-  const int labelWidth = MeasureText(riskLabel);
-  int selected = 0;
-  for (int i = 0; i < 10; ++i)
-    if (RiskLevels[i] == RiskLevel) selected = i;
-  int hovered = -1;
-  char text[16];
-  for (int i = 0; i < 10; ++i) {
-    const int x = labelWidth + 70 + 20 * i;
-    if (RowButtonHover(1, x, 15)) hovered = i;
-    std::snprintf(text, sizeof text, "%d", i + 1);
-    char label[48];
-    std::snprintf(label, sizeof label, "Point Risk Level %d, %d points", i + 1, RiskLevels[i]);
-    if (!ValueButton(text, 1, x, x, 15, i == selected, label)) continue;
-    RiskLevel = RiskLevels[i];
-    LoadLocation(CurrentLocation);
-    TavroState = NewGame;
-    PendingScore = 0;
-    close = 1;
-  }
-  if (hovered >= 0) {
-    std::snprintf(text, sizeof text, "%d", RiskLevels[hovered]);
-    SetFont(1, 240, 200, 180);
-    DrawText(text, MouseState.frameX - MeasureText(text) / 2, MouseState.frameY - 16);
-  }
-
-  KeyControlIsFirst();
-  if (WideRowButton("Start New Game", 0, 0)) {
-    LoadLocation(CurrentLocation);
-    TavroState = NewGame;
-    PendingScore = 0;
-    close = 1;
-  }
-  if (SwitchButton(MenuImages[MenuSol], MenuImages[MenuSolOver], 0)) close = 1;
-  if (ExitButton()) {
-    GameMode = 255;
-    TavroState = NewGame;
-    close = 1;
-  }
-
   SoundLevelRows();
   if (SelectRows()) close = 1;
   return close;

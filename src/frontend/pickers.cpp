@@ -112,11 +112,11 @@ void ScanDecks() {
   }
 }
 
-void ScanLocations(int gameMode) {
+void ScanLocations() {
   FreePickerEntries();
   char name[64];
   for (int n = 1; n <= 10 && PickerCount < 20; ++n) {
-    std::snprintf(name, sizeof name, "data\\bkdrops\\back%02d\\bkdrop.tga", gameMode * 10 + n);
+    std::snprintf(name, sizeof name, "data\\bkdrops\\back%02d\\bkdrop.tga", LocationFolder(n));
     if (ImageFileSize(name) == 0) continue;
     PickerEntry& e = PickerEntries[PickerCount];
     if (!LoadInto(name, e.preview)) {
@@ -141,7 +141,7 @@ void DeckPicker() {
 void LocationPicker() {
   const int current = CurrentLocation;
   PlayEffect(4, EffectsLevel, EffectsLevel);
-  ScanLocations(GameMode);
+  ScanLocations();
   const int choice = RunPicker({&MenuImages[MenuLocs], kLocationPickerGrid, 0, "Locations", "Location"}, current);
   if (choice != CurrentLocation) LoadLocation(choice);
   PlayEffect(4, EffectsLevel, EffectsLevel);

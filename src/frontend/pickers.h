@@ -11,9 +11,9 @@ extern int PickerCount;
 // Empties PickerEntries, then fills it with every deck n = 1..20 whose cardback.tga exists
 // (preview) with its cardalfa.tga (mask); a missing mask is fatal in the image loader.
 void ScanDecks();
-// Empties PickerEntries, then fills it with every location n = 1..10 whose folder
-// back(gameMode * 10 + n) holds bkdrop.tga; the entry's number is n.
-void ScanLocations(int gameMode);
+// Empties PickerEntries, then fills it with every location n = 1..10 of the current game whose
+// folder (LocationFolder(n)) holds bkdrop.tga; the entry's number is n.
+void ScanLocations();
 // Modal deck picker over MenuSnapshot: five previews per row at 55 %, the one under the pointer
 // lit; a left click on one chooses it, a right click or Escape leaves. Loads the chosen deck
 // when it differs from CurrentDeck; frees the entries on leaving.

@@ -1,10 +1,12 @@
-// The Solitaire game: frame step, deal, stock and waste, picking up and dropping, auto moves, undo.
+// The Solitaire game: frame step, deal, stock and waste, picking up and dropping, auto moves, undo, panel rows, record.
 #include "games/solitaire.h"
 
 #include <cstring>
 
 #include "display/cursors.h"
 #include "games/high_scores.h"
+#include "games/menu_images.h"
+#include "games/screen_layout.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "shell/app.h"
@@ -13,20 +15,7 @@
 #include "sound/channels.h"
 #include "sound/effects.h"
 
-int SolitaireState = SolSetup;
-int DealIndex = 0;
-int MoveSource = FromNone;
-int MoveColumn = 0;
-int DrawCount = 3;
-int UndoAvailable = 0;
-int SolitaireStarted = 0;
-uint32_t DealTimer = 0;
-Card Tableau[7][kColumnCapacity] = {};
-int TableauCount[7] = {};
-Card Foundations[4][kFoundationCapacity] = {};
-int FoundationCount[4] = {};
-Pile Stock = {}, Waste = {}, HeldCards = {};
-int ColumnExtent[7] = {};
+SolitaireGameState Solitaire;
 
 namespace {
 
@@ -34,22 +23,6 @@ constexpr uint32_t kFrameMs = 34;     // 33.333 ms in whole milliseconds
 constexpr uint32_t kDealPauseMs = 1000;
 constexpr int kStandardCards = 52;
 
-uint32_t previousFrameTick = 0;
-int doubleClickCounter = 0;
-uint32_t doubleClickTick = 0;
-
-// One level of undo: every pile at full capacity, the counts and the score.
-struct UndoSnapshot {
-  Card foundations[4][kFoundationCapacity];
-  Card columns[7][kColumnCapacity];
-  Card stock[kPileCapacity];
-  Card waste[kPileCapacity];
-  int foundationCount[4];
-  int columnCount[7];
-  int stockCount, wasteCount;
-  int totalScore, playThrough;
-};
-UndoSnapshot Undo = {};
 
 int ScreenW() { return Screen.width; }
 int ScreenH() { return Screen.height; }
@@ -68,14 +41,15 @@ void Push(Pile& pile, Card c) {
 Card Pop(Pile& pile) { return pile.cards[--pile.count]; }
 
 void PushColumn(int k, Card c) {
-  if (TableauCount[k] < kColumnCapacity) Tableau[k][TableauCount[k]++] = c;
+  if (Solitaire.TableauCount[k] < kColumnCapacity) Solitaire.Tableau[k][Solitaire.TableauCount[k]++] = c;
 }
 void PushFoundation(int k, Card c) {
-  if (FoundationCount[k] < kFoundationCapacity) Foundations[k][FoundationCount[k]++] = c;
+  if (Solitaire.FoundationCount[k] < kFoundationCapacity) Solitaire.Foundations[k][Solitaire.FoundationCount[k]++] = c;
 }
 
 void TurnColumnTopUp(int k) {
-  if (k >= 0 && k < 7 && TableauCount[k] > 0) Tableau[k][TableauCount[k] - 1] &= ~CardFaceDown;
+  if (k >= 0 && k < 7 && Solitaire.TableauCount[k] > 0)
+    Solitaire.Tableau[k][Solitaire.TableauCount[k] - 1] &= ~CardFaceDown;
 }
 
 int FoundationX(int k) { return 100 + 100 * k; }
@@ -83,13 +57,13 @@ int ColumnX(int k) { return 100 + 100 * k; }
 
 bool OverColumn(int k) {
   const int x = ColumnX(k);
-  return IsMouseOver(x - 45, 205, x + 45, 205 + ColumnExtent[k]) != 0;
+  return IsMouseOver(x - 45, 205, x + 45, 205 + Solitaire.ColumnExtent[k]) != 0;
 }
 
 // Foundation rule: an ace on an empty foundation, else the next rank up in the top card's suit.
 bool FitsFoundation(int k, Card m) {
-  if (FoundationCount[k] == 0) return RankIndex(m) == 0;
-  const Card top = Foundations[k][FoundationCount[k] - 1];
+  if (Solitaire.FoundationCount[k] == 0) return RankIndex(m) == 0;
+  const Card top = Solitaire.Foundations[k][Solitaire.FoundationCount[k] - 1];
   if (SuitIndex(top) != SuitIndex(m)) return false;
   const int t = RankIndex(top), a = RankIndex(m);
   return t == 0 ? a == 12 : (t >= 2 && a == t - 1);
@@ -98,8 +72,8 @@ bool FitsFoundation(int k, Card m) {
 // Column rule: a king on an empty column, else one rank lower in the other colour, never on
 // an ace. A face-down top card takes nothing.
 bool FitsColumn(int k, Card m) {
-  if (TableauCount[k] == 0) return RankIndex(m) == 1;
-  const Card top = Tableau[k][TableauCount[k] - 1];
+  if (Solitaire.TableauCount[k] == 0) return RankIndex(m) == 1;
+  const Card top = Solitaire.Tableau[k][Solitaire.TableauCount[k] - 1];
   if (IsFaceDown(top) || RankIndex(top) == 0) return false;
   return Colour(m) != Colour(top) && RankIndex(m) == RankIndex(top) + 1;
 }
@@ -110,66 +84,67 @@ void PutOnFoundation(int k, Card m) {
 }
 
 void ReturnHeldToSource() {
-  switch (MoveSource) {
+  switch (Solitaire.MoveSource) {
     case FromStock:
-      for (int i = 0; i < HeldCards.count; ++i) Push(Stock, HeldCards.cards[i]);
+      for (int i = 0; i < Solitaire.HeldCards.count; ++i) Push(Solitaire.Stock, Solitaire.HeldCards.cards[i]);
       break;
     case FromWaste:
-      for (int i = 0; i < HeldCards.count; ++i) Push(Waste, HeldCards.cards[i]);
+      for (int i = 0; i < Solitaire.HeldCards.count; ++i) Push(Solitaire.Waste, Solitaire.HeldCards.cards[i]);
       break;
     case FromColumnCard:
     case FromColumnStack:
-      for (int i = 0; i < HeldCards.count; ++i) PushColumn(MoveColumn, HeldCards.cards[i]);
+      for (int i = 0; i < Solitaire.HeldCards.count; ++i)
+        PushColumn(Solitaire.MoveColumn, Solitaire.HeldCards.cards[i]);
       break;
     default:
       break;
   }
-  HeldCards.count = 0;
+  Solitaire.HeldCards.count = 0;
 }
 
 void StepBoard() {
   if (OptionsOpen) return;
-  switch (SolitaireState) {
+  switch (Solitaire.SolitaireState) {
     case SolToWaste:
       Effect(3);
-      if (HeldCards.count > 0) Push(Waste, FaceValue(Pop(HeldCards)));
-      if (HeldCards.count == 0) SolitaireState = SolPlay;
+      if (Solitaire.HeldCards.count > 0) Push(Solitaire.Waste, FaceValue(Pop(Solitaire.HeldCards)));
+      if (Solitaire.HeldCards.count == 0) Solitaire.SolitaireState = SolPlay;
       break;
     case SolToStock:
       Effect(3);
-      if (HeldCards.count > 0) Push(Stock, Pop(HeldCards) | CardFaceDown);
-      if (HeldCards.count == 0) SolitaireState = SolPlay;
+      if (Solitaire.HeldCards.count > 0) Push(Solitaire.Stock, Pop(Solitaire.HeldCards) | CardFaceDown);
+      if (Solitaire.HeldCards.count == 0) Solitaire.SolitaireState = SolPlay;
       break;
     case SolNewDeal:
       Effect(2);
       for (int i = 0; i < 10; ++i) ShuffleCards(kStandardCards);
-      UndoAvailable = 0;
-      for (int& n : FoundationCount) n = 0;
-      for (int& n : TableauCount) n = 0;
-      Stock.count = Waste.count = HeldCards.count = 0;
-      DealIndex = 0;
-      TotalScore = 0;
-      PlayThrough = 0;
-      ScorePopup = {};
-      MoveSource = FromNone;
-      SolitaireState = 1;
-      DealTimer = TickCount();
+      Solitaire.UndoAvailable = 0;
+      for (int& n : Solitaire.FoundationCount) n = 0;
+      for (int& n : Solitaire.TableauCount) n = 0;
+      Solitaire.Stock.count = Solitaire.Waste.count = Solitaire.HeldCards.count = 0;
+      Solitaire.DealIndex = 0;
+      Solitaire.TotalScore = 0;
+      Solitaire.PlayThrough = 0;
+      Solitaire.ScorePopup = {};
+      Solitaire.MoveSource = FromNone;
+      Solitaire.SolitaireState = 1;
+      Solitaire.DealTimer = TickCount();
       break;
     case SolFillStock:
-      for (int i = 28; i < kStandardCards; ++i) Push(Stock, DeckOrder[i] | CardFaceDown);
-      SolitaireState = SolPlay;
+      for (int i = 28; i < kStandardCards; ++i) Push(Solitaire.Stock, DeckOrder[i] | CardFaceDown);
+      Solitaire.SolitaireState = SolPlay;
       break;
     default:
-      if (SolitaireState >= 1 && SolitaireState <= 7) {
-        if (TickCount() - DealTimer < kDealPauseMs) break;
-        const int r = SolitaireState;
+      if (Solitaire.SolitaireState >= 1 && Solitaire.SolitaireState <= 7) {
+        if (TickCount() - Solitaire.DealTimer < kDealPauseMs) break;
+        const int r = Solitaire.SolitaireState;
         Effect(3);
         for (int k = r - 1; k < 7; ++k) {
-          if (DealIndex < kStandardCards) PushColumn(k, DeckOrder[DealIndex] | CardFaceDown);
-          ++DealIndex;
+          if (Solitaire.DealIndex < kStandardCards) PushColumn(k, DeckOrder[Solitaire.DealIndex] | CardFaceDown);
+          ++Solitaire.DealIndex;
         }
         TurnColumnTopUp(r - 1);
-        SolitaireState = r + 1;
+        Solitaire.SolitaireState = r + 1;
       }
       break;
   }
@@ -183,8 +158,8 @@ void DrawWinner() {
 }
 
 bool BoardCleared() {
-  if (Waste.count || Stock.count) return false;
-  for (int n : TableauCount)
+  if (Solitaire.Waste.count || Solitaire.Stock.count) return false;
+  for (int n : Solitaire.TableauCount)
     if (n) return false;
   return true;
 }
@@ -193,10 +168,10 @@ void PlayWithoutHeldCards(int doubleClick) {
   const int H = ScreenH();
   if (BoardCleared()) {
     // This frame drew the final score already: the name entry shows over it.
-    OfferHighScoreAtFrameEnd(0, PendingScore, 0);
+    OfferHighScoreAtFrameEnd(SolitaireGame.highScoreTable, PendingScore, 0);
     PendingScore = 0;
-    UndoAvailable = 0;
-    SolitaireState = SolNewDeal;
+    Solitaire.UndoAvailable = 0;
+    Solitaire.SolitaireState = SolNewDeal;
     OptionsOpen = 1;
     DrawWinner();
     StopStream(0);
@@ -205,60 +180,61 @@ void PlayWithoutHeldCards(int doubleClick) {
   if (IsMouseClicked(0, 0, ScreenW(), H, 2)) OptionsOpen = 1;
 
   // Stock: draw up to DrawCount cards, or turn the waste back when the stock is empty.
-  if ((Stock.count || Waste.count) && IsMouseOver(207, H - 135, 297, H - 25) && LeftClicked()) {
+  if ((Solitaire.Stock.count || Solitaire.Waste.count) && IsMouseOver(207, H - 135, 297, H - 25) && LeftClicked()) {
     Effect(1);
     SaveUndo();
-    if (Stock.count) {
-      MoveSource = FromStock;
-      const int n = Stock.count < DrawCount ? Stock.count : DrawCount;
-      for (int i = Stock.count - n; i < Stock.count; ++i) Push(HeldCards, Stock.cards[i]);
-      Stock.count -= n;
-      if (doubleClick) SolitaireState = SolToWaste;
+    if (Solitaire.Stock.count) {
+      Solitaire.MoveSource = FromStock;
+      const int n = Solitaire.Stock.count < Solitaire.DrawCount ? Solitaire.Stock.count : Solitaire.DrawCount;
+      for (int i = Solitaire.Stock.count - n; i < Solitaire.Stock.count; ++i)
+        Push(Solitaire.HeldCards, Solitaire.Stock.cards[i]);
+      Solitaire.Stock.count -= n;
+      if (doubleClick) Solitaire.SolitaireState = SolToWaste;
     } else {
-      PlayThrough += 1;
-      SolitaireState = SolToStock;
-      for (int i = 0; i < Waste.count; ++i) Push(HeldCards, Waste.cards[i]);
-      Waste.count = 0;
+      Solitaire.PlayThrough += 1;
+      Solitaire.SolitaireState = SolToStock;
+      for (int i = 0; i < Solitaire.Waste.count; ++i) Push(Solitaire.HeldCards, Solitaire.Waste.cards[i]);
+      Solitaire.Waste.count = 0;
     }
   }
 
   // Waste: pick up its top card.
-  if (HeldCards.count == 0 && IsMouseOver(379, H - 135, 469 + 14 * DrawCount, H - 25) && Waste.count &&
-      LeftClicked()) {
+  if (Solitaire.HeldCards.count == 0 && IsMouseOver(379, H - 135, 469 + 14 * Solitaire.DrawCount, H - 25) &&
+      Solitaire.Waste.count && LeftClicked()) {
     SaveUndo();
     Effect(1);
-    Push(HeldCards, Pop(Waste));
-    MoveSource = FromWaste;
+    Push(Solitaire.HeldCards, Pop(Solitaire.Waste));
+    Solitaire.MoveSource = FromWaste;
     if (doubleClick) AutoMove();
   }
 
   // Columns: pick up the face-up card under the pointer and everything above it.
-  for (int k = 0; k < 7 && HeldCards.count == 0; ++k) {
-    const int n = TableauCount[k];
+  for (int k = 0; k < 7 && Solitaire.HeldCards.count == 0; ++k) {
+    const int n = Solitaire.TableauCount[k];
     if (n == 0 || !OverColumn(k) || !LeftClicked()) continue;
     int index = (MouseState.frameY - 213) / 16;
     if (index > n - 1) index = n - 1;
     if (index < 0) index = 0;
-    if (IsFaceDown(Tableau[k][index])) continue;
+    if (IsFaceDown(Solitaire.Tableau[k][index])) continue;
     Effect(1);
     SaveUndo();
-    for (int i = index; i < n; ++i) Push(HeldCards, Tableau[k][i]);
-    TableauCount[k] = index;
-    MoveColumn = k;
-    MoveSource = HeldCards.count == 1 ? FromColumnCard : FromColumnStack;
-    if (doubleClick && HeldCards.count == 1) AutoMove();
+    for (int i = index; i < n; ++i) Push(Solitaire.HeldCards, Solitaire.Tableau[k][i]);
+    Solitaire.TableauCount[k] = index;
+    Solitaire.MoveColumn = k;
+    Solitaire.MoveSource = Solitaire.HeldCards.count == 1 ? FromColumnCard : FromColumnStack;
+    if (doubleClick && Solitaire.HeldCards.count == 1) AutoMove();
   }
 }
 
 void DropHeldCards() {
   const int H = ScreenH();
   Effect(3);
-  const Card bottom = HeldCards.cards[0];
+  const Card bottom = Solitaire.HeldCards.cards[0];
   bool placed = false;
-  switch (MoveSource) {
+  switch (Solitaire.MoveSource) {
     case FromStock:
       if (IsMouseOver(334, H - 135, 514, H - 25)) {
-        SolitaireState = SolToWaste;
+        Solitaire.SolitaireState = SolToWaste;
         return;
       }
       break;
@@ -281,7 +257,7 @@ void DropHeldCards() {
     case FromColumnStack:
       for (int k = 0; k < 7 && !placed; ++k) {
         if (OverColumn(k) && FitsColumn(k, bottom)) {
-          for (int i = 0; i < HeldCards.count; ++i) PushColumn(k, HeldCards.cards[i]);
+          for (int i = 0; i < Solitaire.HeldCards.count; ++i) PushColumn(k, Solitaire.HeldCards.cards[i]);
           placed = true;
         }
       }
@@ -293,24 +269,73 @@ void DropHeldCards() {
     ReturnHeldToSource();
     return;
   }
-  HeldCards.count = 0;
-  if (MoveSource == FromColumnCard || MoveSource == FromColumnStack) TurnColumnTopUp(MoveColumn);
+  Solitaire.HeldCards.count = 0;
+  if (Solitaire.MoveSource == FromColumnCard || Solitaire.MoveSource == FromColumnStack)
+    TurnColumnTopUp(Solitaire.MoveColumn);
 }
+
+// --- The Solitaire panel's own rows and the record ---------------------------------------------
+
+void NewSolitaireDeal() { Solitaire.SolitaireState = SolNewDeal; }
+
+void DealNewBoard(int) {
+  NewSolitaireDeal();
+  PendingScore = 0;
+}
+
+int UndoOffered() { return Solitaire.UndoAvailable; }
+
+void UndoLastPlay(int) {
+  RestoreUndo();
+  Solitaire.SolitaireState = SolPlay;
+  Solitaire.UndoAvailable = 0;
+}
+
+int DrawCountShown() { return Solitaire.DrawCount - 1; }
+
+void ChooseDrawCount(int value) { Solitaire.DrawCount = value + 1; }
+
+const GamePanelRow kSolitairePanelRows[] = {
+    {.kind = GamePanelRow::Button, .row = 0, .x = 0, .text = "Deal New Board", .closes = 1, .onClick = DealNewBoard},
+    {.kind = GamePanelRow::Button, .row = 0, .x = kPanelWideRow, .text = "        Undo Last Play", .closes = 1,
+     .onClick = UndoLastPlay, .available = UndoOffered},
+    {.kind = GamePanelRow::Choice, .row = 1, .x = 0, .text = "Number Of Cards To Draw", .closes = 0,
+     .onClick = ChooseDrawCount, .values = 3, .valueOffset = 120, .valueStep = 25,
+     .valueWidth = 10, .selected = DrawCountShown},
+};
 
 }  // namespace
 
+const GameRecord SolitaireGame = {
+    .mode = GameModeSolitaire,
+    .id = "solitaire",
+    .name = "Solitaire",
+    .runFrame = RunSolitaireFrame,
+    .newGame = NewSolitaireDeal,
+    .switchIn = NewSolitaireDeal,
+    .panelRows = kSolitairePanelRows,
+    .panelRowCount = sizeof kSolitairePanelRows / sizeof kSolitairePanelRows[0],
+    .highScoreTable = 0,
+    .locationFolderBase = 10 * GameModeSolitaire,
+    .switchButton = &MenuImages[MenuSol],
+    .switchButtonOver = &MenuImages[MenuSolOver],
+    .logoPlace = LogoPlace::BottomRight,
+};
+
+int SolitairePanel() { return RunGamePanel ? RunGamePanel(SolitaireGame) : 0; }
+
 void RunSolitaireFrame() {
-  WaitUntilElapsed(previousFrameTick, kFrameMs);
-  previousFrameTick = TickCount();
-  PanelCallback = SolitairePanelRoutine;
+  WaitUntilElapsed(Solitaire.FrameStart, kFrameMs);
+  Solitaire.FrameStart = TickCount();
+  PanelCallback = SolitairePanel;
   SelectCursor(NormalCursor);
   if (IsMouseHeld(0, 0, ScreenW(), ScreenH(), 1)) SelectCursor(PressedCursor);
 
-  if (!SolitaireStarted) {
-    SolitaireStarted = 1;
-    DrawCount = 3;
+  if (!Solitaire.SolitaireStarted) {
+    Solitaire.SolitaireStarted = 1;
+    Solitaire.DrawCount = 3;
     for (int i = 0; i < 10; ++i) ShuffleCards(kStandardCards);
-    SolitaireState = SolNewDeal;
+    Solitaire.SolitaireState = SolNewDeal;
   }
 
   StepBoard();
@@ -318,11 +343,11 @@ void RunSolitaireFrame() {
   DrawScoreTexts();
   DrawSolitaire();
   StepScorePopup();
-  PendingScore = TotalScore;
+  PendingScore = Solitaire.TotalScore;
 
   const int doubleClick = DoubleClick();
-  if (SolitaireState != SolPlay) return;
-  if (HeldCards.count == 0) {
+  if (Solitaire.SolitaireState != SolPlay) return;
+  if (Solitaire.HeldCards.count == 0) {
     PlayWithoutHeldCards(doubleClick);
   } else if (!IsMouseHeld(0, 0, ScreenW(), ScreenH(), 1)) {
     DropHeldCards();
@@ -330,44 +355,44 @@ void RunSolitaireFrame() {
 }
 
 void SaveUndo() {
-  std::memcpy(Undo.foundations, Foundations, sizeof Undo.foundations);
-  std::memcpy(Undo.columns, Tableau, sizeof Undo.columns);
-  std::memcpy(Undo.stock, Stock.cards, sizeof Undo.stock);
-  std::memcpy(Undo.waste, Waste.cards, sizeof Undo.waste);
-  std::memcpy(Undo.foundationCount, FoundationCount, sizeof Undo.foundationCount);
-  std::memcpy(Undo.columnCount, TableauCount, sizeof Undo.columnCount);
-  Undo.stockCount = Stock.count;
-  Undo.wasteCount = Waste.count;
-  Undo.totalScore = TotalScore;
-  Undo.playThrough = PlayThrough;
-  UndoAvailable = 1;
+  std::memcpy(Solitaire.Undo.foundations, Solitaire.Foundations, sizeof Solitaire.Undo.foundations);
+  std::memcpy(Solitaire.Undo.columns, Solitaire.Tableau, sizeof Solitaire.Undo.columns);
+  std::memcpy(Solitaire.Undo.stock, Solitaire.Stock.cards, sizeof Solitaire.Undo.stock);
+  std::memcpy(Solitaire.Undo.waste, Solitaire.Waste.cards, sizeof Solitaire.Undo.waste);
+  std::memcpy(Solitaire.Undo.foundationCount, Solitaire.FoundationCount, sizeof Solitaire.Undo.foundationCount);
+  std::memcpy(Solitaire.Undo.columnCount, Solitaire.TableauCount, sizeof Solitaire.Undo.columnCount);
+  Solitaire.Undo.stockCount = Solitaire.Stock.count;
+  Solitaire.Undo.wasteCount = Solitaire.Waste.count;
+  Solitaire.Undo.totalScore = Solitaire.TotalScore;
+  Solitaire.Undo.playThrough = Solitaire.PlayThrough;
+  Solitaire.UndoAvailable = 1;
 }
 
 void RestoreUndo() {
-  std::memcpy(Foundations, Undo.foundations, sizeof Undo.foundations);
-  std::memcpy(Tableau, Undo.columns, sizeof Undo.columns);
-  std::memcpy(Stock.cards, Undo.stock, sizeof Undo.stock);
-  std::memcpy(Waste.cards, Undo.waste, sizeof Undo.waste);
-  std::memcpy(FoundationCount, Undo.foundationCount, sizeof Undo.foundationCount);
-  std::memcpy(TableauCount, Undo.columnCount, sizeof Undo.columnCount);
-  Stock.count = Undo.stockCount;
-  Waste.count = Undo.wasteCount;
-  TotalScore = Undo.totalScore;
-  PlayThrough = Undo.playThrough;
-  HeldCards.count = 0;
-  MoveSource = FromNone;
-  UndoAvailable = 0;
+  std::memcpy(Solitaire.Foundations, Solitaire.Undo.foundations, sizeof Solitaire.Undo.foundations);
+  std::memcpy(Solitaire.Tableau, Solitaire.Undo.columns, sizeof Solitaire.Undo.columns);
+  std::memcpy(Solitaire.Stock.cards, Solitaire.Undo.stock, sizeof Solitaire.Undo.stock);
+  std::memcpy(Solitaire.Waste.cards, Solitaire.Undo.waste, sizeof Solitaire.Undo.waste);
+  std::memcpy(Solitaire.FoundationCount, Solitaire.Undo.foundationCount, sizeof Solitaire.Undo.foundationCount);
+  std::memcpy(Solitaire.TableauCount, Solitaire.Undo.columnCount, sizeof Solitaire.Undo.columnCount);
+  Solitaire.Stock.count = Solitaire.Undo.stockCount;
+  Solitaire.Waste.count = Solitaire.Undo.wasteCount;
+  Solitaire.TotalScore = Solitaire.Undo.totalScore;
+  Solitaire.PlayThrough = Solitaire.Undo.playThrough;
+  Solitaire.HeldCards.count = 0;
+  Solitaire.MoveSource = FromNone;
+  Solitaire.UndoAvailable = 0;
 }
 
 int AutoMove() {
-  if (HeldCards.count != 1) return 0;
-  const Card m = HeldCards.cards[0];
+  if (Solitaire.HeldCards.count != 1) return 0;
+  const Card m = Solitaire.HeldCards.cards[0];
   const int a = RankIndex(m), s = SuitIndex(m);
   bool moved = false;
   auto tryFoundations = [&] {
     for (int k = 0; k < 4 && !moved; ++k) {
-      if (FoundationCount[k] == 0) continue;
-      const Card top = Foundations[k][FoundationCount[k] - 1];
+      if (Solitaire.FoundationCount[k] == 0) continue;
+      const Card top = Solitaire.Foundations[k][Solitaire.FoundationCount[k] - 1];
       const int t = RankIndex(top) == 0 ? 13 : RankIndex(top);
       if (SuitIndex(top) == s && t == a + 1) {
         PutOnFoundation(k, m);
@@ -377,14 +402,14 @@ int AutoMove() {
   };
   if (a == 0) {
     for (int k = 0; k < 4 && !moved; ++k) {
-      if (FoundationCount[k] == 0) {
+      if (Solitaire.FoundationCount[k] == 0) {
         PutOnFoundation(k, m);
         moved = true;
       }
     }
   } else if (a == 1) {
     for (int k = 0; k < 7 && !moved; ++k) {
-      if (TableauCount[k] == 0) {
+      if (Solitaire.TableauCount[k] == 0) {
         PushColumn(k, FaceValue(m));
         moved = true;
       }
@@ -393,8 +418,8 @@ int AutoMove() {
   } else {
     tryFoundations();
     for (int k = 0; k < 7 && !moved; ++k) {
-      if (TableauCount[k] == 0) continue;
-      const Card top = Tableau[k][TableauCount[k] - 1];
+      if (Solitaire.TableauCount[k] == 0) continue;
+      const Card top = Solitaire.Tableau[k][Solitaire.TableauCount[k] - 1];
       if (!IsFaceDown(top) && RankIndex(top) != 0 && Colour(top) != Colour(m) && RankIndex(top) == a - 1) {
         PushColumn(k, FaceValue(m));
         moved = true;
@@ -402,23 +427,24 @@ int AutoMove() {
     }
   }
   if (!moved) return 0;
-  HeldCards.count = 0;
-  if (MoveSource == FromColumnCard || MoveSource == FromColumnStack) TurnColumnTopUp(MoveColumn);
-  MoveSource = FromNone;
+  Solitaire.HeldCards.count = 0;
+  if (Solitaire.MoveSource == FromColumnCard || Solitaire.MoveSource == FromColumnStack)
+    TurnColumnTopUp(Solitaire.MoveColumn);
+  Solitaire.MoveSource = FromNone;
   Effect(9);
   return 1;
 }
 
 int DoubleClick() {
-  if (doubleClickCounter <= 0) {
+  if (Solitaire.DoubleClickCounter <= 0) {
     if (LeftClicked()) {
-      doubleClickCounter = 7;
-      doubleClickTick = TickCount();
+      Solitaire.DoubleClickCounter = 7;
+      Solitaire.DoubleClickTick = TickCount();
     }
     return 0;
   }
-  if (TickCount() - doubleClickTick < 16) return 0;
-  doubleClickCounter -= 1;
-  doubleClickTick = TickCount();
+  if (TickCount() - Solitaire.DoubleClickTick < 16) return 0;
+  Solitaire.DoubleClickCounter -= 1;
+  Solitaire.DoubleClickTick = TickCount();
   return LeftClicked();
 }

@@ -1,6 +1,7 @@
 // The Solitaire game: seven columns, four foundations, stock and waste, dragging, double clicks, undo.
 #pragma once
 #include "cards/cards.h"
+#include "shell/game_table.h"
 
 constexpr int kColumnCapacity = 24;   // six face-down cards under a king-to-two run make 18
 constexpr int kFoundationCapacity = 16;
@@ -13,19 +14,52 @@ enum MoveSourceValue : int { FromNone = 0, FromStock = 1, FromWaste = 2, FromCol
 
 struct Pile { Card cards[kPileCapacity]; int count; };
 
-extern int SolitaireState, DealIndex, MoveSource, MoveColumn, DrawCount, UndoAvailable, SolitaireStarted;
-extern uint32_t DealTimer;
-extern Card Tableau[7][kColumnCapacity];
-extern int TableauCount[7];
-extern Card Foundations[4][kFoundationCapacity];
-extern int FoundationCount[4];
-extern Pile Stock, Waste, HeldCards;
-extern int ColumnExtent[7];
-
-// Scoring and display
-extern int TotalScore, PlayThrough;
 struct ScorePopupRecord { int value, x, y, frames; };
-extern ScorePopupRecord ScorePopup;
+
+// One level of undo: every pile at full capacity, the counts and the score.
+struct UndoSnapshot {
+  Card foundations[4][kFoundationCapacity];
+  Card columns[7][kColumnCapacity];
+  Card stock[kPileCapacity];
+  Card waste[kPileCapacity];
+  int foundationCount[4];
+  int columnCount[7];
+  int stockCount, wasteCount;
+  int totalScore, playThrough;
+};
+
+// Every variable of the Solitaire game.
+struct SolitaireGameState {
+  int SolitaireState = SolSetup;
+  int DealIndex = 0;
+  int MoveSource = FromNone;
+  int MoveColumn = 0;  // the column the held cards came from
+  int DrawCount = 3;
+  int UndoAvailable = 0;
+  int SolitaireStarted = 0;
+  uint32_t DealTimer = 0;
+  Card Tableau[7][kColumnCapacity] = {};
+  int TableauCount[7] = {};
+  Card Foundations[4][kFoundationCapacity] = {};
+  int FoundationCount[4] = {};
+  Pile Stock = {}, Waste = {}, HeldCards = {};
+  int ColumnExtent[7] = {};
+  // Scoring and display
+  int TotalScore = 0;
+  int PlayThrough = 0;
+  ScorePopupRecord ScorePopup = {};
+  UndoSnapshot Undo = {};
+  int DoubleClickCounter = 0;  // the double-click window: steps left and the tick of the last step
+  uint32_t DoubleClickTick = 0;
+  uint32_t FrameStart = 0;  // tick count at which the previous frame began
+};
+extern SolitaireGameState Solitaire;
+
+// The Solitaire game's row of the table of games.
+extern const GameRecord SolitaireGame;
+// The Solitaire panel of the options overlay (RunGamePanel of SolitaireGame); 1 asks it to close.
+int SolitairePanel();
+
 // (10 - PlayThrough) x DrawCount while PlayThrough is below 10, else DrawCount.
 int PointsPerCard();
 // Awards one foundation card at the foundation centre (x, y): adds PointsPerCard to TotalScore,
@@ -40,7 +74,7 @@ void DrawSolitaire();
 void StepScorePopup();
 
 // One frame of the game: waits until 34 ms have passed since the previous frame began,
-// installs the Solitaire panel, steps the board, draws the table and handles the mouse.
+// installs SolitairePanel, steps the board, draws the table and handles the mouse.
 void RunSolitaireFrame();
 // Copies every pile (at full capacity), the counts, TotalScore and PlayThrough into the one
 // snapshot and sets UndoAvailable.

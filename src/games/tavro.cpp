@@ -1,9 +1,10 @@
-// The Tavro game: frame step, states, the grid and hand row, score panel, payout column and prompts.
+// The Tavro game: frame step, states, grid and hand row, score panel, payouts, prompts, its panel rows and record.
 #include "games/tavro.h"
 
 #include <cstdio>
 
 #include "display/cursors.h"
+#include "games/high_scores.h"
 #include "games/menu_images.h"
 #include "games/poker_hands.h"
 #include "games/screen_layout.h"
@@ -18,25 +19,8 @@
 #include "sound/channels.h"
 #include "sound/effects.h"
 
-int TavroState = NewGame;
-int Points = 0;
-int BestPoints = 0;
-int RiskLevel = 10;
-int RevealCount = 0;
-int SelectLimit = 0;
-int SelectedCount = 0;
-int DealPosition = 0;
-int HandResult = 0;
-int LastWin = 0;
-int ResultFrames = 0;
-int PromptReveal = 0;
-int GameOverFrames = 0;
-int SelectionEnabled = 0;
-int DealCounter = 0;
-int HandTotals[11] = {};
+TavroGameState Tavro;
 const int RiskLevels[10] = {10, 25, 50, 100, 150, 200, 250, 500, 750, 1000};
-GridCell Grid[25] = {};
-HandSlot HandSlots[5] = {};
 
 namespace {
 
@@ -44,8 +28,6 @@ constexpr int kWinningPoints = 5000000;
 constexpr int kPointsGoal = 5002000;
 constexpr int kFrameMs = 33;
 constexpr int kGameOverFrames = 60;
-
-uint32_t previousFrameTick = 0;
 
 int ScreenW() { return Screen.width; }
 int ScreenH() { return Screen.height; }
@@ -73,8 +55,8 @@ void Ease(int& value, int target) {
 
 // The status prompt uncovers itself from the left, 12 pixels per frame.
 void ShowPrompt(const char* prompt) {
-  if (PromptReveal < 1024) PromptReveal += 12;
-  SetClipRect(4, ScreenH() - 32, PromptReveal + 4, ScreenH());
+  if (Tavro.PromptReveal < 1024) Tavro.PromptReveal += 12;
+  SetClipRect(4, ScreenH() - 32, Tavro.PromptReveal + 4, ScreenH());
   SetFont(0, 60, 60, 60);
   DrawTextClipped(prompt, kPromptX, ScreenH() - kPromptRise);
   SetClipRect(0, 0, ScreenW(), ScreenH());
@@ -96,90 +78,90 @@ void StartPoundAnimations(int handType) {
 }
 
 void StepNewGame() {
-  Points = 2000;
-  BestPoints = 2000;
-  for (int& total : HandTotals) total = 0;
-  ResultFrames = 0;
+  Tavro.Points = 2000;
+  Tavro.BestPoints = 2000;
+  for (int& total : Tavro.HandTotals) total = 0;
+  Tavro.ResultFrames = 0;
   Effect(2);
   for (int i = 0; i < 10; ++i) ShuffleCards(kCardCount);
-  DealPosition = 0;
-  TavroState = NewHand;
-  RevealCount = 0;
+  Tavro.DealPosition = 0;
+  Tavro.TavroState = NewHand;
+  Tavro.RevealCount = 0;
   DealButton(0);
 }
 
 void StepNewHand() {
-  DealCounter = 0;
-  for (GridCell& cell : Grid) {
+  Tavro.DealCounter = 0;
+  for (GridCell& cell : Tavro.Grid) {
     cell.card = 0;
     cell.flags = 0;
   }
-  if (DealPosition + 25 >= kCardCount) {
+  if (Tavro.DealPosition + 25 >= kCardCount) {
     Effect(2);
     ShuffleCards(kCardCount);
-    DealPosition = 0;
+    Tavro.DealPosition = 0;
   }
-  TavroState = Dealing;
-  RevealCount = 0;
-  Points -= RiskLevel;
-  if (Points < 0) Points = 0;
+  Tavro.TavroState = Dealing;
+  Tavro.RevealCount = 0;
+  Tavro.Points -= Tavro.RiskLevel;
+  if (Tavro.Points < 0) Tavro.Points = 0;
   DealButton(0);
 }
 
 void StepDealing() {
   Effect(3);
-  if (DealCounter >= 0 && DealCounter < 25 && DealPosition >= 0 && DealPosition < kCardCount) {
-    GridCell& cell = Grid[DealCounter];
-    cell.card = DeckOrder[DealPosition];
+  if (Tavro.DealCounter >= 0 && Tavro.DealCounter < 25 && Tavro.DealPosition >= 0 && Tavro.DealPosition < kCardCount) {
+    GridCell& cell = Tavro.Grid[Tavro.DealCounter];
+    cell.card = DeckOrder[Tavro.DealPosition];
     cell.flags = CellOccupied;
-    cell.x = cell.targetX = HomeX(DealCounter);
-    cell.y = cell.targetY = HomeY(DealCounter);
+    cell.x = cell.targetX = HomeX(Tavro.DealCounter);
+    cell.y = cell.targetY = HomeY(Tavro.DealCounter);
   }
-  DealCounter += 1;
-  DealPosition += 1;
-  SelectLimit = 0;
-  if (DealCounter >= 25) TavroState = RevealSelect;
-  PromptReveal = 0;
+  Tavro.DealCounter += 1;
+  Tavro.DealPosition += 1;
+  Tavro.SelectLimit = 0;
+  if (Tavro.DealCounter >= 25) Tavro.TavroState = RevealSelect;
+  Tavro.PromptReveal = 0;
   DrawPayoutColumn();
   DrawGrid();
-  RevealCount = 0;
+  Tavro.RevealCount = 0;
   DealButton(0);
 }
 
 void StepRevealSelect() {
-  SelectionEnabled = 1;
-  SelectLimit = 13;
+  Tavro.SelectionEnabled = 1;
+  Tavro.SelectLimit = 13;
   CountSelected();
   ShowPrompt("Select 1-13 cards then select 'DEAL'.");
-  RevealCount = SelectedCount;
+  Tavro.RevealCount = Tavro.SelectedCount;
   DrawPayoutColumn();
-  if (DealButton(SelectedCount >= 1)) {
-    PromptReveal = 0;
-    TavroState = HandSelect;
+  if (DealButton(Tavro.SelectedCount >= 1)) {
+    Tavro.PromptReveal = 0;
+    Tavro.TavroState = HandSelect;
     CommitSelection();
-    SelectLimit = 0;
-    RevealCount = SelectedCount;
+    Tavro.SelectLimit = 0;
+    Tavro.RevealCount = Tavro.SelectedCount;
   }
   DrawGrid();
 }
 
 void StepHandSelect() {
-  SelectionEnabled = 1;
-  SelectLimit = 5;
+  Tavro.SelectionEnabled = 1;
+  Tavro.SelectLimit = 5;
   CountSelected();
   ShowPrompt("Select 5 cards for a poker hand, then select 'DEAL'.");
   DrawPayoutColumn();
-  if (DealButton(SelectedCount >= 5)) {
-    PromptReveal = 0;
-    TavroState = ShowResult;
+  if (DealButton(Tavro.SelectedCount >= 5)) {
+    Tavro.PromptReveal = 0;
+    Tavro.TavroState = ShowResult;
     CommitSelection();
-    SelectLimit = 0;
-    HandResult = BuildHand();
-    PayHand(HandResult);
-    if (HandResult > 3) {
+    Tavro.SelectLimit = 0;
+    Tavro.HandResult = BuildHand();
+    PayHand(Tavro.HandResult);
+    if (Tavro.HandResult > 3) {
       Effect(8);
     } else {
-      StartPoundAnimations(HandResult);
+      StartPoundAnimations(Tavro.HandResult);
     }
   }
   DrawGrid();
@@ -189,30 +171,30 @@ void StepShowResult() {
   SetTextShadow(0, 0, 0);
   SetTextBlend(1);
   int font = 2;
-  if (ResultFrames <= 1) font = 0;
-  else if (ResultFrames <= 3) font = 1;
-  else if (ResultFrames <= 5) font = 3;
+  if (Tavro.ResultFrames <= 1) font = 0;
+  else if (Tavro.ResultFrames <= 3) font = 1;
+  else if (Tavro.ResultFrames <= 5) font = 3;
   SetFont(font, 220, 220, 220);
   char text[64];
-  const int type = HandResult >= 0 && HandResult < kHandTypes ? HandResult : 0;
-  std::snprintf(text, sizeof text, "%.31s = %d", HandNames[type], LastWin);
-  DrawText(text, kResultCentreX - MeasureText(text) / 2, 4 * (125 - ResultFrames));
-  ResultFrames += 1;
+  const int type = Tavro.HandResult >= 0 && Tavro.HandResult < kHandTypes ? Tavro.HandResult : 0;
+  std::snprintf(text, sizeof text, "%.31s = %d", HandNames[type], Tavro.LastWin);
+  DrawText(text, kResultCentreX - MeasureText(text) / 2, 4 * (125 - Tavro.ResultFrames));
+  Tavro.ResultFrames += 1;
   ShowPrompt("Select 'DEAL' to start the next hand.");
   DrawPayoutColumn();
   if (DealButton(1)) {
-    TavroState = NewHand;
-    PromptReveal = 0;
+    Tavro.TavroState = NewHand;
+    Tavro.PromptReveal = 0;
   }
   DrawGrid();
   DrawHandRow();
 }
 
 void EnterGameOver() {
-  TavroState = GameOver;
+  Tavro.TavroState = GameOver;
   StopStream(0);
   PlayEffectAsStream(11, 0);
-  GameOverFrames = kGameOverFrames;
+  Tavro.GameOverFrames = kGameOverFrames;
 }
 
 void StepGameOver() {
@@ -225,8 +207,8 @@ void StepGameOver() {
   SetFont(2, 200, 200, 200);
   const char* text = "GAME OVER!!!";
   DrawText(text, kGameOverCentreX - MeasureText(text) / 2, ScreenH() - kEndLineRise);
-  GameOverFrames -= 1;
-  if (GameOverFrames <= 0) OptionsOpen = 1;
+  Tavro.GameOverFrames -= 1;
+  if (Tavro.GameOverFrames <= 0) OptionsOpen = 1;
 }
 
 void StepWinner() {
@@ -240,7 +222,7 @@ void StepWinner() {
 }
 
 void StepCurrentState() {
-  switch (TavroState) {
+  switch (Tavro.TavroState) {
     case NewGame: StepNewGame(); break;
     case NewHand: StepNewHand(); break;
     case Dealing: StepDealing(); break;
@@ -252,21 +234,79 @@ void StepCurrentState() {
   }
 }
 
+// --- The Tavro panel's own rows and the record -------------------------------------------------
+
+int RiskIndex() {
+  for (int i = 0; i < 10; ++i)
+    if (RiskLevels[i] == Tavro.RiskLevel) return i;
+  return 0;
+}
+
+void RiskHint(int value, char* out, int size) {
+  std::snprintf(out, static_cast<size_t>(size), "%d", RiskLevels[value]);
+}
+
+void RiskSaid(int value, char* out, int size) {
+  std::snprintf(out, static_cast<size_t>(size), "Point Risk Level %d, %d points", value + 1, RiskLevels[value]);
+}
+
+void NewTavroGame() { Tavro.TavroState = NewGame; }
+
+// A new game in the current location, with nothing left to offer to the high scores.
+void RestartInLocation() {
+  LoadLocation(CurrentLocation);
+  NewTavroGame();
+  PendingScore = 0;
+}
+
+void ChooseRiskLevel(int value) {
+  Tavro.RiskLevel = RiskLevels[value];
+  RestartInLocation();
+}
+
+void StartNewGame(int) { RestartInLocation(); }
+
+const GamePanelRow kTavroPanelRows[] = {
+    {.kind = GamePanelRow::Choice, .row = 1, .x = 0, .text = "Point Risk Level:", .closes = 1,
+     .onClick = ChooseRiskLevel, .values = 10, .valueOffset = 70, .valueStep = 20,
+     .valueWidth = 15, .selected = RiskIndex, .hint = RiskHint, .said = RiskSaid},
+    {.kind = GamePanelRow::Button, .row = 0, .x = 0, .text = "Start New Game", .closes = 1,
+     .onClick = StartNewGame},
+};
+
 }  // namespace
 
+const GameRecord TavroGame = {
+    .mode = GameModeTavro,
+    .id = "tavro",
+    .name = "Tavro",
+    .runFrame = RunTavroFrame,
+    .newGame = NewTavroGame,
+    .switchIn = NewTavroGame,
+    .panelRows = kTavroPanelRows,
+    .panelRowCount = sizeof kTavroPanelRows / sizeof kTavroPanelRows[0],
+    .highScoreTable = 1,
+    .locationFolderBase = 10 * GameModeTavro,
+    .switchButton = &MenuImages[MenuTavro],
+    .switchButtonOver = &MenuImages[MenuTavroOver],
+    .logoPlace = LogoPlace::TopRight,
+};
+
+int TavroPanel() { return RunGamePanel ? RunGamePanel(TavroGame) : 0; }
+
 void RunTavroFrame() {
-  WaitUntilElapsed(previousFrameTick, kFrameMs);
-  previousFrameTick = TickCount();
-  PanelCallback = TavroPanelRoutine;
+  WaitUntilElapsed(Tavro.FrameStart, kFrameMs);
+  Tavro.FrameStart = TickCount();
+  PanelCallback = TavroPanel;
   PanelTextSettings();
   SelectCursor(NormalCursor);
   if (IsMouseHeld(0, 0, ScreenW(), ScreenH(), 1)) SelectCursor(PressedCursor);
-  SelectionEnabled = 0;
+  Tavro.SelectionEnabled = 0;
   DrawScorePanel();
 
-  if (TavroState != NewGame && Points >= kWinningPoints) {
+  if (Tavro.TavroState != NewGame && Tavro.Points >= kWinningPoints) {
     StepWinner();
-  } else if (Points < 1 && (TavroState == NewHand || TavroState == ShowResult)) {
+  } else if (Tavro.Points < 1 && (Tavro.TavroState == NewHand || Tavro.TavroState == ShowResult)) {
     EnterGameOver();
     StepGameOver();
   } else {
@@ -291,13 +331,13 @@ int DealButton(int enabled) {
 
 void CountSelected() {
   int count = 0;
-  for (const GridCell& cell : Grid)
+  for (const GridCell& cell : Tavro.Grid)
     if (cell.flags & CellSelected) ++count;
-  SelectedCount = count;
+  Tavro.SelectedCount = count;
 }
 
 void CommitSelection() {
-  for (GridCell& cell : Grid) {
+  for (GridCell& cell : Tavro.Grid) {
     if (cell.flags & CellSelected) {
       Effect(3);
       cell.flags = static_cast<uint8_t>((cell.flags & ~CellSelected) | CellFaceUp);
@@ -309,10 +349,10 @@ void CommitSelection() {
 
 int BuildHand() {
   int slot = 0;
-  for (GridCell& cell : Grid) {
+  for (GridCell& cell : Tavro.Grid) {
     if (cell.flags & CellFaceUp) {
       if (slot < 5) {
-        HandSlot& s = HandSlots[slot];
+        HandSlot& s = Tavro.HandSlots[slot];
         s.card = cell.card;
         s.x = cell.x;
         s.y = cell.y;
@@ -327,21 +367,21 @@ int BuildHand() {
     }
   }
   Card cards[5];
-  for (int i = 0; i < 5; ++i) cards[i] = HandSlots[i].card & ~CardFaceDown;
+  for (int i = 0; i < 5; ++i) cards[i] = Tavro.HandSlots[i].card & ~CardFaceDown;
   return EvaluateHand(cards);
 }
 
 void DrawGrid() {
   const Image& marker = LocationPounder;
-  for (GridCell& cell : Grid) {
+  for (GridCell& cell : Tavro.Grid) {
     if (cell.flags & CellOccupied) {
       const Card shown = (cell.flags & CellFaceUp) ? cell.card : (cell.card | CardFaceDown);
       DrawCard(shown, cell.x, cell.y, (cell.flags & CellDropping) ? -1 : 1, 0);
-      if (SelectionEnabled && IsMouseOver(cell.x - 45, cell.y - 52, cell.x + 45, cell.y + 52) &&
+      if (Tavro.SelectionEnabled && IsMouseOver(cell.x - 45, cell.y - 52, cell.x + 45, cell.y + 52) &&
           IsMouseClicked(0, 0, ScreenW(), ScreenH(), 1)) {
         if (cell.flags & CellSelected) {
           cell.flags = static_cast<uint8_t>(cell.flags & ~CellSelected);
-        } else if (SelectedCount < SelectLimit) {
+        } else if (Tavro.SelectedCount < Tavro.SelectLimit) {
           cell.flags = static_cast<uint8_t>(cell.flags | CellSelected);
         }
         Effect(1);
@@ -359,7 +399,7 @@ void DrawGrid() {
 }
 
 void DrawHandRow() {
-  for (HandSlot& slot : HandSlots) {
+  for (HandSlot& slot : Tavro.HandSlots) {
     DrawCard(slot.card, slot.x, slot.y, 1, 1);
     Ease(slot.x, slot.targetX);
     Ease(slot.y, slot.targetY);
@@ -369,12 +409,12 @@ void DrawHandRow() {
 void DrawScorePanel() {
   PanelTextSettings();
   char text[32];
-  std::snprintf(text, sizeof text, "$%d", Points);
+  std::snprintf(text, sizeof text, "$%d", Tavro.Points);
   DrawTextEndingAt(text, kBankValueRight, kScoreBaseline);
-  std::snprintf(text, sizeof text, "$%d", kPointsGoal - Points);
+  std::snprintf(text, sizeof text, "$%d", kPointsGoal - Tavro.Points);
   DrawTextEndingAt(text, kToWinValueRight, kScoreBaseline);
   for (int type = 1; type < kHandTypes; ++type) {
-    std::snprintf(text, sizeof text, "%d", HandTotals[type]);
+    std::snprintf(text, sizeof text, "%d", Tavro.HandTotals[type]);
     DrawTextEndingAt(text, kPayTotalsRight, kPayRowBaseline + kPayRowStep * (type - 1));
   }
 }
@@ -383,7 +423,7 @@ void DrawPayoutColumn() {
   PanelTextSettings();
   char text[32];
   for (int type = 1; type < kHandTypes; ++type) {
-    std::snprintf(text, sizeof text, "%d", PayoutUnits(type, RevealCount) * RiskLevel);
+    std::snprintf(text, sizeof text, "%d", PayoutUnits(type, Tavro.RevealCount) * Tavro.RiskLevel);
     DrawTextEndingAt(text, kPayoutRight, kPayRowBaseline + kPayRowStep * (type - 1));
   }
 }

@@ -1,6 +1,7 @@
 // The Tavro game: a 5 x 5 grid of face-down cards, turning over, picking a poker hand, payouts.
 #pragma once
 #include "cards/cards.h"
+#include "shell/game_table.h"
 
 enum TavroStateValue : int {
   NewGame = 0, NewHand = 1, Dealing = 2, RevealSelect = 3, HandSelect = 4, ShowResult = 5, GameOver = -6
@@ -10,17 +11,39 @@ enum CellFlags : uint8_t { CellOccupied = 1, CellSelected = 2, CellFaceUp = 4, C
 struct GridCell { Card card; int x, y, targetX, targetY; uint8_t flags; };
 struct HandSlot { Card card; int x, y, targetX, targetY; };
 
-extern int TavroState, Points, BestPoints, RiskLevel, RevealCount, SelectLimit, SelectedCount;
-extern int DealPosition, HandResult, LastWin, ResultFrames, PromptReveal, GameOverFrames;
-extern int SelectionEnabled;
-extern int DealCounter;  // cards dealt into the grid in this hand (0 to 25)
-extern int HandTotals[11];
 extern const int RiskLevels[10];
-extern GridCell Grid[25];
-extern HandSlot HandSlots[5];
+
+// Every variable of the Tavro game.
+struct TavroGameState {
+  int TavroState = NewGame;
+  int Points = 0;
+  int BestPoints = 0;
+  int RiskLevel = 10;
+  int RevealCount = 0;
+  int SelectLimit = 0;
+  int SelectedCount = 0;
+  int DealPosition = 0;
+  int HandResult = 0;
+  int LastWin = 0;
+  int ResultFrames = 0;
+  int PromptReveal = 0;
+  int GameOverFrames = 0;
+  int SelectionEnabled = 0;
+  int DealCounter = 0;  // cards dealt into the grid in this hand (0 to 25)
+  int HandTotals[11] = {};
+  GridCell Grid[25] = {};
+  HandSlot HandSlots[5] = {};
+  uint32_t FrameStart = 0;  // tick count at which the previous frame began
+};
+extern TavroGameState Tavro;
+
+// The Tavro game's row of the table of games.
+extern const GameRecord TavroGame;
+// The Tavro panel of the options overlay (RunGamePanel of TavroGame); 1 asks it to close.
+int TavroPanel();
 
 // One frame of the game: waits until 33 ms have passed since the previous frame began, installs
-// the Tavro panel, reads the input, steps the state and draws the table into the Screen.
+// TavroPanel, reads the input, steps the state and draws the table into the Screen.
 // A right click anywhere sets OptionsOpen.
 void RunTavroFrame();
 // Draws the DEAL button at (200, 550); returns 1 (and plays the click) when it is enabled, the

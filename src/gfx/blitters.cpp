@@ -21,6 +21,9 @@ ScreenRecord SavedTarget = {nullptr, nullptr, 0, 0};
 // The visible part of an unscaled w x h draw at (x, y): destination start, source start, counts.
 struct Span {
   int dx, dy, sx, sy, cols, rows;
+  // The first pixel drawn from `image` (or from its mask), and the Screen pixel it lands on.
+  const uint16_t* From(const Image& image) const { return image.pixels + size_t(sy) * image.width + sx; }
+  uint16_t* To() const { return Screen.blitTarget + size_t(dy) * Screen.width + dx; }
 };
 
 bool ClipToScreen(int x, int y, int w, int h, Span* s) {
@@ -54,10 +57,21 @@ bool Drawable(const Image* image) {
   return image && image->pixels && image->width > 0 && image->height > 0 && Screen.blitTarget;
 }
 
+// The opening of every draw of an Image: records where it was drawn; false when it has nothing
+// to draw (or there is no Screen).
+bool RecordDraw(Image* image, int x, int y) {
+  if (!image) return false;
+  image->lastX = x;
+  image->lastY = y;
+  return Drawable(image);
+}
+
 // A scaled draw resolved once: destination rectangle, step and starting accumulators (8.8 fixed point).
 struct ScaledSpan {
   int dx, dy, cols, rows;
   uint32_t stepX, stepY, fx0, fy0;
+  // The Screen pixel the draw's first pixel lands on.
+  uint16_t* To() const { return Screen.blitTarget + size_t(dy) * Screen.width + dx; }
 };
 
 // srcW x srcH is the sampled source size (the image, or image and mask overlap); w x h the image size
@@ -145,23 +159,17 @@ TAVRO_ROW_CLONES void ShadeRow(uint16_t* __restrict d, const uint16_t* __restric
 // The opening of a blended draw: records where the image was drawn, and finds the visible
 // part of it through the optional mask. False when nothing of it is drawn.
 inline bool BlendedSpan(Image* image, const Image* mask, int x, int y, Span* s) {
-  if (!image) return false;
-  image->lastX = x;
-  image->lastY = y;
   int w, h;
-  return Drawable(image) && MaskOverlap(image, mask, &w, &h) && ClipToScreen(x, y, w, h, s);
+  return RecordDraw(image, x, y) && MaskOverlap(image, mask, &w, &h) && ClipToScreen(x, y, w, h, s);
 }
 
 }  // namespace
 
 void DrawImage(Image* image, int x, int y) {
-  if (!image) return;
-  image->lastX = x;
-  image->lastY = y;
   Span s;
-  if (!Drawable(image) || !ClipToScreen(x, y, image->width, image->height, &s)) return;
-  const uint16_t* src = image->pixels + size_t(s.sy) * image->width + s.sx;
-  uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+  if (!RecordDraw(image, x, y) || !ClipToScreen(x, y, image->width, image->height, &s)) return;
+  const uint16_t* src = s.From(*image);
+  uint16_t* dst = s.To();
   size_t bytes = size_t(s.cols) * 2;
   if (s.cols == image->width && s.cols == Screen.width) {  // whole rows on both sides: one block
     std::memcpy(dst, src, bytes * size_t(s.rows));
@@ -171,13 +179,10 @@ void DrawImage(Image* image, int x, int y) {
 }
 
 void DrawImageKeyed(Image* image, int x, int y) {
-  if (!image) return;
-  image->lastX = x;
-  image->lastY = y;
   Span s;
-  if (!Drawable(image) || !ClipToScreen(x, y, image->width, image->height, &s)) return;
-  const uint16_t* src = image->pixels + size_t(s.sy) * image->width + s.sx;
-  uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+  if (!RecordDraw(image, x, y) || !ClipToScreen(x, y, image->width, image->height, &s)) return;
+  const uint16_t* src = s.From(*image);
+  uint16_t* dst = s.To();
   const uint16_t key = image->keyColour;
   for (int r = 0; r < s.rows; r++, src += image->width, dst += Screen.width) KeyedRow(dst, src, s.cols, key);
 }
@@ -185,14 +190,14 @@ void DrawImageKeyed(Image* image, int x, int y) {
 void DrawImageBlended(Image* image, const Image* mask, int x, int y) {
   Span s;
   if (!BlendedSpan(image, mask, x, y, &s)) return;
-  const uint16_t* src = image->pixels + size_t(s.sy) * image->width + s.sx;
-  uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+  const uint16_t* src = s.From(*image);
+  uint16_t* dst = s.To();
   if (!mask) {
     for (int r = 0; r < s.rows; r++, src += image->width, dst += Screen.width)
       BlendRowNoMask(dst, src, s.cols, image->keyColour);
     return;
   }
-  const uint16_t* msk = mask->pixels + size_t(s.sy) * mask->width + s.sx;
+  const uint16_t* msk = s.From(*mask);
   for (int r = 0; r < s.rows; r++, src += image->width, msk += mask->width, dst += Screen.width)
     BlendRowMask(dst, src, msk, s.cols);
 }
@@ -302,6 +307,17 @@ struct EdgePass {
   }
 };
 
+// The columns [*h0, *h1) of mask row `row` that a later opaque copy through `cover` (placed at
+// coverDx, coverDy from the mask) overwrites; false when it overwrites none of that row.
+inline bool CoverHole(const MaskRuns* cover, int coverDx, int coverDy, int row, int* h0, int* h1) {
+  const int coverRow = row - coverDy;
+  if (!cover || coverRow < 0 || coverRow >= cover->height) return false;
+  const MaskRowRuns& c = cover->rows[size_t(coverRow)];
+  *h0 = c.copyLeft + coverDx;
+  *h1 = c.copyRight + coverDx;
+  return *h0 < *h1;
+}
+
 inline void DrawRun(EdgeBatch& edges, uint16_t* d, const uint16_t* s, const uint16_t* m, int a, int b, bool copy) {
   if (a >= b) return;
   if (copy) CopyPixels(d + a, s + a, b - a);
@@ -324,21 +340,13 @@ TAVRO_ROW_CLONES void DrawImageBlendedRuns(Image* image, const Image* mask, cons
     // The whole mask on the screen, and a picture that covers it: straight through the mask's
     // lists, band by band. Under a cover the copies and blends leave out the columns its copy
     // overwrites; the edge pixels are all drawn (those under the cover are overwritten too).
-    uint16_t* const dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+    uint16_t* const dst = s.To();
     const uint16_t* const src = image->pixels;
     const size_t sw = size_t(Screen.width), iw = size_t(image->width), mw = size_t(mask->width);
-    auto hole = [&](int row, int* h0, int* h1) {
-      const int coverRow = row - coverDy;
-      if (!cover || coverRow < 0 || coverRow >= cover->height) return false;
-      const MaskRowRuns& c = cover->rows[size_t(coverRow)];
-      *h0 = c.copyLeft + coverDx;
-      *h1 = c.copyRight + coverDx;
-      return *h0 < *h1;
-    };
     // Draws [a, b) of `row` through draw(column, count), less the row's hole.
     auto piece = [&](int row, int a, int b, auto draw) {
       int h0, h1;
-      if (!hole(row, &h0, &h1) || h0 >= b || h1 <= a) {
+      if (!CoverHole(cover, coverDx, coverDy, row, &h0, &h1) || h0 >= b || h1 <= a) {
         draw(a, b - a);
         return;
       }
@@ -379,12 +387,7 @@ TAVRO_ROW_CLONES void DrawImageBlendedRuns(Image* image, const Image* mask, cons
     const MaskRun* const end = run + row.count;
     // The columns a later opaque copy through `cover` overwrites: left out.
     int hole0 = 0, hole1 = 0;
-    const int coverRow = sy - coverDy;
-    if (cover && coverRow >= 0 && coverRow < cover->height) {
-      const MaskRowRuns& c = cover->rows[size_t(coverRow)];
-      hole0 = c.copyLeft + coverDx;
-      hole1 = c.copyRight + coverDx;
-    }
+    if (!CoverHole(cover, coverDx, coverDy, sy, &hole0, &hole1)) hole0 = hole1 = 0;
     const bool cut = row.left < c0 || row.right > c1;
     if (hole0 >= hole1 || hole0 >= row.right || hole1 <= row.left) {
       if (!cut) {  // the whole row, no hole: straight through the runs
@@ -463,8 +466,8 @@ void ShadeRowUnder(uint16_t* dst, const uint16_t* src, int n, int x0, int y, uin
 void ShadeThroughImage(const Image* image, int x, int y, int delta, const MaskCover* covers, int count) {
   Span s;
   if (!Drawable(image) || !ClipToScreen(x, y, image->width, image->height, &s)) return;
-  const uint16_t* src = image->pixels + size_t(s.sy) * image->width + s.sx;
-  uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+  const uint16_t* src = s.From(*image);
+  uint16_t* dst = s.To();
   for (int r = 0; r < s.rows; r++, src += image->width, dst += Screen.width)
     ShadeRowUnder(dst, src, s.cols, s.dx, s.dy + r, image->keyColour, delta, covers, count);
 }
@@ -486,7 +489,7 @@ void ForScaledRows(const ScaledSpan& s, const Image* image, const Image* mask, R
   if (s.stepX == 256) {  // stretched in height only: the sampled columns are the source's own
     const uint32_t sx = s.fx0 >> 8;
     uint32_t fy = s.fy0;
-    uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+    uint16_t* dst = s.To();
     for (int r = 0; r < s.rows; r++, fy += s.stepY, dst += Screen.width) {
       const size_t sourceRow = fy >> 8;
       row(dst, image->pixels + sourceRow * image->width + sx,
@@ -501,7 +504,7 @@ void ForScaledRows(const ScaledSpan& s, const Image* image, const Image* mask, R
     uint32_t fx = s.fx0 + uint32_t(c0) * s.stepX;
     for (int i = 0; i < n; i++, fx += s.stepX) columns[i] = fx >> 8;
     uint32_t fy = s.fy0, lastRow = UINT32_MAX;
-    uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx + c0;
+    uint16_t* dst = s.To() + c0;
     for (int r = 0; r < s.rows; r++, fy += s.stepY, dst += Screen.width) {
       uint32_t sourceRow = fy >> 8;
       if (sourceRow != lastRow) {
@@ -534,7 +537,7 @@ void ShadeThroughImageScaled(const Image* image, int x, int y, int targetWidth, 
     uint32_t fx = s.fx0;
     for (int i = 0; i < s.cols; i++, fx += s.stepX) columns[i] = fx >> 8;
     uint32_t fy = s.fy0;
-    uint16_t* dst = Screen.blitTarget + size_t(s.dy) * Screen.width + s.dx;
+    uint16_t* dst = s.To();
     int p0[kMaxHoles + 1], p1[kMaxHoles + 1];
     for (int r = 0; r < s.rows; r++, fy += s.stepY, dst += Screen.width) {
       const uint16_t* row = image->pixels + size_t(fy >> 8) * image->width;
@@ -553,11 +556,8 @@ void ShadeThroughImageScaled(const Image* image, int x, int y, int targetWidth, 
 }
 
 void DrawImageScaled(Image* image, int x, int y, int targetWidth, int targetHeight) {
-  if (!image) return;
-  image->lastX = x;
-  image->lastY = y;
   ScaledSpan s;
-  if (!Drawable(image) ||
+  if (!RecordDraw(image, x, y) ||
       !ClipScaled(x, y, image->width, image->height, targetWidth, targetHeight, image->width, image->height, &s))
     return;
   ForScaledRows(s, image, nullptr, [](uint16_t* dst, const uint16_t* src, const uint16_t*, int n, int, int) {
@@ -566,12 +566,9 @@ void DrawImageScaled(Image* image, int x, int y, int targetWidth, int targetHeig
 }
 
 void DrawImageBlendedScaled(Image* image, const Image* mask, int x, int y, int targetWidth, int targetHeight) {
-  if (!image) return;
-  image->lastX = x;
-  image->lastY = y;
   int sw, sh;
   ScaledSpan s;
-  if (!Drawable(image) || !MaskOverlap(image, mask, &sw, &sh) ||
+  if (!RecordDraw(image, x, y) || !MaskOverlap(image, mask, &sw, &sh) ||
       !ClipScaled(x, y, image->width, image->height, targetWidth, targetHeight, sw, sh, &s))
     return;
   const uint16_t key = image->keyColour;

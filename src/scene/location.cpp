@@ -6,9 +6,9 @@
 #include "gfx/screen.h"
 #include "scene/location_script.h"
 #include "scene/scene_objects.h"
-#include "shell/app.h"
 #include "shell/blocks.h"
 #include "shell/data_files.h"
+#include "shell/game_table.h"
 #include "sound/channels.h"
 
 int CurrentLocation = 0;
@@ -37,7 +37,10 @@ void LoadFolderPicture(int folder, const char* file, Image* image) {
 
 }  // namespace
 
-int LocationFolder(int location) { return location + 10 * GameMode; }
+int LocationFolder(int location) {
+  const GameRecord* game = CurrentGame();
+  return location + (game ? game->locationFolderBase : 0);
+}
 
 void FreeLocation() {
   for (Image* image : kLocationPictures) {
@@ -86,6 +89,8 @@ void DrawBackdrop() {
 void DrawLogo() {
   if (!LocationLogo.pixels || !LocationLogoMask.pixels) return;
   const int x = Screen.width - LocationLogo.width;
-  const int y = GameMode == 2 ? 0 : Screen.height - LocationLogo.height;
+  const GameRecord* game = CurrentGame();
+  const bool top = game && game->logoPlace == LogoPlace::TopRight;
+  const int y = top ? 0 : Screen.height - LocationLogo.height;
   DrawImageBlended(&LocationLogo, &LocationLogoMask, x, y);
 }

@@ -9,7 +9,8 @@ extern Image LocationMarker, LocationMarkerMask;
 extern Image LocationPounder, LocationPounderMask;
 extern Image LocationBigPounder, LocationBigPounderMask;
 
-// The folder number of location n for the current GameMode: n + 10 x GameMode.
+// The folder number of location n for the current game: n + its locationFolderBase (n when
+// GameMode names no registered game).
 int LocationFolder(int location);
 // With the streams paused: frees the current location, then loads location n of the current game
 // from "data\bkdrops\back%02d" (location 1 when that folder has no backdrop): its script into the
@@ -19,6 +20,7 @@ void LoadLocation(int location);
 // Frees the location pictures and every block script objects loaded, and clears all 1024 slots.
 void FreeLocation();
 // Main-loop steps: the backdrop opaque at (0, 0); the logo blended through its mask at the right
-// edge, top in the Tavro game and bottom otherwise. Each draws nothing when not loaded.
+// edge, at the top when the current game's logoPlace says so, else (no current game either) at
+// the bottom. Each draws nothing when not loaded.
 void DrawBackdrop();
 void DrawLogo();

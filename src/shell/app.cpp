@@ -10,6 +10,7 @@
 #include "shell/blocks.h"
 #include "shell/data_files.h"
 #include "shell/frame_timers.h"
+#include "shell/game_table.h"
 #include "shell/input.h"
 #include "shell/speech.h"
 #include "shell/ticks.h"
@@ -19,14 +20,12 @@ int WindowMode = 0;
 int TimerDisplay = 0;
 int SpeechAsked = 0;
 int QuitRequest = 0;
-int GameMode = 2;
+int GameMode = GameModeTavro;
 int OptionsOpen = 1;
 int windowActive = 0;
 
 PanelRoutine PanelCallback = nullptr;
 PanelRoutine PreviousPanel = nullptr;
-PanelRoutine TavroPanelRoutine = nullptr;
-PanelRoutine SolitairePanelRoutine = nullptr;
 
 CommandLineRecord CommandLine;
 AppHooks Hooks;
@@ -156,7 +155,7 @@ int StartUp() {
 }
 
 void RunGame() {
-  GameMode = 2;
+  if (const GameRecord* first = GameAt(0)) GameMode = first->mode;
   if (Hooks.ensureThemeFile) Hooks.ensureThemeFile();
   if (Hooks.loadHighScores) Hooks.loadHighScores();
   if (Hooks.nextCursorSet) Hooks.nextCursorSet();
@@ -169,6 +168,8 @@ void RunGame() {
   if (Hooks.loadEffects) Hooks.loadEffects();
   if (Hooks.loadLocation) Hooks.loadLocation(1);
   if (Hooks.loadMenuImages) Hooks.loadMenuImages();
+  for (int i = 0; i < GameCount(); ++i)
+    if (GameAt(i)->startUp) GameAt(i)->startUp();
   OptionsOpen = 1;
   PumpMessages();
   PumpMessages();
@@ -182,9 +183,8 @@ void RunGame() {
     const bool shown = !IsWindowMinimised();
     if (shown && Hooks.drawBackdrop) Hooks.drawBackdrop();
     else if (shown && Hooks.clearFrame) Hooks.clearFrame();
-    if (GameMode == 0 && Hooks.runSolitaireFrame) Hooks.runSolitaireFrame();
-    else if (GameMode == 2 && Hooks.runTavroFrame) Hooks.runTavroFrame();
-    if (GameMode == 255) last = true;
+    if (const GameRecord* game = CurrentGame(); game && game->runFrame) game->runFrame();
+    if (GameMode == GameModeLeave) last = true;
     if (Hooks.updateScene) Hooks.updateScene(shown ? 1 : 0);
     if (shown && Hooks.drawLogo) Hooks.drawLogo();
     if (Hooks.frameDrawn) Hooks.frameDrawn();
@@ -286,6 +286,8 @@ void ExitProgram() {
     DispatchWaitingMessages();
     PlatformWaitUntil(TickCount(), 1);
   }
+  for (int i = 0; i < GameCount(); ++i)
+    if (GameAt(i)->shutDown) GameAt(i)->shutDown();
   if (Hooks.releaseDeck) Hooks.releaseDeck();
   if (Hooks.freeMenuImages) Hooks.freeMenuImages();
   if (Hooks.freeLocation) Hooks.freeLocation();

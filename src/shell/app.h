@@ -6,7 +6,7 @@ extern int WindowMode;    // -G: 0 full screen, 1 large window, 2 small window, 
 extern int TimerDisplay;  // -T: non-zero shows the frame timers
 extern int SpeechAsked;   // --speak: speech is said aloud also where no screen reader runs
 extern int QuitRequest;   // 1 destroyed, 2 close asked, 3 non-client destroyed; non-zero ends at the next pump
-extern int GameMode;      // 0 Solitaire, 2 Tavro, 255 leave after this frame
+extern int GameMode;      // which game runs (GameModeValue, shell/game_table.h); GameModeLeave ends after this frame
 extern int OptionsOpen;   // 0 closed, 1 open, 2 open and reopened right after it closes
 extern int windowActive;  // last result of IsWindowActive; 1 when the window is created
 
@@ -14,9 +14,6 @@ extern int windowActive;  // last result of IsWindowActive; 1 when the window is
 using PanelRoutine = int (*)();
 extern PanelRoutine PanelCallback;
 extern PanelRoutine PreviousPanel;
-// The two game panels, registered at start-up so the games can name them without an upward include.
-extern PanelRoutine TavroPanelRoutine;
-extern PanelRoutine SolitairePanelRoutine;
 
 // Command-line storage: a 512-byte copy and 20 argument entries of 256 bytes (entry 0 unused).
 constexpr int kCommandLineSize = 512;
@@ -81,8 +78,6 @@ struct AppHooks {
   // main loop
   void (*clearFrame)();         // used in place of drawBackdrop while that is null
   void (*drawBackdrop)();
-  void (*runSolitaireFrame)();
-  void (*runTavroFrame)();
   void (*updateScene)(int draw);
   void (*drawLogo)();
   void (*frameDrawn)();         // the frame is whole: a high score offer kept for a frame end runs here

@@ -52,7 +52,10 @@ void Say(const char* sentence) {
     s += len;
   }
   clean[n] = '\0';
-  const size_t gap = pendingLength ? 1 : 0;
+  // Sentences of one frame are joined as sentences: a full stop unless the last one has its own.
+  const char end = pendingLength ? pending[pendingLength - 1] : '.';
+  const char* joint = !pendingLength ? "" : (end == '.' || end == '!' || end == '?' || end == ':') ? " " : ". ";
+  const size_t gap = std::strlen(joint);
   size_t room = kUtteranceBytes - pendingLength;
   if (room <= gap) return;
   room -= gap;
@@ -63,7 +66,8 @@ void Say(const char* sentence) {
     n = cut;
   }
   if (n == 0) return;
-  if (gap) pending[pendingLength++] = ' ';
+  std::memcpy(pending + pendingLength, joint, gap);
+  pendingLength += gap;
   std::memcpy(pending + pendingLength, clean, n);
   pendingLength += n;
   pending[pendingLength] = '\0';

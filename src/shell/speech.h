@@ -1,7 +1,8 @@
 // Speech: what the game says in a frame, gathered into one utterance for the platform's speech, and the last one kept.
 #pragma once
 
-// Adds `sentence` to what this frame says, after what it said before (joined by one blank).
+// Adds `sentence` to what this frame says, after what it said before (joined by ". ", or by a
+// blank after a sentence that ends with '.', '!', '?' or ':').
 // Bytes below 32 become blanks and bytes that are not UTF-8 become '?'; null or empty is
 // ignored; what does not fit the frame's 2,000 bytes is left out at a word's end.
 void Say(const char* sentence);

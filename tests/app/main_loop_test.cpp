@@ -10,6 +10,7 @@
 #include "platform/headless/headless.h"
 #include "shell/app.h"
 #include "shell/blocks.h"
+#include "shell/game_table.h"
 #include "shell/ticks.h"
 #include "support/std_regex.h"
 #include "support/temp_data.h"
@@ -20,6 +21,14 @@ std::string g_log;
 int g_gameFrames, g_sceneFrames, g_overlays;
 
 void Log(const char* s) { g_log += s; g_log += ' '; }
+
+// The one game of the table, whose frame step is `frame`; the program starts with it.
+void UseGameFrame(void (*frame)()) {
+  static GameRecord game;
+  static const GameRecord* const table[] = {&game};
+  game = GameRecord{.mode = GameModeTavro, .runFrame = frame};
+  RegisterGames(table, 1);
+}
 
 class MainLoop : public TempDataTest {
  protected:
@@ -88,10 +97,10 @@ TEST_F(MainLoop, StartUpOrderAndOrderlyExit) {
 }
 
 TEST_F(MainLoop, EscapeOpensThePanelOnTheNextFrame) {
-  Hooks.runTavroFrame = [] {
+  UseGameFrame([] {
     ++g_gameFrames;
     if (OptionsOpen) Log(("open@" + std::to_string(g_gameFrames)).c_str());
-  };
+  });
   PrintAtExit();
   // Escape goes down after frame 10 was presented; the pump of that pass sees it.
   EXPECT_EXIT(Run("@frame 10 key 27 down\n@frame 13 key 27 up\n@frame 20 close\n"), ::testing::ExitedWithCode(1),
@@ -99,7 +108,7 @@ TEST_F(MainLoop, EscapeOpensThePanelOnTheNextFrame) {
 }
 
 TEST_F(MainLoop, LeaveAfterOneMoreFrameWithoutGameStep) {
-  Hooks.runTavroFrame = [] { ++g_gameFrames; };
+  UseGameFrame([] { ++g_gameFrames; });
   Hooks.updateScene = [](int draw) { g_sceneFrames += draw; };
   Hooks.optionsOverlay = [] {  // the panel's "leave" closes it with GameMode 255
     ++g_overlays;

@@ -122,9 +122,9 @@ bool PayMilestoneWithEnter() {
                                " key 13 up\n@frame 2000000000 move 0 0\n",
                            &error))
     return false;
-  Points = 4990;
-  BestPoints = 2000;
-  RevealCount = 4;
+  Tavro.Points = 4990;
+  Tavro.BestPoints = 2000;
+  Tavro.RevealCount = 4;
   PayHand(1);
   RunFrameEndHighScoreOffer();  // the hand's own frame end
   RunFrameEndHighScoreOffer();  // the next one runs the entry

@@ -99,18 +99,17 @@ TEST_F(ReadOnlyData, TheGamePlaysAndAFailedSaveShowsAMessage) {
     CHILD_CHECK(HeadlessMessageBoxes().empty());
 
     // One hand: reveal two cards, DEAL, pick five, DEAL, the result shows.
-    TavroPanelRoutine = TavroPanel;
-    TavroState = NewGame;
-    RiskLevel = 10;
-    for (int i = 0; i < 100 && TavroState != RevealSelect; ++i) RunTableFrame();
-    CHILD_CHECK(TavroState == RevealSelect);
+    Tavro.TavroState = NewGame;
+    Tavro.RiskLevel = 10;
+    for (int i = 0; i < 100 && Tavro.TavroState != RevealSelect; ++i) RunTableFrame();
+    CHILD_CHECK(Tavro.TavroState == RevealSelect);
     Click(CellX(0), CellY(0));
     Click(CellX(1), CellY(1));
     Click(250, 570);
-    CHILD_CHECK(TavroState == HandSelect);
+    CHILD_CHECK(Tavro.TavroState == HandSelect);
     for (int c : {0, 1, 2, 3, 4}) Click(CellX(c), CellY(c));
     Click(250, 570);
-    CHILD_CHECK(TavroState == ShowResult);
+    CHILD_CHECK(Tavro.TavroState == ShowResult);
 
     // A milestone offers the score; Enter stores the name and the save fails.
     CHILD_CHECK(PayMilestoneWithEnter());
@@ -154,7 +153,7 @@ TEST_F(ReadOnlyFile, AHighScoreFileIsNotReplacedAndTheSaveIsReported) {
 // The exit path prints the game's state, so that the test sees how far the session played.
 void (*g_soundShutdown)();
 void PrintStateAtExit() {
-  std::fprintf(stderr, "STATE %d FRAMES %d\n", TavroState, HeadlessFrameCount());
+  std::fprintf(stderr, "STATE %d FRAMES %d\n", Tavro.TavroState, HeadlessFrameCount());
   if (g_soundShutdown) g_soundShutdown();
 }
 

@@ -77,9 +77,9 @@ TEST_F(ReadOnlyUserFolder, TheGamePlaysAndAFailedSaveShowsAMessage) {
     EncodeHighScores(loaded);
     CHILD_CHECK(std::string(reinterpret_cast<const char*>(loaded), sizeof loaded) == table_);
     CHILD_CHECK(StartHeadlessTable(2, 1));
-    TavroState = NewGame;
-    for (int i = 0; i < 100 && TavroState != RevealSelect; ++i) RunTableFrame();
-    CHILD_CHECK(TavroState == RevealSelect);
+    Tavro.TavroState = NewGame;
+    for (int i = 0; i < 100 && Tavro.TavroState != RevealSelect; ++i) RunTableFrame();
+    CHILD_CHECK(Tavro.TavroState == RevealSelect);
 
     // A milestone offers the score; Enter stores the name and the save fails.
     CHILD_CHECK(PayMilestoneWithEnter());

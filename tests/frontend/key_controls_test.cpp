@@ -43,7 +43,7 @@ class PanelKeys : public ModalScreenTest {
   void Open(int (*panel)()) {
     OptionsOpen = 1;
     PanelCallback = panel;
-    RiskLevel = 10;
+    Tavro.RiskLevel = 10;
     MusicLevel = EnvironmentLevel = 14256;
     EffectsLevel = 16384;
     UseCursorSet(1);
@@ -86,15 +86,15 @@ TEST_F(PanelKeys, ArrowsMoveOverTheControlsAndEachIsSaid) {
 
 TEST_F(PanelKeys, EnterActsAsAClickAfterTheMarkShows) {
   Open(TavroPanel);
-  RiskLevel = 10;
+  Tavro.RiskLevel = 10;
   MusicLevel = 14256;
   // Enter first only shows the mark; down to the risk level, right twice, Enter: risk 50 and a
   // new game close the panel, as a click on "3" does.
   Script(Keys({kEnter, kDown, kRight, kRight, kEnter}, false) + Key(40, kEscape));
-  TavroState = ShowResult;
+  Tavro.TavroState = ShowResult;
   EXPECT_EQ(OptionsOverlay(), 1);
-  EXPECT_EQ(RiskLevel, 50);
-  EXPECT_EQ(TavroState, NewGame);
+  EXPECT_EQ(Tavro.RiskLevel, 50);
+  EXPECT_EQ(Tavro.TavroState, NewGame);
   EXPECT_EQ(OptionsOpen, 0);
   EXPECT_EQ(Said().front(), "Options. Start New Game");
   EXPECT_EQ(Said().at(1), "Start New Game") << "the first Enter shows the mark and acts on nothing";

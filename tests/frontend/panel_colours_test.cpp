@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/options.h"
+#include "games/solitaire.h"
 #include "games/tavro.h"
 #include "gfx/text.h"
 #include "platform/headless/headless.h"
@@ -54,7 +55,7 @@ class PanelColours : public ModalScreenTest {
 };
 
 TEST_F(PanelColours, SelectedValuesFollowTheSettings) {
-  RiskLevel = 500;
+  Tavro.RiskLevel = 500;
   MusicLevel = 16384;
   EnvironmentLevel = 10638;
   Show("@frame 1 move 5 5", 2);
@@ -67,7 +68,7 @@ TEST_F(PanelColours, SelectedValuesFollowTheSettings) {
 }
 
 TEST_F(PanelColours, HoveringARiskValueShowsItsAmountAboveThePointer) {
-  RiskLevel = 10;
+  Tavro.RiskLevel = 10;
   const int px = RowX(LabelWidth("Point Risk Level:") + 70 + 180) + 4, py = RowY(1) + 10;
   Show("@frame 1 move " + std::to_string(px) + " " + std::to_string(py), 3);
   EXPECT_EQ(ValueInk(1, "Point Risk Level:", 70, 9), Ink::Hover);
@@ -87,6 +88,43 @@ TEST_F(PanelColours, AClickedVolumeShowsAsSelectedFromTheNextFrame) {
   EXPECT_EQ(MusicLevel, 10638 + 2 * 638);
   EXPECT_EQ(ValueInk(2, "Music Volume", 100, 2, 84), Ink::Selected);
   EXPECT_EQ(ValueInk(2, "Music Volume", 100, 5, 84), Ink::Choice);
+}
+
+// In the frame of the click, a choice that closes the panel (a risk level) still shows the value
+// the frame began with; one that stays open (the draw count) shows the new state in the values
+// drawn after the one clicked.
+TEST_F(PanelColours, TheFrameOfAChoiceClick) {
+  struct Case {
+    const char* what;
+    int (*panel)();
+    const char* label;
+    int first, step, clicked, before, beforeInk;
+    const int* setting;
+    int settingAfter;
+  };
+  const Case cases[] = {
+      {"risk level 3 over risk level 8", TavroPanel, "Point Risk Level:", 70, 20, 2, 7, int(Ink::Selected),
+       &Tavro.RiskLevel, 50},
+      {"draw one over draw three", SolitairePanel, "Number Of Cards To Draw", 120, 25, 0, 2, int(Ink::Choice),
+       &Solitaire.DrawCount, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tavro.RiskLevel = RiskLevels[7];
+    Solitaire.DrawCount = 3;
+    const int x = RowX(LabelWidth(c.label) + c.first + c.step * c.clicked) + 3, y = RowY(1) + 10;
+    OptionsOpen = 1;
+    PanelCallback = c.panel;
+    // Escape with the click: the last frame shown is the frame of the click.
+    Script(Click(1, x, y) + Key(2, 27));
+    OptionsOverlay();
+    auto ink = [&](int i) {
+      return InkIn(PanelOrigin.x + 24 + LabelWidth(c.label) + c.first + c.step * i, PanelOrigin.y + 35 + 118 - 8, 8, 7);
+    };
+    EXPECT_EQ(ink(c.clicked), Ink::Hover);
+    EXPECT_EQ(ink(c.before), Ink(c.beforeInk));
+    EXPECT_EQ(*c.setting, c.settingAfter);
+  }
 }
 
 }  // namespace

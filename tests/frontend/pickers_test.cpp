@@ -8,10 +8,12 @@
 #include "frontend/options.h"
 #include "frontend/pickers.h"
 #include "games/menu_images.h"
+#include "games/tavro.h"
 #include "platform/headless/headless.h"
 #include "scene/location.h"
 #include "shell/app.h"
 #include "shell/blocks.h"
+#include "shell/game_table.h"
 #include "support/modal_screen.h"
 
 namespace fs = std::filesystem;
@@ -71,15 +73,16 @@ TEST_F(Pickers, DecksOneTwoAndFiveFillTheFirstRowAndTheThirdLoadsDeckFive) {
 TEST_F(Pickers, SevenLocationsMakeRowsOfThreeFromTheGamesFolders) {
   for (int n = 22; n <= 27; ++n) CopyFolder("bkdrops/back21", ("bkdrops/back" + std::to_string(n)).c_str());
   CopyFolder("bkdrops/back21", "bkdrops/back31");  // beyond the Tavro range
-  ScanLocations(0);
+  GameMode = GameModeSolitaire;
+  ScanLocations();
   ASSERT_EQ(PickerCount, 1);  // Solitaire: back01 only
   EXPECT_EQ(PickerEntries[0].number, 1);
-  ScanLocations(2);
+  GameMode = GameModeTavro;
+  ScanLocations();
   ASSERT_EQ(PickerCount, 7);
   for (int j = 0; j < 7; ++j) EXPECT_EQ(PickerEntries[j].number, j + 1);
 
   // The seventh picture starts the third row.
-  GameMode = 2;
   int x, y;
   LocationPlace(6, &x, &y);
   Script(Click(2, x, y));

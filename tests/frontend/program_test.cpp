@@ -6,6 +6,8 @@
 
 #include "app/wiring.h"
 #include "frontend/options.h"
+#include "games/solitaire.h"
+#include "games/tavro.h"
 #include "platform/headless/headless.h"
 #include "shell/app.h"
 #include "support/game_fixture.h"

@@ -33,25 +33,24 @@ class SolitaireTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     StartTable(0);
-    SolitairePanelRoutine = SolitairePanel;
   }
 
   // An empty board in play: no deal runs, nothing held.
   void EmptyBoard() {
-    SolitaireStarted = 1;
-    SolitaireState = SolPlay;
-    DrawCount = 3;
-    for (int& n : TableauCount) n = 0;
-    for (int& n : FoundationCount) n = 0;
-    Stock.count = Waste.count = HeldCards.count = 0;
-    TotalScore = PlayThrough = 0;
-    MoveSource = FromNone;
+    Solitaire.SolitaireStarted = 1;
+    Solitaire.SolitaireState = SolPlay;
+    Solitaire.DrawCount = 3;
+    for (int& n : Solitaire.TableauCount) n = 0;
+    for (int& n : Solitaire.FoundationCount) n = 0;
+    Solitaire.Stock.count = Solitaire.Waste.count = Solitaire.HeldCards.count = 0;
+    Solitaire.TotalScore = Solitaire.PlayThrough = 0;
+    Solitaire.MoveSource = FromNone;
   }
   // Idle frames that let the double-click window of an earlier click close.
   void Settle() { RunFrames(8); }
   void SetColumn(int k, std::initializer_list<Card> cards) {
-    TableauCount[k] = 0;
-    for (Card c : cards) Tableau[k][TableauCount[k]++] = c;
+    Solitaire.TableauCount[k] = 0;
+    for (Card c : cards) Solitaire.Tableau[k][Solitaire.TableauCount[k]++] = c;
   }
   void SetPile(Pile& pile, std::initializer_list<Card> cards) {
     pile.count = 0;
@@ -75,87 +74,87 @@ class SolitaireTest : public GameTest {
 
 TEST_F(SolitaireTest, DealLeavesOneToSevenCardsAndTwentyFourInTheStock) {
   RunFrame();
-  EXPECT_EQ(DrawCount, 3);
-  EXPECT_EQ(SolitaireState, 1);
+  EXPECT_EQ(Solitaire.DrawCount, 3);
+  EXPECT_EQ(Solitaire.SolitaireState, 1);
   RunFrames(20);
-  EXPECT_EQ(SolitaireState, 1) << "the deal waits 1000 ms";
-  while (SolitaireState != SolPlay) RunFrame();
+  EXPECT_EQ(Solitaire.SolitaireState, 1) << "the deal waits 1000 ms";
+  while (Solitaire.SolitaireState != SolPlay) RunFrame();
   std::vector<Card> all;
   for (int k = 0; k < 7; ++k) {
-    ASSERT_EQ(TableauCount[k], k + 1);
+    ASSERT_EQ(Solitaire.TableauCount[k], k + 1);
     for (int i = 0; i <= k; ++i) {
-      EXPECT_EQ((Tableau[k][i] & CardFaceDown) != 0, i < k) << "column " << k << " card " << i;
-      all.push_back(Tableau[k][i] & ~CardFaceDown);
+      EXPECT_EQ((Solitaire.Tableau[k][i] & CardFaceDown) != 0, i < k) << "column " << k << " card " << i;
+      all.push_back(Solitaire.Tableau[k][i] & ~CardFaceDown);
     }
   }
-  ASSERT_EQ(Stock.count, 24);
+  ASSERT_EQ(Solitaire.Stock.count, 24);
   for (int i = 0; i < 24; ++i) {
-    EXPECT_TRUE(Stock.cards[i] & CardFaceDown);
-    EXPECT_EQ(Stock.cards[i] & ~CardFaceDown, DeckOrder[28 + i]);
-    all.push_back(Stock.cards[i] & ~CardFaceDown);
+    EXPECT_TRUE(Solitaire.Stock.cards[i] & CardFaceDown);
+    EXPECT_EQ(Solitaire.Stock.cards[i] & ~CardFaceDown, DeckOrder[28 + i]);
+    all.push_back(Solitaire.Stock.cards[i] & ~CardFaceDown);
   }
-  EXPECT_EQ(Waste.count, 0);
+  EXPECT_EQ(Solitaire.Waste.count, 0);
   std::sort(all.begin(), all.end());
   for (int i = 0; i < 52; ++i) EXPECT_EQ(all[i], i);
-  EXPECT_EQ(PanelCallback, SolitairePanelRoutine);
+  EXPECT_EQ(PanelCallback, SolitairePanel);
   Shot("solitaire_deal.png");
 }
 
 TEST_F(SolitaireTest, StockDrawsUpToThreeAndPutsThemBackWhenDroppedElsewhere) {
   EmptyBoard();
-  SetPile(Stock, {Down(C(5, Hearts)), Down(C(9, Clubs))});
+  SetPile(Solitaire.Stock, {Down(C(5, Hearts)), Down(C(9, Clubs))});
   Settle();
   Drag(kStockX, kStockY, 700, 300);
-  EXPECT_EQ(Stock.count, 2);
-  EXPECT_EQ(Stock.cards[1], Down(C(9, Clubs)));
-  EXPECT_EQ(Waste.count, 0);
+  EXPECT_EQ(Solitaire.Stock.count, 2);
+  EXPECT_EQ(Solitaire.Stock.cards[1], Down(C(9, Clubs)));
+  EXPECT_EQ(Solitaire.Waste.count, 0);
 
   Settle();
   Drag(kStockX, kStockY, kWasteX, kWasteY);
-  EXPECT_EQ(SolitaireState, SolToWaste);
+  EXPECT_EQ(Solitaire.SolitaireState, SolToWaste);
   RunFrames(3);
-  EXPECT_EQ(SolitaireState, SolPlay);
-  EXPECT_EQ(Stock.count, 0);
-  ASSERT_EQ(Waste.count, 2);
+  EXPECT_EQ(Solitaire.SolitaireState, SolPlay);
+  EXPECT_EQ(Solitaire.Stock.count, 0);
+  ASSERT_EQ(Solitaire.Waste.count, 2);
   // The drawn packet turns over: the former stock top lies at the bottom of the waste.
-  EXPECT_EQ(Waste.cards[0], C(9, Clubs));
-  EXPECT_EQ(Waste.cards[1], C(5, Hearts));
+  EXPECT_EQ(Solitaire.Waste.cards[0], C(9, Clubs));
+  EXPECT_EQ(Solitaire.Waste.cards[1], C(5, Hearts));
 
   // A double click on the stock sends the drawn cards straight to the waste.
-  SetPile(Stock, {Down(C(2, Diamonds)), Down(C(3, Diamonds)), Down(C(4, Diamonds)), Down(C(6, Clubs))});
+  SetPile(Solitaire.Stock, {Down(C(2, Diamonds)), Down(C(3, Diamonds)), Down(C(4, Diamonds)), Down(C(6, Clubs))});
   Settle();
   ClickAt(kStockX, kStockY);
-  ASSERT_EQ(Stock.count, 4) << "a single click puts them back when released on the stock";
+  ASSERT_EQ(Solitaire.Stock.count, 4) << "a single click puts them back when released on the stock";
   ClickAt(kStockX, kStockY);
   RunFrames(3);
-  EXPECT_EQ(SolitaireState, SolPlay);
-  EXPECT_EQ(Stock.count, 1);
-  ASSERT_EQ(Waste.count, 5);
-  EXPECT_EQ(Waste.cards[4], C(3, Diamonds));
+  EXPECT_EQ(Solitaire.SolitaireState, SolPlay);
+  EXPECT_EQ(Solitaire.Stock.count, 1);
+  ASSERT_EQ(Solitaire.Waste.count, 5);
+  EXPECT_EQ(Solitaire.Waste.cards[4], C(3, Diamonds));
 }
 
 TEST_F(SolitaireTest, EmptyStockTurnsTheWasteBackAndCountsAPlayThroughThatUndoTakesBack) {
   EmptyBoard();
-  SetPile(Waste, {C(2, Spades), C(3, Hearts), C(4, Clubs)});
-  PlayThrough = 4;
+  SetPile(Solitaire.Waste, {C(2, Spades), C(3, Hearts), C(4, Clubs)});
+  Solitaire.PlayThrough = 4;
   Settle();
   ClickAt(kStockX, kStockY);
-  EXPECT_EQ(PlayThrough, 5);
+  EXPECT_EQ(Solitaire.PlayThrough, 5);
   RunFrames(4);
-  EXPECT_EQ(SolitaireState, SolPlay);
-  EXPECT_EQ(Waste.count, 0);
-  ASSERT_EQ(Stock.count, 3);
-  EXPECT_EQ(Stock.cards[0], Down(C(4, Clubs)));
-  EXPECT_EQ(Stock.cards[2], Down(C(2, Spades)));
+  EXPECT_EQ(Solitaire.SolitaireState, SolPlay);
+  EXPECT_EQ(Solitaire.Waste.count, 0);
+  ASSERT_EQ(Solitaire.Stock.count, 3);
+  EXPECT_EQ(Solitaire.Stock.cards[0], Down(C(4, Clubs)));
+  EXPECT_EQ(Solitaire.Stock.cards[2], Down(C(2, Spades)));
   EXPECT_EQ(PointsPerCard(), 15);
   // Undo puts the waste back and the pass with it: every card scores what it did before.
-  ASSERT_TRUE(UndoAvailable);
+  ASSERT_TRUE(Solitaire.UndoAvailable);
   RestoreUndo();
-  EXPECT_EQ(PlayThrough, 4);
+  EXPECT_EQ(Solitaire.PlayThrough, 4);
   EXPECT_EQ(PointsPerCard(), 18);
-  EXPECT_EQ(Stock.count, 0);
-  ASSERT_EQ(Waste.count, 3);
-  EXPECT_EQ(Waste.cards[2], C(4, Clubs));
+  EXPECT_EQ(Solitaire.Stock.count, 0);
+  ASSERT_EQ(Solitaire.Waste.count, 3);
+  EXPECT_EQ(Solitaire.Waste.cards[2], C(4, Clubs));
 }
 
 TEST_F(SolitaireTest, ColumnDropRules) {
@@ -177,15 +176,15 @@ TEST_F(SolitaireTest, ColumnDropRules) {
     Settle();
     Drag(ColumnX(2), CardY(1), ColumnX(0), CardY(0));
     if (c.accepted) {
-      ASSERT_EQ(TableauCount[0], 2) << c.moved;
-      EXPECT_EQ(Tableau[0][1], c.moved);
-      ASSERT_EQ(TableauCount[2], 1);
-      EXPECT_EQ(Tableau[2][0], C(10, Diamonds)) << "the uncovered card turns face up";
+      ASSERT_EQ(Solitaire.TableauCount[0], 2) << c.moved;
+      EXPECT_EQ(Solitaire.Tableau[0][1], c.moved);
+      ASSERT_EQ(Solitaire.TableauCount[2], 1);
+      EXPECT_EQ(Solitaire.Tableau[2][0], C(10, Diamonds)) << "the uncovered card turns face up";
     } else {
-      EXPECT_EQ(TableauCount[0], 1) << c.moved;
-      ASSERT_EQ(TableauCount[2], 2);
-      EXPECT_EQ(Tableau[2][1], c.moved) << "refused cards go back";
-      EXPECT_TRUE(Tableau[2][0] & CardFaceDown);
+      EXPECT_EQ(Solitaire.TableauCount[0], 1) << c.moved;
+      ASSERT_EQ(Solitaire.TableauCount[2], 2);
+      EXPECT_EQ(Solitaire.Tableau[2][1], c.moved) << "refused cards go back";
+      EXPECT_TRUE(Solitaire.Tableau[2][0] & CardFaceDown);
     }
   }
 }
@@ -207,14 +206,14 @@ TEST_F(SolitaireTest, FoundationDropRules) {
   for (const auto& c : cases) {
     EmptyBoard();
     if (c.top >= 0) {
-      FoundationCount[0] = 1;
-      Foundations[0][0] = c.top;
+      Solitaire.FoundationCount[0] = 1;
+      Solitaire.Foundations[0][0] = c.top;
     }
     SetColumn(2, {Down(C(10, Diamonds)), c.moved});
     Settle();
     Drag(ColumnX(2), CardY(1), FoundationX(0), 120);
-    EXPECT_EQ(FoundationCount[0], (c.top >= 0 ? 1 : 0) + (c.accepted ? 1 : 0)) << c.moved;
-    EXPECT_EQ(TableauCount[2], c.accepted ? 1 : 2) << c.moved;
+    EXPECT_EQ(Solitaire.FoundationCount[0], (c.top >= 0 ? 1 : 0) + (c.accepted ? 1 : 0)) << c.moved;
+    EXPECT_EQ(Solitaire.TableauCount[2], c.accepted ? 1 : 2) << c.moved;
   }
 }
 
@@ -224,97 +223,97 @@ TEST_F(SolitaireTest, StacksMoveAsOneAndOnlyKingsFillAnEmptyColumn) {
   SetColumn(3, {C(12, Hearts), C(11, Clubs)});
   Settle();
   Drag(ColumnX(3), CardY(0), ColumnX(5), CardY(0));  // queen stack onto an empty column: refused
-  EXPECT_EQ(TableauCount[3], 2);
-  EXPECT_EQ(TableauCount[5], 0);
+  EXPECT_EQ(Solitaire.TableauCount[3], 2);
+  EXPECT_EQ(Solitaire.TableauCount[5], 0);
   SetColumn(6, {C(1, Clubs)});
   Settle();
   Drag(ColumnX(6), CardY(0), ColumnX(5), CardY(0));  // an ace onto an empty column: refused
-  EXPECT_EQ(TableauCount[6], 1);
-  EXPECT_EQ(TableauCount[5], 0);
+  EXPECT_EQ(Solitaire.TableauCount[6], 1);
+  EXPECT_EQ(Solitaire.TableauCount[5], 0);
   Settle();
   Drag(ColumnX(1), CardY(1), ColumnX(5), CardY(0));  // king stack onto an empty column
-  ASSERT_EQ(TableauCount[5], 3);
-  EXPECT_EQ(Tableau[5][0], C(13, Hearts));
-  EXPECT_EQ(Tableau[5][2], C(11, Diamonds));
-  ASSERT_EQ(TableauCount[1], 1);
-  EXPECT_EQ(Tableau[1][0], C(4, Spades));
+  ASSERT_EQ(Solitaire.TableauCount[5], 3);
+  EXPECT_EQ(Solitaire.Tableau[5][0], C(13, Hearts));
+  EXPECT_EQ(Solitaire.Tableau[5][2], C(11, Diamonds));
+  ASSERT_EQ(Solitaire.TableauCount[1], 1);
+  EXPECT_EQ(Solitaire.Tableau[1][0], C(4, Spades));
 }
 
 TEST_F(SolitaireTest, DoubleClickSendsAnAceToAFoundationAndAKingToAnEmptyColumn) {
   EmptyBoard();
-  SetPile(Waste, {C(9, Clubs), C(1, Hearts)});
+  SetPile(Solitaire.Waste, {C(9, Clubs), C(1, Hearts)});
   SetColumn(0, {C(5, Spades)});
   SetColumn(1, {C(6, Clubs)});
   SetColumn(4, {Down(C(3, Clubs)), C(13, Diamonds)});
-  FoundationCount[0] = 1;
-  Foundations[0][0] = C(1, Spades);
+  Solitaire.FoundationCount[0] = 1;
+  Solitaire.Foundations[0][0] = C(1, Spades);
   Settle();
   DoubleClickAt(kWasteX + 28, kWasteY);
-  ASSERT_EQ(FoundationCount[1], 1) << "leftmost empty foundation";
-  EXPECT_EQ(Foundations[1][0], C(1, Hearts));
-  EXPECT_EQ(TotalScore, 30);
-  EXPECT_EQ(ScorePopup.value, 30);
-  EXPECT_EQ(HeldCards.count, 0);
+  ASSERT_EQ(Solitaire.FoundationCount[1], 1) << "leftmost empty foundation";
+  EXPECT_EQ(Solitaire.Foundations[1][0], C(1, Hearts));
+  EXPECT_EQ(Solitaire.TotalScore, 30);
+  EXPECT_EQ(Solitaire.ScorePopup.value, 30);
+  EXPECT_EQ(Solitaire.HeldCards.count, 0);
 
   Settle();
   DoubleClickAt(ColumnX(4), CardY(1) + 20);
-  ASSERT_EQ(TableauCount[2], 1) << "leftmost empty column";
-  EXPECT_EQ(Tableau[2][0], C(13, Diamonds));
-  EXPECT_EQ(TableauCount[4], 1);
-  EXPECT_EQ(Tableau[4][0], C(3, Clubs)) << "turned face up";
-  EXPECT_EQ(TotalScore, 30) << "a column move scores nothing";
+  ASSERT_EQ(Solitaire.TableauCount[2], 1) << "leftmost empty column";
+  EXPECT_EQ(Solitaire.Tableau[2][0], C(13, Diamonds));
+  EXPECT_EQ(Solitaire.TableauCount[4], 1);
+  EXPECT_EQ(Solitaire.Tableau[4][0], C(3, Clubs)) << "turned face up";
+  EXPECT_EQ(Solitaire.TotalScore, 30) << "a column move scores nothing";
   Shot("solitaire_moves.png");
 }
 
 TEST_F(SolitaireTest, DoubleClickSendsATwoOntoItsAceAndACardOntoTheColumnOneRankUp) {
   EmptyBoard();
-  FoundationCount[0] = 1;
-  Foundations[0][0] = C(1, Spades);
+  Solitaire.FoundationCount[0] = 1;
+  Solitaire.Foundations[0][0] = C(1, Spades);
   SetColumn(0, {C(9, Hearts), C(2, Spades)});
   SetColumn(3, {C(10, Spades)});
   Settle();
   DoubleClickAt(ColumnX(0), CardY(1));
-  ASSERT_EQ(FoundationCount[0], 2);
-  EXPECT_EQ(Foundations[0][1], C(2, Spades));
+  ASSERT_EQ(Solitaire.FoundationCount[0], 2);
+  EXPECT_EQ(Solitaire.Foundations[0][1], C(2, Spades));
   Settle();
   DoubleClickAt(ColumnX(0), CardY(0));
-  ASSERT_EQ(TableauCount[3], 2) << "the red nine goes on the black ten";
-  EXPECT_EQ(Tableau[3][1], C(9, Hearts));
-  EXPECT_EQ(TableauCount[0], 0);
+  ASSERT_EQ(Solitaire.TableauCount[3], 2) << "the red nine goes on the black ten";
+  EXPECT_EQ(Solitaire.Tableau[3][1], C(9, Hearts));
+  EXPECT_EQ(Solitaire.TableauCount[0], 0);
 }
 
 TEST_F(SolitaireTest, UndoRestoresTheBoardAndTheScore) {
   EmptyBoard();
-  SetPile(Waste, {C(1, Clubs)});
+  SetPile(Solitaire.Waste, {C(1, Clubs)});
   SetColumn(0, {C(9, Hearts)});  // not a cleared board, so no win
   Settle();
   DoubleClickAt(kWasteX, kWasteY);
-  ASSERT_EQ(FoundationCount[0], 1);
-  ASSERT_EQ(TotalScore, 30);
-  EXPECT_TRUE(UndoAvailable);
+  ASSERT_EQ(Solitaire.FoundationCount[0], 1);
+  ASSERT_EQ(Solitaire.TotalScore, 30);
+  EXPECT_TRUE(Solitaire.UndoAvailable);
   RestoreUndo();
-  EXPECT_EQ(TotalScore, 0);
-  EXPECT_EQ(FoundationCount[0], 0);
-  ASSERT_EQ(Waste.count, 1);
-  EXPECT_EQ(Waste.cards[0], C(1, Clubs));
-  EXPECT_FALSE(UndoAvailable);
+  EXPECT_EQ(Solitaire.TotalScore, 0);
+  EXPECT_EQ(Solitaire.FoundationCount[0], 0);
+  ASSERT_EQ(Solitaire.Waste.count, 1);
+  EXPECT_EQ(Solitaire.Waste.cards[0], C(1, Clubs));
+  EXPECT_FALSE(Solitaire.UndoAvailable);
 }
 
 TEST_F(SolitaireTest, UndoSnapshotHoldsALongColumn) {
   EmptyBoard();
-  TableauCount[6] = 0;
-  for (int i = 0; i < 6; ++i) Tableau[6][TableauCount[6]++] = Down(C(2 + i, Spades));
-  for (int face = 13, s = 1; face >= 2; --face, s ^= 1) Tableau[6][TableauCount[6]++] = C(face, s ? Hearts : Clubs);
-  ASSERT_EQ(TableauCount[6], 18);
+  Solitaire.TableauCount[6] = 0;
+  for (int i = 0; i < 6; ++i) Solitaire.Tableau[6][Solitaire.TableauCount[6]++] = Down(C(2 + i, Spades));
+  for (int face = 13, s = 1; face >= 2; --face, s ^= 1) Solitaire.Tableau[6][Solitaire.TableauCount[6]++] = C(face, s ? Hearts : Clubs);
+  ASSERT_EQ(Solitaire.TableauCount[6], 18);
   SetColumn(0, {C(1, Hearts)});
-  SetPile(Waste, {C(1, Spades)});
+  SetPile(Solitaire.Waste, {C(1, Spades)});
   Settle();
   DoubleClickAt(kWasteX, kWasteY);  // saves the snapshot, then moves the ace
-  Tableau[6][17] = 0;
-  TableauCount[6] = 3;
+  Solitaire.Tableau[6][17] = 0;
+  Solitaire.TableauCount[6] = 3;
   RestoreUndo();
-  ASSERT_EQ(TableauCount[6], 18);
-  EXPECT_EQ(Tableau[6][17], C(2, Clubs));
+  ASSERT_EQ(Solitaire.TableauCount[6], 18);
+  EXPECT_EQ(Solitaire.Tableau[6][17], C(2, Clubs));
   RunFrame();  // draws the long column without fault
   Shot("solitaire_long_column.png");
 }
@@ -322,21 +321,21 @@ TEST_F(SolitaireTest, UndoSnapshotHoldsALongColumn) {
 TEST_F(SolitaireTest, LastCardToAFoundationWinsAndOffersTheScore) {
   EmptyBoard();
   for (int s = 0; s < 4; ++s) {
-    FoundationCount[s] = 0;
+    Solitaire.FoundationCount[s] = 0;
     const int top = s == 3 ? 12 : 13;
-    for (int face = 1; face <= top; ++face) Foundations[s][FoundationCount[s]++] = C(face, static_cast<Suit>(s));
+    for (int face = 1; face <= top; ++face) Solitaire.Foundations[s][Solitaire.FoundationCount[s]++] = C(face, static_cast<Suit>(s));
   }
   SetColumn(3, {C(13, Diamonds)});
-  TotalScore = 1500;
+  Solitaire.TotalScore = 1500;
   Settle();
   Drag(ColumnX(3), CardY(0), 400, 100);
-  EXPECT_EQ(FoundationCount[3], 13);
-  EXPECT_EQ(TotalScore, 1530);
+  EXPECT_EQ(Solitaire.FoundationCount[3], 13);
+  EXPECT_EQ(Solitaire.TotalScore, 1530);
   ScheduleEnter(100);
   RunFrame();
   EXPECT_EQ(HighScoreTable[0][9].score, 1530);
   EXPECT_EQ(PendingScore, 0);
-  EXPECT_EQ(SolitaireState, SolNewDeal);
+  EXPECT_EQ(Solitaire.SolitaireState, SolNewDeal);
   EXPECT_EQ(OptionsOpen, 1);
 }
 
@@ -355,7 +354,7 @@ TEST_F(SolitaireTest, ColumnShadowFromTwoCardsAndTotalScoreOnceScored) {
   SetColumn(3, {C(9, Hearts)});
   SetColumn(4, {C(9, Spades), C(8, Hearts)});
   SetColumn(6, {C(4, Clubs)});
-  SetPile(Waste, {C(1, Diamonds)});
+  SetPile(Solitaire.Waste, {C(1, Diamonds)});
   Settle();
   // The column shadow lies 3 pixels left of the cards and reaches 16 pixels below a card.
   EXPECT_EQ(PixelsOffTheFelt(ColumnX(3) - 48, 210, ColumnX(3) - 46, 330), 0) << "one card: no shadow";
@@ -363,7 +362,7 @@ TEST_F(SolitaireTest, ColumnShadowFromTwoCardsAndTotalScoreOnceScored) {
   const int totalArea[4] = {505, 552, 620, 577};
   EXPECT_EQ(PixelsOffTheFelt(totalArea[0], totalArea[1], totalArea[2], totalArea[3]), 0);
   DoubleClickAt(kWasteX, kWasteY);
-  ASSERT_EQ(TotalScore, 30);
+  ASSERT_EQ(Solitaire.TotalScore, 30);
   RunFrame();
   EXPECT_GT(PixelsOffTheFelt(totalArea[0], totalArea[1], totalArea[2], totalArea[3]), 20);
 }
@@ -373,8 +372,8 @@ TEST(SolitaireScoring, PointsPerCardShrinkWithEachPlayThrough) {
     {3, 0, 30}, {3, 1, 27}, {3, 9, 3}, {3, 10, 3}, {3, 12, 3}, {2, 9, 2}, {2, 15, 2}, {1, 0, 10}, {1, 4, 6},
   };
   for (const auto& c : cases) {
-    DrawCount = c.drawCount;
-    PlayThrough = c.playThrough;
+    Solitaire.DrawCount = c.drawCount;
+    Solitaire.PlayThrough = c.playThrough;
     EXPECT_EQ(PointsPerCard(), c.points) << c.drawCount << " " << c.playThrough;
   }
 }

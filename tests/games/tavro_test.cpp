@@ -40,15 +40,14 @@ class TavroTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     StartTable(2);
-    TavroPanelRoutine = TavroPanel;
-    TavroState = NewGame;
-    RiskLevel = 10;
+    Tavro.TavroState = NewGame;
+    Tavro.RiskLevel = 10;
   }
 
   // From NewGame or ShowResult to the start of RevealSelect.
   void DealHand() {
-    if (TavroState == ShowResult) ClickAt(kDealX, kDealY);
-    while (TavroState != RevealSelect && TavroState != GameOver) RunFrame();
+    if (Tavro.TavroState == ShowResult) ClickAt(kDealX, kDealY);
+    while (Tavro.TavroState != RevealSelect && Tavro.TavroState != GameOver) RunFrame();
   }
   void ClickCells(const std::vector<int>& cells) {
     for (int c : cells) ClickAt(CellX(c), CellY(c));
@@ -59,39 +58,39 @@ class TavroTest : public GameTest {
     DealHand();
     ClickCells(reveal);
     ClickDeal();
-    ASSERT_EQ(TavroState, HandSelect);
+    ASSERT_EQ(Tavro.TavroState, HandSelect);
     ClickCells(hand);
     ClickDeal();
-    ASSERT_EQ(TavroState, ShowResult);
+    ASSERT_EQ(Tavro.TavroState, ShowResult);
   }
 };
 
 TEST_F(TavroTest, NewGameStartsAt2000AndTheFirstHandCostsTheStake) {
   RunFrame();
-  EXPECT_EQ(Points, 2000);
-  EXPECT_EQ(BestPoints, 2000);
-  EXPECT_EQ(TavroState, NewHand);
+  EXPECT_EQ(Tavro.Points, 2000);
+  EXPECT_EQ(Tavro.BestPoints, 2000);
+  EXPECT_EQ(Tavro.TavroState, NewHand);
   RunFrame();
-  EXPECT_EQ(Points, 1990);
-  EXPECT_EQ(TavroState, Dealing);
-  EXPECT_EQ(PanelCallback, TavroPanelRoutine);
+  EXPECT_EQ(Tavro.Points, 1990);
+  EXPECT_EQ(Tavro.TavroState, Dealing);
+  EXPECT_EQ(PanelCallback, TavroPanel);
 }
 
 TEST_F(TavroTest, DealingPutsOneCardPerFrameForTwentyFiveFrames) {
   RunFrames(2);
-  ASSERT_EQ(TavroState, Dealing);
+  ASSERT_EQ(Tavro.TavroState, Dealing);
   for (int frame = 1; frame <= 25; ++frame) {
     RunFrame();
-    EXPECT_EQ(DealCounter, frame);
-    EXPECT_EQ(TavroState, frame < 25 ? Dealing : RevealSelect) << frame;
+    EXPECT_EQ(Tavro.DealCounter, frame);
+    EXPECT_EQ(Tavro.TavroState, frame < 25 ? Dealing : RevealSelect) << frame;
   }
   for (int c = 0; c < 25; ++c) {
-    EXPECT_EQ(Grid[c].card, DeckOrder[c]);
-    EXPECT_EQ(Grid[c].flags, CellOccupied);
-    EXPECT_EQ(Grid[c].x, CellX(c));
-    EXPECT_EQ(Grid[c].y, CellY(c));
+    EXPECT_EQ(Tavro.Grid[c].card, DeckOrder[c]);
+    EXPECT_EQ(Tavro.Grid[c].flags, CellOccupied);
+    EXPECT_EQ(Tavro.Grid[c].x, CellX(c));
+    EXPECT_EQ(Tavro.Grid[c].y, CellY(c));
   }
-  EXPECT_EQ(DealPosition, 25);
+  EXPECT_EQ(Tavro.DealPosition, 25);
   RunFrames(30);
   Shot("tavro_reveal.png");
 }
@@ -99,19 +98,19 @@ TEST_F(TavroTest, DealingPutsOneCardPerFrameForTwentyFiveFrames) {
 TEST_F(TavroTest, RevealAcceptsThirteenAndDealNeedsOne) {
   DealHand();
   ClickDeal();
-  EXPECT_EQ(TavroState, RevealSelect) << "DEAL with nothing selected";
+  EXPECT_EQ(Tavro.TavroState, RevealSelect) << "DEAL with nothing selected";
   std::vector<int> cells;
   for (int c = 0; c < 14; ++c) cells.push_back(c);
   ClickCells(cells);
-  EXPECT_EQ(SelectedCount, 13);
-  EXPECT_FALSE(Grid[13].flags & CellSelected);
+  EXPECT_EQ(Tavro.SelectedCount, 13);
+  EXPECT_FALSE(Tavro.Grid[13].flags & CellSelected);
   ClickCells({0});  // a second click deselects
-  EXPECT_EQ(SelectedCount, 12);
+  EXPECT_EQ(Tavro.SelectedCount, 12);
   ClickDeal();
-  EXPECT_EQ(TavroState, HandSelect);
-  EXPECT_EQ(RevealCount, 12);
+  EXPECT_EQ(Tavro.TavroState, HandSelect);
+  EXPECT_EQ(Tavro.RevealCount, 12);
   Shot("tavro_hand_select.png");
-  for (int c = 0; c < 25; ++c) EXPECT_EQ((Grid[c].flags & CellFaceUp) != 0, c >= 1 && c <= 12) << c;
+  for (int c = 0; c < 25; ++c) EXPECT_EQ((Tavro.Grid[c].flags & CellFaceUp) != 0, c >= 1 && c <= 12) << c;
 }
 
 TEST_F(TavroTest, HandMayUseFaceDownCardsAndPaysByTheRevealCount) {
@@ -120,28 +119,28 @@ TEST_F(TavroTest, HandMayUseFaceDownCardsAndPaysByTheRevealCount) {
   ClickDeal();
   ClickCells({0, 1, 2, 3});
   ClickDeal();
-  EXPECT_EQ(TavroState, HandSelect) << "four cards are not a hand";
+  EXPECT_EQ(Tavro.TavroState, HandSelect) << "four cards are not a hand";
   ClickCells({24});
   ClickDeal();
-  ASSERT_EQ(TavroState, ShowResult);
+  ASSERT_EQ(Tavro.TavroState, ShowResult);
   const std::array<Card, 5> hand = {DeckOrder[0], DeckOrder[1], DeckOrder[2], DeckOrder[3], DeckOrder[24]};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(HandSlots[i].card, hand[i]);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Tavro.HandSlots[i].card, hand[i]);
   const int type = EvaluateHand(hand.data());
-  EXPECT_EQ(HandResult, type);
-  EXPECT_EQ(LastWin, HandMultipliers[type] * 10);
-  EXPECT_EQ(Points, 1990 + LastWin);
-  EXPECT_EQ(HandTotals[type], type > 0 ? LastWin : 0);
+  EXPECT_EQ(Tavro.HandResult, type);
+  EXPECT_EQ(Tavro.LastWin, HandMultipliers[type] * 10);
+  EXPECT_EQ(Tavro.Points, 1990 + Tavro.LastWin);
+  EXPECT_EQ(Tavro.HandTotals[type], type > 0 ? Tavro.LastWin : 0);
   for (int c = 4; c < 24; ++c) {
-    EXPECT_TRUE(Grid[c].flags & CellDropping) << c;
-    EXPECT_EQ(Grid[c].targetY, 720);
+    EXPECT_TRUE(Tavro.Grid[c].flags & CellDropping) << c;
+    EXPECT_EQ(Tavro.Grid[c].targetY, 720);
   }
   // The hand row slides to y 500 and the other cards off the screen.
   RunFrames(60);
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(HandSlots[i].x, 60 + 93 * i);
-    EXPECT_EQ(HandSlots[i].y, 500);
+    EXPECT_EQ(Tavro.HandSlots[i].x, 60 + 93 * i);
+    EXPECT_EQ(Tavro.HandSlots[i].y, 500);
   }
-  EXPECT_EQ(Grid[10].y, 720);
+  EXPECT_EQ(Tavro.Grid[10].y, 720);
   Shot("tavro_result.png");
 }
 
@@ -149,21 +148,21 @@ TEST_F(TavroTest, DeckIsReshuffledBeforeEverySecondHand) {
   PlayHand({0}, {0, 1, 2, 3, 4});
   const std::vector<Card> order(DeckOrder, DeckOrder + kCardCount);
   PlayHand({0}, {0, 1, 2, 3, 4});
-  for (int c = 0; c < 25; ++c) EXPECT_EQ(Grid[c].card, order[25 + c]) << "second hand deals cards 25 to 49";
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(HandSlots[i].card, order[25 + i]);
-  EXPECT_EQ(DealPosition, 50);
+  for (int c = 0; c < 25; ++c) EXPECT_EQ(Tavro.Grid[c].card, order[25 + c]) << "second hand deals cards 25 to 49";
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Tavro.HandSlots[i].card, order[25 + i]);
+  EXPECT_EQ(Tavro.DealPosition, 50);
   DealHand();
-  EXPECT_EQ(DealPosition, 25);
+  EXPECT_EQ(Tavro.DealPosition, 25);
   EXPECT_NE(std::vector<Card>(DeckOrder, DeckOrder + kCardCount), order);
-  for (int c = 0; c < 25; ++c) EXPECT_EQ(Grid[c].card, DeckOrder[c]);
+  for (int c = 0; c < 25; ++c) EXPECT_EQ(Tavro.Grid[c].card, DeckOrder[c]);
 }
 
 TEST_F(TavroTest, FivePointsAtStakeTenStillDealsThenTheGameIsOver) {
   RunFrame();
-  Points = 5;
+  Tavro.Points = 5;
   DealHand();
-  EXPECT_EQ(Points, 0);
-  ASSERT_EQ(TavroState, RevealSelect);
+  EXPECT_EQ(Tavro.Points, 0);
+  ASSERT_EQ(Tavro.TavroState, RevealSelect);
   // With 13 cards turned over only a flush or better pays; pick a hand that pays nothing.
   std::vector<int> reveal;
   for (int c = 0; c < 13; ++c) reveal.push_back(c);
@@ -175,7 +174,7 @@ TEST_F(TavroTest, FivePointsAtStakeTenStillDealsThenTheGameIsOver) {
       for (int c = b + 1; c < 25 && hand.empty(); ++c)
         for (int d = c + 1; d < 25 && hand.empty(); ++d)
           for (int e = d + 1; e < 25 && hand.empty(); ++e) {
-            const Card cards[5] = {Grid[a].card, Grid[b].card, Grid[c].card, Grid[d].card, Grid[e].card};
+            const Card cards[5] = {Tavro.Grid[a].card, Tavro.Grid[b].card, Tavro.Grid[c].card, Tavro.Grid[d].card, Tavro.Grid[e].card};
             if (PayoutUnits(EvaluateHand(cards), 13) == 0) hand = {a, b, c, d, e};
           }
   ASSERT_EQ(hand.size(), 5u);
@@ -183,12 +182,12 @@ TEST_F(TavroTest, FivePointsAtStakeTenStillDealsThenTheGameIsOver) {
   MoveTo(kDealX, kDealY);
   LeftDown();
   RunFrame();
-  ASSERT_EQ(TavroState, ShowResult);
-  EXPECT_EQ(Points, 0);
+  ASSERT_EQ(Tavro.TavroState, ShowResult);
+  EXPECT_EQ(Tavro.Points, 0);
   LeftUp();
   RunFrame();
-  EXPECT_EQ(TavroState, GameOver);
-  EXPECT_EQ(GameOverFrames, 59);
+  EXPECT_EQ(Tavro.TavroState, GameOver);
+  EXPECT_EQ(Tavro.GameOverFrames, 59);
   RunFrames(58);
   Shot("tavro_game_over.png");
   EXPECT_EQ(OptionsOpen, 0);
@@ -198,16 +197,16 @@ TEST_F(TavroTest, FivePointsAtStakeTenStillDealsThenTheGameIsOver) {
 
 TEST_F(TavroTest, MilestonesStartTokensAndOfferTheScoreOnlyAboveTheBest) {
   RunFrame();
-  Points = 4990;
-  BestPoints = 2000;
-  RevealCount = 4;  // a pair pays 2 x 10
-  HandTotals[1] = 40;
+  Tavro.Points = 4990;
+  Tavro.BestPoints = 2000;
+  Tavro.RevealCount = 4;  // a pair pays 2 x 10
+  Tavro.HandTotals[1] = 40;
   ScheduleEnter(100);
   PayHand(1);
-  EXPECT_EQ(Points, 5010);
-  EXPECT_EQ(LastWin, 20);
-  EXPECT_EQ(HandTotals[1], 60) << "the totals add up every payout";
-  EXPECT_EQ(BestPoints, 5010);
+  EXPECT_EQ(Tavro.Points, 5010);
+  EXPECT_EQ(Tavro.LastWin, 20);
+  EXPECT_EQ(Tavro.HandTotals[1], 60) << "the totals add up every payout";
+  EXPECT_EQ(Tavro.BestPoints, 5010);
   EXPECT_EQ(InstancesOf("OnToken"), 1);
   EXPECT_EQ(InstancesOf("OnToken2"), 1);
   EXPECT_EQ(HighScoreTable[1][9].score, 0) << "offered once a frame is drawn";
@@ -216,14 +215,14 @@ TEST_F(TavroTest, MilestonesStartTokensAndOfferTheScoreOnlyAboveTheBest) {
   RunFrameEndHighScoreOffer();
   EXPECT_EQ(HighScoreTable[1][9].score, 5010);
 
-  Points = 4000;
-  RevealCount = 13;  // a flush pays 1 x the stake
-  RiskLevel = 1005;
+  Tavro.Points = 4000;
+  Tavro.RevealCount = 13;  // a flush pays 1 x the stake
+  Tavro.RiskLevel = 1005;
   PayHand(5);
   RunFrameEndHighScoreOffer();
   RunFrameEndHighScoreOffer();
-  EXPECT_EQ(Points, 5005);
-  EXPECT_EQ(BestPoints, 5010);
+  EXPECT_EQ(Tavro.Points, 5005);
+  EXPECT_EQ(Tavro.BestPoints, 5010);
   EXPECT_EQ(InstancesOf("OnToken"), 1);
   EXPECT_EQ(HighScoreTable[1][8].score, 0);
 }
@@ -231,9 +230,9 @@ TEST_F(TavroTest, MilestonesStartTokensAndOfferTheScoreOnlyAboveTheBest) {
 TEST_F(TavroTest, AnOverlayOpeningAtTheMilestoneHandsEndLetsTheEntryRunFirst) {
   std::memset(HighScoreTable, 0, sizeof HighScoreTable);
   RunFrame();
-  Points = 4990;
-  BestPoints = 2000;
-  RevealCount = 4;
+  Tavro.Points = 4990;
+  Tavro.BestPoints = 2000;
+  Tavro.RevealCount = 4;
   ScheduleEnter(100);
   PayHand(1);
   OptionsOpen = 1;  // a right click in the same frame
@@ -251,10 +250,10 @@ TEST_F(TavroTest, TheNameEntryShowsOverAWholeFrameWithThePaidBank) {
   ClickDeal();
   // A pair in the five chosen cells; the hand then takes the points past 5000.
   const Card pair[5] = {6, 19, 27, 47, 24};  // 7 of spades and of hearts, 2, 9, queen
-  for (int c = 0; c < 5; ++c) Grid[c].card = pair[c];
+  for (int c = 0; c < 5; ++c) Tavro.Grid[c].card = pair[c];
   ClickCells({0, 1, 2, 3, 4});
-  Points = 4990;
-  BestPoints = 2000;
+  Tavro.Points = 4990;
+  Tavro.BestPoints = 2000;
   RunFrame();
   const std::vector<uint16_t> oldBank = HeadlessLastFrame().pixels;  // draws $4990
   ScheduleEnter(100);
@@ -263,16 +262,16 @@ TEST_F(TavroTest, TheNameEntryShowsOverAWholeFrameWithThePaidBank) {
   HeadlessSetPresentHook([] {
     // Under the name entry the score is placed and its initials not yet stored.
     const HighScoreEntry& e = HighScoreTable[1][9];
-    if (e.score != Points) return;
+    if (e.score != Tavro.Points) return;
     if (e.initial1 == 0 && g_entryFrame.empty()) g_entryFrame = HeadlessLastFrame().pixels;
     if (e.initial1 != 0 && g_underEntry.empty()) g_underEntry = HeadlessLastFrame().pixels;
   });
   ClickDeal();
   RunFrame();
   HeadlessSetPresentHook(nullptr);
-  ASSERT_EQ(HandResult, 1);
-  ASSERT_EQ(Points, 5020);  // a pair with one card turned over pays 3 x 10
-  ASSERT_EQ(HighScoreTable[1][9].score, Points);
+  ASSERT_EQ(Tavro.HandResult, 1);
+  ASSERT_EQ(Tavro.Points, 5020);  // a pair with one card turned over pays 3 x 10
+  ASSERT_EQ(HighScoreTable[1][9].score, Tavro.Points);
   ASSERT_EQ(g_entryFrame.size(), 800u * 600u);
   ASSERT_EQ(g_underEntry.size(), 800u * 600u);
   const std::vector<uint16_t> paidBank = HeadlessLastFrame().pixels;  // a later frame: $5020
@@ -304,16 +303,16 @@ TEST_F(TavroTest, TheNameEntryShowsOverAWholeFrameWithThePaidBank) {
 
 TEST_F(TavroTest, ReachingFiveMillionShowsTheWinnerAndOpensThePanel) {
   RunFrame();
-  Points = 4999970;
-  BestPoints = 5000000;  // no milestone entry for this test
-  RevealCount = 1;
+  Tavro.Points = 4999970;
+  Tavro.BestPoints = 5000000;  // no milestone entry for this test
+  Tavro.RevealCount = 1;
   PayHand(1);
-  ASSERT_EQ(Points, 5000000);
-  TavroState = ShowResult;
+  ASSERT_EQ(Tavro.Points, 5000000);
+  Tavro.TavroState = ShowResult;
   const uint16_t backdrop = Screen.blitTarget[CellY(12) * 800 + CellX(12)];
   RunFrame();
   EXPECT_EQ(OptionsOpen, 1);
-  EXPECT_EQ(TavroState, ShowResult);
+  EXPECT_EQ(Tavro.TavroState, ShowResult);
   const uint16_t* frame = Screen.blitTarget;
   int ink = 0;
   for (int y = 520; y < 560; ++y)

@@ -2,6 +2,7 @@
 #include "location_fixture.h"
 #include <cstdio>
 #include <vector>
+#include "app/games.h"
 #include "scene/location.h"
 #include "shell/app.h"
 
@@ -14,6 +15,7 @@ std::string LocationFile(int folder, const char* file) {
 void LocationTest::SetUp() {
   TempDataTest::SetUp();
   FreeLocation();  // whatever an earlier test in this process loaded
+  InstallGameTable();  // each game's folder numbering
   GameMode = 2;
 }
 

@@ -2,10 +2,9 @@
 # A headless session plays a Tavro hand, switches to Solitaire and draws from the stock.
 set -u
 BUILD="$1"
-[ -x "$BUILD/tavro-headless" ] && [ -x "$BUILD/tavro-mkdata" ] || { echo "programs not built"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
-test_folder
-default_data "$BUILD" || { echo "tavro-mkdata failed"; exit 1; }
+built "$BUILD" tavro-headless tavro-mkdata
+content_folder "$BUILD"
 # Frames: the panel is open at start; a right click closes it. The Tavro game deals 25 cards,
 # three are turned over, five are played; the panel's Solitaire button switches games.
 cat > session.txt <<'SCRIPT'

@@ -3,11 +3,9 @@
 set -u
 BUILD="$1"
 # Skipped (77) only while the program itself does not link; the build reports why.
-[ -x "$BUILD/tavro-headless" ] || { echo "tavro-headless not built"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
-test_folder
-default_data "$BUILD"
-mkdir -p data
+built "$BUILD" tavro-headless
+content_folder "$BUILD"
 printf '# close after a shot\n@frame 3 shot out.png\n@frame 8 close\n' > session.txt
 "$BUILD/tavro-headless" session.txt -G1 2> err.txt
 rc=$?

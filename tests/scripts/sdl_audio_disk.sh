@@ -4,12 +4,11 @@
 set -u
 BUILD="$1"
 # Skipped (77) only while the program or the data generator does not link, or without Xvfb.
-[ -x "$BUILD/tavro" ] && [ -x "$BUILD/tavro-mkdata" ] || { echo "tavro or tavro-mkdata not built"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
 source "$(dirname "${BASH_SOURCE[0]}")/mixed_output.bash"
+built "$BUILD" tavro tavro-mkdata
 need Xvfb
-test_folder
-default_data "$BUILD" || { echo "tavro-mkdata failed"; exit 1; }
+content_folder "$BUILD"
 start_xvfb
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=out.raw "$BUILD/tavro" -G1 2> err.txt &
 pid=$!

@@ -4,8 +4,8 @@
 # the exit (code 1) and take the box with it.
 set -u
 BUILD="$1"
-[ -x "$BUILD/tavro" ] || { echo "tavro not built"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
+built "$BUILD" tavro
 test_folder
 fail() { echo "FAIL: $*"; cat err.txt 2>/dev/null; exit 1; }
 default_data "$BUILD" || fail "tavro-mkdata failed"

@@ -4,11 +4,9 @@
 set -u
 BUILD="$1"
 # Skipped (77) only while the program itself does not link; the build reports why.
-[ -x "$BUILD/tavro" ] || { echo "tavro not built"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
-test_folder
-default_data "$BUILD"
-mkdir -p data
+built "$BUILD" tavro
+content_folder "$BUILD"
 for mode in -G1 -G0; do
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$BUILD/tavro" "$mode" 2> err.txt &
   pid=$!

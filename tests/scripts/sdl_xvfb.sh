@@ -4,12 +4,10 @@
 set -u
 BUILD="$1"
 # Skipped (77) only while the program does not link or no X server tools are installed.
-[ -x "$BUILD/tavro" ] || { echo "tavro not built"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
+built "$BUILD" tavro
 need Xvfb xdotool import convert
-test_folder
-default_data "$BUILD"
-mkdir -p data
+content_folder "$BUILD"
 start_xvfb
 fail() { echo "$*"; cat err.txt 2>/dev/null; exit 1; }
 TAVRO="$BUILD/tavro"

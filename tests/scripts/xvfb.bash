@@ -1,12 +1,20 @@
 # Sourced by the window tests. `need TOOL...` skips the test (77) when a tool is missing on a
 # developer's machine and fails it under CI, where the set-up installs them all. `test_folder`
 # makes the test's own folder ($dir) and enters it; at exit the program ($pid) and Xvfb ($xpid)
-# are stopped and the folder removed. `default_data BUILD [FOLDER]` puts the default content into data/. `start_xvfb` starts Xvfb on a free display, exports
+# are stopped and the folder removed. `default_data BUILD [FOLDER]` puts the default content into data/.
+# `built BUILD PROGRAM...` skips the test (77) while a PROGRAM is not built in BUILD (the build
+# says why); `content_folder BUILD` is `test_folder` with the default content in data/ (an empty
+# data/ where BUILD has no tavro-mkdata; a data step that fails fails the test). `start_xvfb` starts Xvfb on a free display, exports
 # DISPLAY and sets xpid. `first_output TENTHS COMMAND...` prints what COMMAND prints once it
 # prints anything, trying every 0.1 s, TENTHS times at most (nothing when it never does). The rest drives the program's
 # window as a person would: `start ARGS` runs $TAVRO and waits for its window (pid, win and its
 # geometry WX WY WW WH), `shot` takes the screen into cur.png and the region helpers read the
 # window at screen position ($WX, $WY). Each script defines `fail MESSAGE`.
+built() {
+  local build="$1" p
+  shift
+  for p in "$@"; do [ -x "$build/$p" ] || { echo "$p not built"; exit 77; }; done
+}
 need() {
   for t in "$@"; do
     command -v "$t" >/dev/null && continue
@@ -36,6 +44,14 @@ default_data() {
     rm -rf "$out" && cp -R "$TAVRO_DEFAULT_DATA" "$out"
   else
     "$1/tavro-mkdata" --out "$out" >/dev/null 2>&1
+  fi
+}
+content_folder() {
+  test_folder
+  if [ -x "$1/tavro-mkdata" ] || [ -d "${TAVRO_DEFAULT_DATA:-/nonexistent}" ]; then
+    default_data "$1" || { echo "tavro-mkdata failed"; exit 1; }
+  else
+    mkdir -p data
   fi
 }
 first_output() {

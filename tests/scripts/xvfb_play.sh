@@ -4,12 +4,11 @@
 # Solitaire, a drag, a double click to a foundation, and Exit (code 1). Then -G2 and -G0.
 set -u
 BUILD="$1"
-[ -x "$BUILD/tavro" ] && [ -x "$BUILD/tavro-mkdata" ] && [ -x "$BUILD/tavro-headless" ] || { echo "tavro not built"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
 source "$(dirname "${BASH_SOURCE[0]}")/play_steps.bash"
+built "$BUILD" tavro tavro-mkdata tavro-headless
 need Xvfb xdotool import convert
-test_folder
-default_data "$BUILD" || { echo "tavro-mkdata failed"; exit 1; }
+content_folder "$BUILD"
 
 fail() { window_fail xvfb_play "$@"; }
 make_references "$BUILD/tavro-headless" "$dir"

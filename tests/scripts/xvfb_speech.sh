@@ -7,11 +7,10 @@
 set -u
 BUILD="$1"
 SRC="$2"
-[ -x "$BUILD/tavro" ] && [ -x "$BUILD/tavro-mkdata" ] || { echo "tavro not built"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
+built "$BUILD" tavro tavro-mkdata
 need Xvfb xdotool node
-test_folder
-default_data "$BUILD" || { echo "tavro-mkdata failed"; exit 1; }
+content_folder "$BUILD"
 fail() { echo "FAIL: $*"; [ -f err.txt ] && tail -5 err.txt; [ -f said.txt ] && { echo "said:"; cat said.txt; }; exit 1; }
 fake=""
 trap '[ -n "$fake" ] && kill "$fake" 2>/dev/null; test_cleanup' EXIT

@@ -36,11 +36,12 @@ class Speech : public TempDataTest {
 TEST_F(Speech, AFramesSentencesAreOneUtteranceAtThePump) {
   Say("Options.");
   Say("Start New Game");
+  Say("Kept C A B");
   EXPECT_TRUE(HeadlessSpoken().empty()) << "nothing is handed over before the pump";
   PumpMessages();
   ASSERT_EQ(HeadlessSpoken().size(), 1u);
-  EXPECT_EQ(HeadlessSpoken()[0].text, "Options. Start New Game");
-  EXPECT_STREQ(LastUtterance(), "Options. Start New Game");
+  EXPECT_EQ(HeadlessSpoken()[0].text, "Options. Start New Game. Kept C A B");
+  EXPECT_STREQ(LastUtterance(), "Options. Start New Game. Kept C A B");
   PumpMessages();  // a frame that says nothing hands nothing over
   EXPECT_EQ(HeadlessSpoken().size(), 1u);
   Say(nullptr);
@@ -96,6 +97,7 @@ TEST_F(Speech, WhatDoesNotFitIsLeftOutAtAWord) {
   EXPECT_LE(said.size(), 2000u);
   EXPECT_GE(said.size(), 1990u);
   EXPECT_EQ(said.substr(said.size() - 4), "word") << "cut at a word's end";
+  EXPECT_EQ(said.find('.'), std::string::npos);
   EXPECT_EQ(said.find("never"), std::string::npos);
   // A sentence of one long word that does not fit at all is left out whole.
   Say(std::string(1990, 'a').c_str());

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/games.h"
 #include "cards/cards.h"
 #include "cards/random.h"
 #include "display/cursors.h"
@@ -20,6 +21,7 @@
 #include "scene/scene_objects.h"
 #include "shell/app.h"
 #include "shell/blocks.h"
+#include "shell/game_table.h"
 #include "shell/input.h"
 #include "shell/key_focus.h"
 #include "shell/speech.h"
@@ -201,6 +203,7 @@ bool StartHeadlessTable(int gameMode, uint32_t seed) {
     LoadFont(i, name);
   }
   LoadDeck(1);
+  InstallGameTable();
   GameMode = gameMode;
   LoadLocation(1);
   LoadMenuImages();
@@ -220,8 +223,7 @@ void StopHeadlessTable() {
 
 void RunTableFrame() {
   DrawBackdrop();
-  if (GameMode == 2) RunTavroFrame();
-  else if (GameMode == 0) RunSolitaireFrame();
+  if (const GameRecord* game = CurrentGame()) game->runFrame();
   UpdateScene(1);
   DrawLogo();
   RunFrameEndHighScoreOffer();

@@ -136,15 +136,15 @@ class ContentFit : public GameTest {
   // The pointer then rests on the grid, away from the text's rows, while the cards settle and the
   // prompt is uncovered.
   void PlayHandToResult() {
-    TavroState = NewGame;  // the game state outlives the table of an earlier test
-    for (int i = 0; i < 300 && TavroState != RevealSelect; ++i) RunFrame();
-    ASSERT_EQ(TavroState, RevealSelect);
+    Tavro.TavroState = NewGame;  // the game state outlives the table of an earlier test
+    for (int i = 0; i < 300 && Tavro.TavroState != RevealSelect; ++i) RunFrame();
+    ASSERT_EQ(Tavro.TavroState, RevealSelect);
     ClickAt(60, 60);
     ClickAt(kDealButtonX + 50, kDealButtonY + 16);
-    ASSERT_EQ(TavroState, HandSelect);
+    ASSERT_EQ(Tavro.TavroState, HandSelect);
     for (int c = 0; c < 5; ++c) ClickAt(60 + 93 * c, 60);
     ClickAt(kDealButtonX + 50, kDealButtonY + 16);
-    ASSERT_EQ(TavroState, ShowResult);
+    ASSERT_EQ(Tavro.TavroState, ShowResult);
     MoveTo(100, 150);
     RunFrames(90);
   }
@@ -390,7 +390,7 @@ TEST_F(ContentFit, TheWidestResultTextAtTheHighestRiskIsDrawnOnTheFelt) {
   ASSERT_NO_FATAL_FAILURE(PlayHandToResult());
 
   // The widest result text font 2 can show at risk 1000.
-  RiskLevel = 1000;
+  Tavro.RiskLevel = 1000;
   int widestType = 0, widestReveal = 1;
   for (int type = 0; type < kHandTypes; ++type)
     for (int reveal = 1; reveal <= 13; ++reveal)
@@ -400,9 +400,9 @@ TEST_F(ContentFit, TheWidestResultTextAtTheHighestRiskIsDrawnOnTheFelt) {
   // In font 2 from the sixth frame on; at frame 40 the text has risen clear of the hand row.
   constexpr int kFrames = 40, kBaseline = 4 * (125 - kFrames);
   auto frameWith = [](int type, int pay) {
-    HandResult = type;
-    LastWin = pay;
-    ResultFrames = kFrames;
+    Tavro.HandResult = type;
+    Tavro.LastWin = pay;
+    Tavro.ResultFrames = kFrames;
     StillTableFrame();
     return HeadlessLastFrame().pixels;
   };
@@ -416,9 +416,9 @@ TEST_F(ContentFit, TheWidestResultTextAtTheHighestRiskIsDrawnOnTheFelt) {
   EXPECT_LT(hi, kFeltRight - kFeltTextMargin) << HandNames[widestType] << " = " << widestPay;
 
   // the same frame with the scene running, for a person to look at
-  HandResult = widestType;
-  LastWin = widestPay;
-  ResultFrames = kFrames;
+  Tavro.HandResult = widestType;
+  Tavro.LastWin = widestPay;
+  Tavro.ResultFrames = kFrames;
   RunFrame();
   Shot("result_text_risk_1000.png");
 }
@@ -435,8 +435,8 @@ double Luminance(uint16_t v) {
 TEST_F(ContentFit, GameOverReadsOverTheWhiteHandRowCards) {
   // The hand row shows five white cards; then the game ends.
   ASSERT_NO_FATAL_FAILURE(PlayHandToResult());
-  TavroState = GameOver;
-  GameOverFrames = 60;
+  Tavro.TavroState = GameOver;
+  Tavro.GameOverFrames = 60;
   StillTableFrame();
   const std::vector<uint16_t> over = HeadlessLastFrame().pixels;
   Shot("game_over.png");
@@ -448,7 +448,7 @@ TEST_F(ContentFit, GameOverReadsOverTheWhiteHandRowCards) {
     if (v != glyphs[0]) ++counts[v];
   const uint16_t box = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
   std::fill(img.pixels, img.pixels + glyphs.size(), box);
-  GameOverFrames = 60;
+  Tavro.GameOverFrames = 60;
   StillTableFrame();
   const std::vector<uint16_t> table = HeadlessLastFrame().pixels;
   std::copy(glyphs.begin(), glyphs.end(), img.pixels);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/games.h"
 #include "cards/cards.h"
 #include "gfx/image.h"
 #include "gfx/screen.h"
@@ -121,6 +122,7 @@ class DefaultDataLoaded : public DefaultData {
  protected:
   void SetUp() override {
     DefaultData::SetUp();
+    InstallGameTable();  // the locations of each game
     frame_.assign(800 * 600, 0);
     Screen = ScreenRecord{frame_.data(), frame_.data(), 800, 600};
     LoadFontLookup();

@@ -1,7 +1,8 @@
 # Sourced by the Wine tests; brings tests/scripts/xvfb.bash and scripts/wine_prefix.bash along.
 # `wine_args WIN_BUILD SOURCE_DIR LINUX_BUILD [TOOL...]` takes a test's arguments into WIN, SRC
 # and LINUX and skips the test (77) while tavro.exe, the Linux build's tavro-mkdata or one of its
-# TOOLs is not built. `wine_window_test` then readies a test of tavro.exe in a real window:
+# TOOLs is not built (a TOOL ending in .exe is a Windows helper of WIN_BUILD, any other one a
+# program of LINUX_BUILD). `wine_window_test` then readies a test of tavro.exe in a real window:
 # Xvfb and xdotool needed, `wine_test_folder` and `wine_setup "$WIN"`.
 # `wine_test_folder` makes the test's own folder and enters it; at exit the program, Wine's
 # server and Xvfb are stopped and the folder removed. `wine_setup WIN_BUILD` prepares Wine: the
@@ -29,7 +30,10 @@ wine_args() {
   [ -f "$WIN/tavro.exe" ] || { echo "tavro.exe not built"; exit 77; }
   local tool
   for tool in tavro-mkdata "$@"; do
-    [ -x "$LINUX/$tool" ] || { echo "$tool not built"; exit 77; }
+    case "$tool" in
+      *.exe) [ -f "$WIN/$tool" ] || { echo "$tool not built"; exit 77; } ;;
+      *) [ -x "$LINUX/$tool" ] || { echo "$tool not built"; exit 77; } ;;
+    esac
   done
 }
 desktop_test() {

@@ -6,8 +6,7 @@
 #   bash tests/wine/wine_console.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
-wine_args "$@" tavro
-[ -f "$WIN/run_detached.exe" ] || { echo "run_detached.exe not built"; exit 77; }
+wine_args "$@" tavro run_detached.exe
 need tmux
 wine_test_folder
 fail() { echo "FAIL: $*"; exit 1; }

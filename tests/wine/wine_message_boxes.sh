@@ -7,8 +7,7 @@
 #   bash tests/wine/wine_message_boxes.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
-wine_args "$@"
-[ -f "$WIN/post_close.exe" ] || { echo "post_close.exe not built"; exit 77; }
+wine_args "$@" post_close.exe
 need xwininfo
 wine_window_test
 fail() { echo "FAIL: $*"; tail -5 "$dir/game/err.txt" 2>/dev/null; exit 1; }

@@ -11,8 +11,7 @@
 #   bash tests/wine/wine_sound_device.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
-wine_args "$@"
-[ -f "$WIN/post_close.exe" ] || { echo "post_close.exe not built"; exit 77; }
+wine_args "$@" post_close.exe
 need cc
 wine_window_test
 fail() { echo "FAIL: $*"; tail -5 err.txt 2>/dev/null; exit 1; }

@@ -9,8 +9,7 @@
 #   bash tests/wine/wine_speech.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
-wine_args "$@"
-[ -f "$WIN/screen_reader.exe" ] || { echo "screen_reader.exe not built"; exit 77; }
+wine_args "$@" screen_reader.exe
 wine_window_test
 fail() { echo "FAIL: $*"; tail -5 "$dir/err.txt" 2>/dev/null; echo "log:"; cat "$dir/speech.log" 2>/dev/null; exit 1; }
 default_data "$LINUX" || fail "tavro-mkdata failed"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/games.h"
 #include "cards/cards.h"
 #include "commands.h"
 #include "gfx/blitters.h"
@@ -21,6 +22,7 @@ std::vector<uint16_t> Frame(800 * 600, 0);
 
 void Begin() {
   ClearBlockTable();
+  InstallGameTable();  // the games' location folders
   Screen = ScreenRecord{Frame.data(), Frame.data(), 800, 600};
   LoadFontLookup();
   const char* fonts[5] = {"data\\fonts\\font1.tga", "data\\fonts\\font2.tga", "data\\fonts\\font3.tga",
