@@ -159,7 +159,7 @@ TEST_F(MainLoop, AMinimisedWindowDrawsAndPresentsNothingAndTimeGoesOn) {
   draws = sounds = 0;
   Hooks.drawBackdrop = [] { Screen.blitTarget[0] = static_cast<uint16_t>(++draws); };  // every drawn frame differs
   Hooks.skipPresent = SkipPresent;
-  Hooks.runTavroFrame = [] { ++g_gameFrames; };
+  UseGameFrame([] { ++g_gameFrames; });
   Hooks.updateScene = [](int draw) { g_sceneFrames += draw; };
   Hooks.soundUpdate = [] { ++sounds; };
   Hooks.soundShutdown = [] {
