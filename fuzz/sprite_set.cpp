@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   b.alpha = {31, 31, 0, 0, 7, 8};
   MaybeWriteSeeds({Prefixed(0, MakeSpriteSet({a, b})), Prefixed(2, MakeSpriteSet({a, b, a, b}, true)),
                    Prefixed(3, MakeSpriteSet({a, b, b})), Prefixed(4, MakePalettedSet({a, b}, false)),
-                   Prefixed(6, MakePalettedSet({a, b}, true))});
+                   Prefixed(6, MakePalettedSet({a, b}, true)),
+                   // A twin the check once accepted over its whole file while the loader refused it.
+                   Prefixed(6, OverlappingTwinWithTail())});
   EnterTempData();
   return 0;
 }

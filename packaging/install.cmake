@@ -8,8 +8,11 @@
 #   share/games/tavro/data/            the default content, made by tavro-mkdata at install time  data
 #   share/doc/tavro-data/{copyright,changelog.Debian.gz}            data
 include(GNUInstallDirs)
-# The project's domain: the AppStream id, the desktop entry's and icons' names and the contact.
+# The project's domain: the AppStream id, the desktop entry's and icons' names and the contact;
+# and its address, where the repository's files are published (the metainfo's home page, and its
+# screenshot docs/table.png, which scripts/docs_picture.sh makes). Publishing changes only these.
 set(TAVRO_DOMAIN "tavro.org")
+set(TAVRO_ADDRESS "https://${TAVRO_DOMAIN}")
 set(TAVRO_APP_ID "org.tavro.Tavro")
 set(TAVRO_CONTACT "The Tavro developers <tavro@${TAVRO_DOMAIN}>")
 set(TAVRO_RELEASE_DATE "2026-12-18")

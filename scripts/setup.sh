@@ -25,13 +25,13 @@ WINDOWS_PACKAGES="$PLAY_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix
 # X11 side (focus, unmapping, the pixels on screen), nsis for the installer test,
 # tmux for a console that the Windows console test reads back as a person sees it.
 TEST_PACKAGES="$PACKAGE_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix zip nsis libgtest-dev googletest libbenchmark-dev libpng-dev libsndfile1-dev xvfb xauth xdotool imagemagick x11-apps x11-utils clang libclang-rt-dev wine wine64 libxfixes-dev libx11-dev tmux"
-# web: Emscripten, and for the browser tests node (the suites, puppeteer-core from npm through
-# tests/web/package-lock.json) and Chromium; the page's content is made by tavro-mkdata. A node
-# that brings its own npm (NodeSource's) needs no Debian npm, which would conflict with it.
-WEB_TOOLS="emscripten nodejs chromium"
-command -v npm >/dev/null || WEB_TOOLS="$WEB_TOOLS npm"
-WEB_PACKAGES="$PLAY_PACKAGES $WEB_TOOLS"
-TEST_PACKAGES="$TEST_PACKAGES $WEB_TOOLS"
+# web: Emscripten (which runs on node); the page's content is made by tavro-mkdata. The browser
+# tests also need Chromium and npm (puppeteer-core through tests/web/package-lock.json): test's
+# list. A node that brings its own npm (NodeSource's) needs no Debian npm, which would conflict
+# with it.
+WEB_PACKAGES="$PLAY_PACKAGES emscripten nodejs"
+TEST_PACKAGES="$TEST_PACKAGES emscripten nodejs chromium"
+command -v npm >/dev/null || TEST_PACKAGES="$TEST_PACKAGES npm"
 # The CPU-in-play measurement (scripts/cpu_in_play.sh) plays a Debian patience game beside Tavro.
 TEST_PACKAGES="$TEST_PACKAGES aisleriot"
 
@@ -60,6 +60,8 @@ if [ -n "$missing" ]; then
   else
     echo "Missing packages. Install them with:"
     echo "  sudo apt-get install$missing"
+    echo "or, where sudo is not set up, as root:"
+    echo "  su -c 'apt-get install$missing'"
     exit 1
   fi
 fi

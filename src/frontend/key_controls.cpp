@@ -97,6 +97,8 @@ int KeyControl(int left, int top, int right, int bottom, const char* label) {
   return result;
 }
 
+int CurrentScreenArrowDy() { return current ? current->keys.dy : 0; }
+
 void EndKeyScreen(KeyScreen& s) {
   if (current == &s) current = nullptr;
   if (s.count == 0) return;

@@ -38,6 +38,9 @@ enum KeyControlResult : int { KeyActed = 1, KeyFocused = 2 };
 // KeyFocused while it has the focus and the mark shows (so it may look as under the pointer);
 // 0 when no screen is begun or the screen holds kMaxControls already.
 int KeyControl(int left, int top, int right, int bottom, const char* label);
+// The up (-1) or down (+1) arrow this frame's keys give the current screen; 0 for none, while
+// the mark only came to show, or when no screen is begun.
+int CurrentScreenArrowDy();
 // Ends the frame of `s`: an arrow moves the focus to the nearest control that way (Left and
 // Right within the controls beside it, Up and Down to the nearest row, then the nearest across;
 // at an edge the focus stays and says itself again); the mark is drawn around the focused control

@@ -22,13 +22,20 @@ int OptionsOverlay();
 // newGame), the three sound level rows, the track chooser and the deck and location pickers.
 // Registered as RunGamePanel; the games' panel routines (TavroPanel, SolitairePanel) call it.
 int GamePanel(const GameRecord& game);
-// One frame of the music track list over the first 16 names of NameList; 1 when a track was
-// chosen this frame (the track is then copied or converted and restarted by PlayMusicTrack).
+// Fills NameList with the music tracks (ListMusicTracks), finds the playing one and shows the list
+// from its start, or from the rows that hold the playing track when it lies past the sixteenth.
+void OpenTrackList();
+// One frame of the music track list: over the track list's picture (when the content has one),
+// 16 names of NameList from the scroll position, which the wheel moves a row of two at a time
+// (and so does an up or down arrow that would take the key focus past the first or the last row
+// shown), the playing track marked, and "17-32 of 40" while not all are shown. 1 when a track
+// was chosen this frame (copied or converted and restarted by PlayMusicTrack).
 int ChooseMusicTrack();
 // Writes the label of a track file name into out (capacity bytes, zero padded for inline codes):
-// the name up to its first '.', every byte below 32 or from 127 on as a blank, '~' as the code that
-// draws its glyph, and only the characters that fit in `room` pixels in the current font.
-// Returns the label's width in pixels.
+// the name, read as UTF-8, up to its first '.'; each character the current font has a glyph for
+// as itself (through a "~" code past ASCII and for '~'), every other one (control characters,
+// bytes that are not UTF-8) as the font's stand-in glyph or "?". A label wider than `room` pixels
+// is cut and ends in "...". Returns the label's width in pixels.
 int TrackLabel(const char* name, char* out, size_t capacity, int room);
 // 1 while the pointer is over the row button of `row` at panel offset x, `width` wide
 // (inclusive rectangle (origin.x + x + 26, origin.y + 35 row + 104) to (+ width, + 32)).

@@ -225,8 +225,7 @@ int GameRow(const GamePanelRow& r) {
 // Rows 5 and 6: the music track chooser, the deck and the location pickers; 1 asks to close.
 int SelectRows() {
   if (WideRowButton("Select Music Track", 5, 0)) {
-    ListFiles("data\\sounds\\themes\\*.wav");
-    AppendFiles("data\\sounds\\themes\\*.vag", NameList.count);
+    OpenTrackList();
     PreviousPanel = PanelCallback;
     PanelCallback = ChooseMusicTrack;
   }

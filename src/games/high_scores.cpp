@@ -23,6 +23,7 @@
 
 HighScoreEntry HighScoreTable[10][10];
 int PendingScore = 0;
+uint32_t HighScoreSaveWaitMs = 10000;
 const char* const kHighScoreFile = "data\\hscore.zbx";
 
 namespace {
@@ -45,9 +46,6 @@ void WriteLe32(uint8_t* p, int32_t v) {
 }
 
 int32_t* Fields(HighScoreEntry& e) { return &e.initial1; }
-
-// How long a save waits for another copy of the program that is saving at the same moment.
-constexpr uint32_t kSaveLockWaitMs = 2000;
 
 enum class FileState { Read, Missing, Unreadable };
 
@@ -80,14 +78,35 @@ int InsertHighScore(int table, const HighScoreEntry& entry) {
   return n;
 }
 
+// The lock over the high score file: tried in short waits, the sound kept fed between them, for
+// up to HighScoreSaveWaitMs while another copy holds it. Null, with *why, when it is not had.
+DataLock* LockHighScores(const char** why) {
+  constexpr uint32_t kSliceMs = 100;
+  for (uint32_t waited = 0;; waited += kSliceMs) {
+    bool held = false;
+    if (DataLock* lock = LockDataFile(kHighScoreFile, waited == 0 ? 0 : kSliceMs, &held)) return lock;
+    if (!held) {
+      *why = "its lock file (.hscore.zbx.lock beside it) cannot be made, or is a link or no plain file";
+      return nullptr;
+    }
+    if (waited >= HighScoreSaveWaitMs) {
+      *why = "another copy of the game held its lock (.hscore.zbx.lock) through the whole wait";
+      return nullptr;
+    }
+    KeepThemePlaying(kThemeWorkingCopy, 0);
+    SoundUpdate();
+  }
+}
+
 // Saves `entry` of `table` into the file as it is on disk now: under the lock every copy of the
 // program takes, the file is read again, the entry placed into it and the whole table written,
 // so that a score another copy saved meanwhile stays. (`entry` is a copy: the read replaces the
-// tables it may come from.) A file that is there but cannot be read is
-// never written over. 1 when saved.
-int SaveIntoCurrentFile(int table, HighScoreEntry entry) {
-  // Without the lock (a folder where no lock file can be made) the save still goes ahead.
-  DataLock* lock = LockDataFile(kHighScoreFile, kSaveLockWaitMs);
+// tables it may come from.) Without the lock nothing is written: an unlocked save could meet
+// another copy's and lose its entry. A file that is there but cannot be read is never written
+// over. 1 when saved; else 0 with *why when it says more than the message.
+int SaveIntoCurrentFile(int table, HighScoreEntry entry, const char** why) {
+  DataLock* lock = LockHighScores(why);
+  if (!lock) return 0;
   int saved = 0;
   const FileState state = RefreshHighScores();
   if (state != FileState::Unreadable) {
@@ -237,7 +256,11 @@ void OfferHighScore(int table, int score) {
   t[n].initial3 = initials[2];
   t[n].check = HighScoreCheck(t[n]);
   Say(InitialsKeptSentence(initials).text);
-  if (!SaveIntoCurrentFile(table, t[n])) ShowMessage("High Scores Not Saved To %s..", kHighScoreFile);
+  const char* why = nullptr;
+  if (!SaveIntoCurrentFile(table, t[n], &why)) {
+    ShowMessage("High Scores Not Saved To %s..", kHighScoreFile);
+    if (why) std::fprintf(stderr, "  %s\n", why);
+  }
   DrawImage(&copy, 0, 0);
   FreeBlock(&copy.pixels);
 }

@@ -34,10 +34,15 @@ void DrawHighScoreRows(int table, int place, const char* editing, int score, int
 // saved meanwhile); when the score qualifies, shifts the lower entries down and runs the modal
 // name entry over a copy of the Screen (arrows edit, Enter or Escape stores) and sets the check.
 // The save then places the entry into the file as it is at that moment, under a lock shared by
-// every copy of the program; a file that is there but cannot be read is not written over. A
-// failed save is reported with a message box and the table kept in memory. Restores the screen
-// it started from before returning.
+// every copy of the program, waiting up to HighScoreSaveWaitMs (the sound kept fed) while another
+// copy holds it; a file that is there but cannot be read is not written over, and without the
+// lock (still held after the wait, or a lock file that is a link or cannot be made) nothing is
+// written. A failed save is reported with a message box, the reason on stderr, and the table
+// kept in memory. Restores the screen it started from before returning.
 void OfferHighScore(int table, int score);
+// How long a save waits for the lock another copy of the program holds: 10000 ms (a save holds
+// it for milliseconds; a copy stopped in the middle of its save may hold it longer).
+extern uint32_t HighScoreSaveWaitMs;
 // Keeps `score` for `table` to be offered by RunFrameEndHighScoreOffer once the frame is drawn
 // whole, so the name entry shows over a finished frame; `framesToWait` frame ends pass first
 // (1: the entry shows over the next frame, which draws what the offering frame changed after

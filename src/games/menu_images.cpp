@@ -4,6 +4,7 @@
 #include "shell/blocks.h"
 
 Image MenuImages[kMenuImageCount] = {};
+Image TrackListBackground = {};
 
 namespace {
 
@@ -23,8 +24,17 @@ void LoadMenuImages() {
     FreeBlock(&MenuImages[i].pixels);
     LoadImageFile(kMenuImageFiles[i], &MenuImages[i]);
   }
+  FreeBlock(&TrackListBackground.pixels);  // loaded again when the list next opens
+}
+
+void LoadTrackListBackground() {
+  if (TrackListBackground.pixels) return;
+  TrackListBackground = Image{};
+  const char* tracks = "data\\menu\\tracks.tga";
+  if (ImageFileSize(tracks) != 0) LoadImageFile(tracks, &TrackListBackground);
 }
 
 void FreeMenuImages() {
   for (Image& image : MenuImages) FreeBlock(&image.pixels);
+  FreeBlock(&TrackListBackground.pixels);
 }

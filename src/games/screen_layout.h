@@ -94,6 +94,15 @@ constexpr int kPanelLocationX = 280;
 // The pointer previews, in screen coordinates: 32 x 32 boxes centred at (268, 110) and (268, 144).
 constexpr int kCursorPreviewX = 268, kCursorPreviewY = 110, kCursorPreviewSize = 32;
 
+// --- Track list (offsets from PanelOrigin) ------------------------------------------------------
+// Its picture has the panel's size and frame, a heading, bars for eight rows and the way back at the
+// foot; while not every name is shown, "17-32 of 40" ends at kTrackPositionRight on the heading's
+// second line.
+constexpr int kTrackListRows = 8;
+constexpr int kTrackHeadingBaseline = 58, kTrackSubheadingBaseline = 82;
+constexpr int kTrackPositionRight = kPanelBarRight, kTrackPositionBaseline = kTrackSubheadingBaseline;
+constexpr int kTrackHintBaseline = 418;
+
 // --- Pickers (offsets from PanelOrigin) ---------------------------------------------------------
 // Entry i is drawn at percent % of its picture's size, centred at (left + (i mod columns) dx,
 // top + (i / columns) dy).

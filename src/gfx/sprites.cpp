@@ -49,6 +49,7 @@ FrameRecord FrameAt(const uint8_t* set, uint32_t frame) {
 
 // Distinct frames whose data share bytes: checking each would cost more than the file is long.
 const char* const kOverlapping = "frames overlap one another";
+const char* const kTooLarge = "set larger than 256 MiB";
 
 bool Fail(const char** reason, const char* text) {
   if (reason) *reason = text;
@@ -189,9 +190,45 @@ void DrawPalettedFrame(const uint8_t* data, int w, int h, int x0, int y0, int sw
 
 }  // namespace
 
+// The bytes of a set file that its header, offsets and frame records describe, judged from its first
+// `got` bytes: more than `got` when records or data it names lie further on. Frames that the checks
+// will refuse count with their record only.
+uint64_t SetExtent(const uint8_t* b, size_t got, int kind) {
+  if (got < 4) return 4;
+  const uint32_t header = Load32(b);
+  const uint32_t n = header & 0x0FFFFFFFu;
+  const uint64_t table = 4 + 4 * uint64_t(n);
+  if (got < table) return table;
+  const bool alphaPlanes = kind != 0 && (header & kSpritePaletted);
+  uint64_t end = table;
+  auto reach = [&end](uint64_t e) { end = e > end ? e : end; };
+  for (uint32_t i = 0; i < n; i++) {
+    const uint64_t record = Load32(b + 4 + 4 * size_t(i));
+    reach(record + 8);
+    if (record + 8 > got) continue;
+    const int32_t w = int32_t(Load32(b + record)), h = int32_t(Load32(b + record + 4));
+    if (w < 0 || h < 0) continue;
+    const uint64_t pixels = uint64_t(w) * uint64_t(h);
+    if (pixels > kMaxImagePixels) continue;
+    if (header & kSpriteCompressed) {
+      reach(record + 8 + 2 * (2 * pixels + 1));
+    } else if (header & kSpritePaletted) {
+      reach(record + 10);
+      if (record + 10 > got) continue;
+      reach(record + 10 + 2 * uint64_t(Load16(b + record + 8)) + pixels * (alphaPlanes ? 2 : 1));
+    } else {
+      reach(record + 8 + 2 * pixels);
+    }
+  }
+  return end;
+}
+
 int ValidateSpriteSet(const uint8_t* b, size_t size, int kind, int twin, const char** reason, uint64_t* bytesChecked) {
   if (bytesChecked) *bytesChecked = 0;
   if (!b || size < 4) return Fail(reason, "file shorter than its header");
+  // What LoadAnimation reads and checks: the bytes the set describes, not what follows them.
+  if (const uint64_t extent = SetExtent(b, size, kind); extent < size) size = size_t(extent);
+  if (size > kMaxSetBytes) return Fail(reason, kTooLarge);
   uint32_t header = Load32(b);
   if (header & 0x30000000u) return Fail(reason, "unknown header flags");
   if ((header & kSpriteCompressed) && (header & kSpritePaletted))
@@ -249,39 +286,6 @@ int ValidateSpriteSet(const uint8_t* b, size_t size, int kind, int twin, const c
   return 1;
 }
 
-// The bytes of a set file that its header, offsets and frame records describe, judged from its first
-// `got` bytes: more than `got` when records or data it names lie further on. Frames that the checks
-// will refuse count with their record only.
-uint64_t SetExtent(const uint8_t* b, size_t got, int kind) {
-  if (got < 4) return 4;
-  const uint32_t header = Load32(b);
-  const uint32_t n = header & 0x0FFFFFFFu;
-  const uint64_t table = 4 + 4 * uint64_t(n);
-  if (got < table) return table;
-  const bool alphaPlanes = kind != 0 && (header & kSpritePaletted);
-  uint64_t end = table;
-  auto reach = [&end](uint64_t e) { end = e > end ? e : end; };
-  for (uint32_t i = 0; i < n; i++) {
-    const uint64_t record = Load32(b + 4 + 4 * size_t(i));
-    reach(record + 8);
-    if (record + 8 > got) continue;
-    const int32_t w = int32_t(Load32(b + record)), h = int32_t(Load32(b + record + 4));
-    if (w < 0 || h < 0) continue;
-    const uint64_t pixels = uint64_t(w) * uint64_t(h);
-    if (pixels > kMaxImagePixels) continue;
-    if (header & kSpriteCompressed) {
-      reach(record + 8 + 2 * (2 * pixels + 1));
-    } else if (header & kSpritePaletted) {
-      reach(record + 10);
-      if (record + 10 > got) continue;
-      reach(record + 10 + 2 * uint64_t(Load16(b + record + 8)) + pixels * (alphaPlanes ? 2 : 1));
-    } else {
-      reach(record + 8 + 2 * pixels);
-    }
-  }
-  return end;
-}
-
 int SpriteFrameCount(const uint8_t* set) { return int(Load32(set) & 0x3FFFFFFFu); }
 
 void LoadAnimation(const char* name, uint8_t** setOut, int kind) {
@@ -301,7 +305,7 @@ void LoadAnimation(const char* name, uint8_t** setOut, int kind) {
   for (uint64_t want = 4;;) {
     if (want > size) want = size;
     if (want > kMaxSetBytes) {
-      std::snprintf(text, sizeof text, "Bad Anim File %s: %s", path, "set larger than 256 MiB");
+      std::snprintf(text, sizeof text, "Bad Anim File %s: %s", path, kTooLarge);
       FatalError(text);
     }
     block = static_cast<uint8_t*>(AllocBlock(uint32_t(want)));

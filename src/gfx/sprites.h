@@ -10,15 +10,17 @@ constexpr uint32_t kSpritePaletted = 0x40000000u;
 constexpr int kMaxCompressedFrameWidth = 800;
 constexpr int kMaxCompressedFrameHeight = 600;
 
-// Checks a whole sprite-set file held in memory for use with load kind 0, 2 or 3 (or as the ".S16"
-// twin when twin is 1) without reading past `size`: header flags, frame count, offsets, frame sizes,
-// frame data length, palettes, indices, alpha planes, compressed frames of at most
-// kMaxCompressedFrameWidth x kMaxCompressedFrameHeight whose streams end in the file within two words a
-// pixel and a terminator, and for alpha kinds at least two frames and equal sizes within each converted pair. A frame record
-// that several offsets name is checked once; distinct frames whose data overlap so far that their
-// checks would read more bytes than the file holds are refused, so the work is linear in the file.
-// Returns 1 when usable, else 0 with *reason (if given) saying what is wrong; *bytesChecked (if
-// given) receives the bytes of frame data the checks read, at most `size`.
+// Checks a sprite-set file held in memory for use with load kind 0, 2 or 3 (or as the ".S16" twin
+// when twin is 1) as LoadAnimation reads it: the bytes its header, offsets and frame records describe
+// (what follows them is never read), at most 256 MiB. Checked without reading past them: header flags,
+// frame count, offsets, frame sizes, frame data length, palettes, indices, alpha planes, compressed
+// frames of at most kMaxCompressedFrameWidth x kMaxCompressedFrameHeight whose streams end within
+// two words a pixel and a terminator, and for alpha kinds at least two frames and equal sizes within
+// each converted pair. A frame record that several offsets name is checked once; distinct frames whose
+// data overlap so far that their checks would read more bytes than the set holds are refused, so the
+// work is linear in the file. A file it accepts loads; one it refuses ends LoadAnimation with the same
+// reason. Returns 1 when usable, else 0 with *reason (if given) saying what is wrong; *bytesChecked
+// (if given) receives the bytes of frame data the checks read, at most `size`.
 int ValidateSpriteSet(const uint8_t* bytes, size_t size, int kind, int twin, const char** reason,
                       uint64_t* bytesChecked = nullptr);
 // Loads a set for load kind 0, 2 or 3 into *setOut (a memory block the caller frees), reading no more

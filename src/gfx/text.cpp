@@ -318,3 +318,12 @@ int DrawText(const char* text, int x, int y) { return RunText(text, x, y, Pass::
 int DrawTextClipped(const char* text, int x, int y) { return RunText(text, x, y, Pass::Clipped); }
 
 int MeasureText(const char* text) { return RunText(text, 0, 0, Pass::Measure); }
+
+int FontHasGlyph(int code) {
+  const uint32_t index = uint32_t(code - 32);
+  if (code < 32 || index >= uint32_t(FontLookup.count)) return 0;
+  const FontRecord& f = Fonts[TextState.font];
+  if (!f.glyphs) return 0;
+  const int32_t g = FontLookup.entries[index];
+  return g >= 0 && g + 1 < FontLookup.count && f.glyphs[g + 1].width > 0 ? 1 : 0;
+}

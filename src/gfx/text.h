@@ -10,6 +10,11 @@ constexpr int kTextCodePadding = 3;
 #include "gfx/image.h"
 
 constexpr int kFontSlots = 32;
+// Character codes past the printable ASCII of the default lookup that the default content's lookup
+// table gives glyphs of their own (drawn through "~" codes): a stand-in for a character no glyph
+// draws, and the mark of what is playing. Both lie among the control codes, which no text draws.
+constexpr int kStandInCode = 0x88;
+constexpr int kPlayingMarkCode = 0x89;
 // Largest lookup table taken from a file (entries); "~" codes reach at most 0xFFFF - 32.
 constexpr int kMaxLookupEntries = 65536;
 
@@ -70,5 +75,9 @@ int DrawText(const char* text, int x, int y);
 int DrawTextClipped(const char* text, int x, int y);
 // Width of the widest line in the current font, following font switches.
 int MeasureText(const char* text);
+// 1 when character `code` (0 to 0xFFFF, drawn through a "~" code above 125) has a glyph of its own
+// in the current font: inside the lookup table, a glyph number the font's table holds and a box at
+// least a pixel wide. Other codes draw as "?" or as nothing.
+int FontHasGlyph(int code);
 // Frees every font and the lookup table (at exit).
 void FreeFonts();

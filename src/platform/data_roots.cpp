@@ -24,6 +24,7 @@ namespace {
 struct Root {
   bool known = false;  // found or fixed; otherwise found at the next use
   char path[kOsPathCapacity] = "";
+  const char* problem = "";  // why there is none, when path is ""
 };
 Root user, installed;
 bool workingDataIgnored = false;
@@ -48,6 +49,11 @@ void Fix(Root& r, const char* path) {
   r.known = path != nullptr;
   r.path[0] = '\0';
   if (path && std::strlen(path) < sizeof r.path) std::memcpy(r.path, path, std::strlen(path) + 1);
+#ifdef _WIN32
+  r.problem = r.path[0] ? "" : "LOCALAPPDATA is not set";  // the only source of a Windows user folder
+#else
+  r.problem = r.path[0] ? "" : "no user folder was given";
+#endif
 }
 
 }  // namespace
@@ -60,6 +66,16 @@ bool UserDataFolder(const char* xdgDataHome, const char* home, char* out, size_t
                                         : false;
   if (!ok) out[0] = '\0';
   return ok;
+}
+
+const char* UserDataFolderProblem(const char* xdgDataHome, const char* home) {
+  char folder[kOsPathCapacity];
+  if (UserDataFolder(xdgDataHome, home, folder, sizeof folder)) return "";
+  if (Absolute(xdgDataHome)) return "XDG_DATA_HOME is too long for a path";
+  if (!home) return "HOME is not set";
+  if (!home[0]) return "HOME is empty";
+  if (!Absolute(home)) return "HOME is not an absolute path";
+  return "HOME is too long for a path";
 }
 
 bool InstalledDataFolder(const char* programPath, const char* relative, const char* fallback, char* out,
@@ -91,9 +107,17 @@ bool InstalledDataFolder(const char* programPath, const char* relative, const ch
 const char* UserDataRoot() {
   if (!user.known) {
     user.known = true;
-    UserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), user.path, sizeof user.path);
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    UserDataFolder(xdg, home, user.path, sizeof user.path);
+    user.problem = UserDataFolderProblem(xdg, home);
   }
   return user.path;
+}
+
+const char* UserDataRootProblem() {
+  UserDataRoot();
+  return user.problem;
 }
 
 const char* InstalledDataRoot() {
@@ -168,6 +192,43 @@ void AbsoluteRoot(const char* root, char* out, size_t capacity) {
 
 }  // namespace
 
+bool PlatformWritePath(const char* name, char* out, size_t capacity) {
+  if (capacity == 0) return false;
+  out[0] = '\0';
+  char root[kPathCapacity];
+  if (!DataWriteRoot(name, root)) return false;  // refused
+  if (!root[0]) {
+    Add(out, capacity, UserDataRootProblem());
+    return false;
+  }
+  DataPath p;
+  if (ResolveDataName(name, true, &p)) {
+    // An existing file where it lies; a new one in the real folder that would receive it.
+    char* cut = std::strrchr(p.disk, '/');
+    OsEntry e;
+    if (OsQueryEntry(p.disk, false, &e) || !cut) {
+      AbsoluteRoot(p.disk, out, capacity);
+      return out[0] != '\0';
+    }
+    *cut = '\0';
+    char folder[kOsPathCapacity];
+    AbsoluteRoot(p.disk, folder, sizeof folder);
+    const int n = std::snprintf(out, capacity, "%s/%s", folder, cut + 1);
+    NativeSeparators(out);
+    return n > 0 && static_cast<size_t>(n) < capacity;
+  }
+  // Folders on the way are missing (or the root itself: a user folder not made yet, or one that
+  // cannot be): the root, then the rest of the name as given.
+  AbsoluteRoot(root, out, capacity);
+  const char* rest = name + 4;  // after "data"
+  for (size_t i = std::strlen(out); *rest && i + 1 < capacity; ++rest, ++i) {
+    out[i] = *rest == '\\' ? '/' : *rest;
+    out[i + 1] = '\0';
+  }
+  NativeSeparators(out);
+  return *rest == '\0';
+}
+
 bool PlatformDiskPath(const char* name, char* out, size_t capacity) {
   if (capacity == 0) return false;
   out[0] = '\0';
@@ -176,32 +237,7 @@ bool PlatformDiskPath(const char* name, char* out, size_t capacity) {
     AbsoluteRoot(p.disk, out, capacity);
     return out[0] != '\0';
   }
-  if (ResolveDataName(name, true, &p)) {
-    // A new name: the real folder that would receive it, then the name.
-    char* cut = std::strrchr(p.disk, '/');
-    if (cut) {
-      *cut = '\0';
-      char folder[kOsPathCapacity];
-      AbsoluteRoot(p.disk, folder, sizeof folder);
-      const int n = std::snprintf(out, capacity, "%s/%s", folder, cut + 1);
-      NativeSeparators(out);
-      return n > 0 && static_cast<size_t>(n) < capacity;
-    }
-  }
-  // Not found and no folder to hold it: the first root it is looked up in, then the name.
-  DataPath roots[2];
-  if (ResolveDataFolders("data", roots) == 0) return false;
-  const char* rest = name + 4;  // after "data"
-  char root[kOsPathCapacity];
-  AbsoluteRoot(roots[0].disk, root, sizeof root);
-  const int n = std::snprintf(out, capacity, "%s", root);
-  if (n < 0 || static_cast<size_t>(n) >= capacity) return false;
-  for (size_t i = static_cast<size_t>(n); *rest && i + 1 < capacity; ++rest, ++i) {
-    out[i] = *rest == '\\' ? '/' : *rest;
-    out[i + 1] = '\0';
-  }
-  NativeSeparators(out);
-  return true;
+  return PlatformWritePath(name, out, capacity);
 }
 
 bool PlatformMissingContent(char* out, size_t capacity) {

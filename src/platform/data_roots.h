@@ -14,6 +14,12 @@ const char* InstalledDataRoot();
 // "/.local/share/tavro/data" when that is absolute. Null arguments count as unset. False,
 // with `out` empty, when neither applies or the result does not fit in `capacity`.
 bool UserDataFolder(const char* xdgDataHome, const char* home, char* out, size_t capacity);
+// Why UserDataFolder gives no folder for these values, as a few words to follow "cannot write
+// ... (" ("HOME is not set"); "" when it gives one.
+const char* UserDataFolderProblem(const char* xdgDataHome, const char* home);
+// Why the installed game has no user folder (UserDataRoot() is ""), as UserDataFolderProblem
+// says; "" when it has one.
+const char* UserDataRootProblem();
 
 // The installed content of the program whose file is `programPath` (absolute): the folder
 // `relative` to the program's folder when there is one, else the folder `fallback` (absolute,

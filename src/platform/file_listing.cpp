@@ -125,31 +125,41 @@ bool PlatformWildcardMatch(const char* pattern, const char* name) {
   return *pattern == '\0';
 }
 
-int PlatformFindFiles(const char* pattern, char (*slots)[256], int maxSlots) {
-  if (!pattern || maxSlots <= 0) return 0;
+namespace {
+
+// Every entry PlatformFindFiles lists, sorted, without its cap; false for a refused pattern.
+bool MatchingEntries(const char* pattern, std::vector<std::string>* names) {
+  if (!pattern) return false;
   size_t len = std::strlen(pattern);
-  if (len == 0 || len > static_cast<size_t>(kMaxNameLength)) return 0;
+  if (len == 0 || len > static_cast<size_t>(kMaxNameLength)) return false;
   const char* cut = pattern + len;
   while (cut > pattern && cut[-1] != '\\' && cut[-1] != '/') --cut;
   std::string folder(pattern, static_cast<size_t>(cut - pattern));
-  if (!*cut || folder.empty()) return 0;
+  if (!*cut || folder.empty()) return false;
   DataPath dirs[2];
   const int roots = ResolveDataFolders(folder.c_str(), dirs);
-  std::vector<std::string> names;
   for (int r = 0; r < roots; ++r) {
     std::vector<std::string> found;
     Match m{cut, &found};
     if (!OsListFolder(dirs[r].disk, KeepMatch, &m)) continue;
-    const size_t earlier = names.size();
+    const size_t earlier = names->size();
     for (const auto& s : found) {
       if (!EntryInDataRoot(dirs[r], s.c_str())) continue;  // a link out of its root is missing
       // A name the user's folder holds (in any case) hides the installed one.
       bool shadowed = false;
-      for (size_t k = 0; k < earlier && !shadowed; ++k) shadowed = CompareNoCase(names[k].c_str(), s.c_str()) == 0;
-      if (!shadowed) names.push_back(s);
+      for (size_t k = 0; k < earlier && !shadowed; ++k) shadowed = CompareNoCase((*names)[k].c_str(), s.c_str()) == 0;
+      if (!shadowed) names->push_back(s);
     }
   }
-  std::sort(names.begin(), names.end());
+  std::sort(names->begin(), names->end());
+  return true;
+}
+
+}  // namespace
+
+int PlatformFindFiles(const char* pattern, char (*slots)[256], int maxSlots) {
+  std::vector<std::string> names;
+  if (maxSlots <= 0 || !MatchingEntries(pattern, &names)) return 0;
   int n = 0;
   for (const auto& s : names) {
     if (n >= maxSlots) break;
@@ -157,4 +167,11 @@ int PlatformFindFiles(const char* pattern, char (*slots)[256], int maxSlots) {
     ++n;
   }
   return n;
+}
+
+int PlatformVisitFiles(const char* pattern, void (*visit)(void* context, const char* name), void* context) {
+  std::vector<std::string> names;
+  if (!MatchingEntries(pattern, &names)) return 0;
+  for (const auto& s : names) visit(context, s.c_str());
+  return static_cast<int>(names.size());
 }

@@ -200,6 +200,17 @@ bool ResolveDataName(const char* name, bool create, DataPath* out) {
   return false;
 }
 
+bool DataWriteRoot(const char* name, char (&root)[kPathCapacity]) {
+  Split split;
+  if (!SplitName(name, split.copy, split.parts, &split.count)) return false;
+  if (WorkingRoot(split.parts[0], root)) return true;
+  const char* user = UserDataRoot();
+  const size_t len = std::strlen(user);
+  root[0] = '\0';
+  if (len + 1 <= kPathCapacity) std::memcpy(root, user, len + 1);
+  return true;
+}
+
 int ResolveDataFolders(const char* name, DataPath (&out)[2]) {
   Split split;
   if (!SplitName(name, split.copy, split.parts, &split.count)) return 0;

@@ -36,6 +36,12 @@ struct DataPath {
 // `create` it resolves in the user's folder alone.
 bool ResolveDataName(const char* name, bool create, DataPath* out);
 
+// The data root a write of the program name goes to, into `root`: the working directory's data
+// folder when it is the root (as ResolveDataName finds it), else the user's folder of an
+// installed game, made or not; "" when the installed game has none. False when the name is
+// refused.
+bool DataWriteRoot(const char* name, char (&root)[kPathCapacity]);
+
 // Resolves a folder name in every root it is looked up in, first to last: the folders found
 // go to `out`; returns how many (0 to 2, 2 only for an installed game).
 int ResolveDataFolders(const char* name, DataPath (&out)[2]);

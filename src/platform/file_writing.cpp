@@ -62,7 +62,8 @@ struct PlatformLock {
   OsLock* lock;
 };
 
-PlatformLock* PlatformLockData(const char* name, int waitMs) {
+PlatformLock* PlatformLockData(const char* name, int waitMs, bool* held) {
+  if (held) *held = false;
   DataPath p;
   if (!CreateFoldersFor(name) || !ResolveDataName(name, true, &p)) return nullptr;
   // ".NAME.lock" beside the file: hidden on Linux and never a name the program reads.
@@ -76,7 +77,7 @@ PlatformLock* PlatformLockData(const char* name, int waitMs) {
   OsEntry entry;
   // A folder, FIFO or link put in its place is not taken as the lock.
   if (OsQueryEntry(path, false, &entry) && entry.type != OsEntryType::Regular) return nullptr;
-  OsLock* lock = OsLockFile(path, waitMs);
+  OsLock* lock = OsLockFile(path, waitMs, held);
   return lock ? new PlatformLock{lock} : nullptr;
 }
 

@@ -96,8 +96,10 @@ struct OsLock;
 // Takes an exclusive lock on the lock file at `path`, creating it empty (0644) when missing,
 // and waits up to `waitMs` while another process (or another lock of this one) holds it. The
 // lock ends with OsUnlock or with the process that holds it, so a killed holder leaves none.
-// Null when the file cannot be opened or made, or the lock is not had in time.
-OsLock* OsLockFile(const char* path, int waitMs);
+// A link is never followed: a lock file that is a link (or any reparse point) is refused.
+// Null when the file cannot be opened or made, or the lock is not had in time; then *held (if
+// given) says whether it was the wait that ran out, another still holding the lock.
+OsLock* OsLockFile(const char* path, int waitMs, bool* held = nullptr);
 // Releases and closes a lock from OsLockFile; the lock file stays. Null is ignored.
 void OsUnlock(OsLock* lock);
 

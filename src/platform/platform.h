@@ -53,6 +53,9 @@ enum class WindowKind {
   Bordered,    // bordered window with a client area of the given size
   Popup,       // borderless window of the given size
 };
+// Why the last PlatformCreateWindow made no window, in a few words ("no display could be opened
+// (tried: x11, KMSDRM)"); "" when the backend cannot tell.
+const char* PlatformNoWindowReason();
 // Creates the one window titled `title`. Returns false when no window could be made.
 bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int height);
 // Gives the window the keyboard focus (nothing without PlatformFeature::FocusRequest).
@@ -65,7 +68,7 @@ enum class MessageKind : uint8_t {
 struct PlatformMessage {
   MessageKind kind;
   int x, y;    // MouseMove: position in frame pixels
-  int flags;   // MouseMove: button flags, 1 left, 2 right
+  int flags;   // MouseMove: button flags, 1 left, 2 right; Wheel: notches, positive away from the user
   int key;     // KeyDown/KeyUp: virtual-key code
 };
 // True when a message is waiting; does not remove it and never waits. On Windows the waiting
@@ -139,9 +142,14 @@ bool PlatformResolvePath(const char* name, bool create, char* out, size_t capaci
 // prefix it was built for.
 void PlatformSetDataRoots(const char* user, const char* installed);
 
-// The absolute path on disk of what the program name leads to, or where it would be created
-// when it is missing but its folder exists; else the first data root it is looked up in, then
-// "/" and the rest of the name. False when the name is refused or does not fit.
+// The absolute path on disk a write of the program name goes to: in the working directory's
+// data folder, or for an installed game in the user's folder, whether or not that folder exists
+// or can be made (the real folder that would receive it, else the root and the rest of the name
+// as given). False when the name is refused, or the installed game has no user folder: `out`
+// then holds why, in a few words ("HOME is not set"), or "" for a refused name.
+bool PlatformWritePath(const char* name, char* out, size_t capacity);
+// The absolute path on disk of what the program name leads to; for a missing one, where a write
+// of it goes (PlatformWritePath, with its false and its reason).
 bool PlatformDiskPath(const char* name, char* out, size_t capacity);
 // False when a data root holds the game's content (its fonts folder holds font1.tga, its twin
 // or fontlook.bin). Otherwise true, with `out` holding one plain sentence: that no content was
@@ -192,9 +200,11 @@ bool PlatformCopyFile(const char* src, const char* dst);
 struct PlatformLock;
 // An exclusive lock, between processes, over the updates of the named data file, held through
 // an empty lock file beside it (".NAME.lock" in the same folder, made when missing and left in
-// place). Waits up to `waitMs` while another holds it; ends with PlatformUnlockData or with the
-// process. Null when the name is refused, the lock file cannot be made or the wait runs out.
-PlatformLock* PlatformLockData(const char* name, int waitMs);
+// place; one that is a link, folder or anything but a plain file is refused, never followed).
+// Waits up to `waitMs` while another holds it; ends with PlatformUnlockData or with the
+// process. Null when the name is refused, the lock file cannot be made or is refused, or the
+// wait runs out: then *held (if given) is set, another still holding the lock.
+PlatformLock* PlatformLockData(const char* name, int waitMs, bool* held = nullptr);
 // Releases a lock from PlatformLockData; null is ignored.
 void PlatformUnlockData(PlatformLock* lock);
 // Bare names of the entries (files and folders, not "." or "..", nor links leading out of the
@@ -203,6 +213,9 @@ void PlatformUnlockData(PlatformLock* lock);
 // 0 when the folder is missing or refused. For an installed game: the entries of the folder in
 // both roots, a name in the installed content left out when the user's folder has it in any case.
 int PlatformFindFiles(const char* pattern, char (*slots)[256], int maxSlots);
+// Calls visit(context, name) for every entry PlatformFindFiles lists, in its order and without its
+// cap; returns the number visited (0 for a missing or refused folder).
+int PlatformVisitFiles(const char* pattern, void (*visit)(void* context, const char* name), void* context);
 // Case-insensitive wildcard match of `name` against `pattern` (* any run, ? any one char).
 bool PlatformWildcardMatch(const char* pattern, const char* name);
 

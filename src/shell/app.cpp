@@ -79,7 +79,7 @@ Showing FirstShowing(const char* text) {
 // with where it lies on disk, so a user's folder and a working folder can be told apart.
 void WriteDiskPaths(const char* text) {
   for (const char* p = text; *p; ++p) {
-    const bool start = p == text || p[-1] == ' ';
+    const bool start = p == text || p[-1] == ' ' || p[-1] == '\n';
     if (!start || (p[0] | 0x20) != 'd' || (p[1] | 0x20) != 'a' || (p[2] | 0x20) != 't' || (p[3] | 0x20) != 'a' ||
         (p[4] != '\\' && p[4] != '/'))
       continue;
@@ -90,10 +90,13 @@ void WriteDiskPaths(const char* text) {
       ++n;
     }
     name[n] = '\0';
-    // A sentence's closing dots are not part of the name.
-    while (n > 5 && name[n - 1] == '.') name[--n] = '\0';
-    char disk[1024];
-    if (PlatformDiskPath(name, disk, sizeof disk)) std::fprintf(stderr, "  %s is %s on disk\n", name, disk);
+    // A sentence's closing dots, or the colon before a reason ("data\\x.ani: ..."), are not part of the name.
+    while (n > 5 && (name[n - 1] == '.' || name[n - 1] == ':')) name[--n] = '\0';
+    char disk[4352];  // any path the file layer takes
+    if (PlatformDiskPath(name, disk, sizeof disk))
+      std::fprintf(stderr, "  %s is %s on disk\n", name, disk);
+    else if (disk[0])
+      std::fprintf(stderr, "  %s has no place on disk: %s\n", name, disk);
     p += n - 1;
   }
 }
@@ -109,7 +112,8 @@ void MainWindowProc(const PlatformMessage& m) {
     case MessageKind::LeftUp: OnMouseButton(1, false); break;
     case MessageKind::RightDown: OnMouseButton(2, true); break;
     case MessageKind::RightUp: OnMouseButton(2, false); break;
-    default: break;  // wheel consumed; keys are polled, not taken from messages
+    case MessageKind::Wheel: OnMouseWheel(m.flags); break;
+    default: break;  // keys are polled, not taken from messages
   }
 }
 
@@ -336,7 +340,7 @@ int TavroMain(int argc, char** argv) {
     PlatformWriteInfo(info);
     return 0;
   }
-  if (!PlatformInit(argc, argv)) return 0;
+  if (!PlatformInit(argc, argv)) return kExitBadStart;
   ParseCommandLine();
   // Before the window and anything else: a folder without the game's content says so in
   // plain words (a box of its own, no window behind it).
@@ -348,7 +352,9 @@ int TavroMain(int argc, char** argv) {
     ExitProgram();
   }
   if (!StartUp()) {
-    std::fprintf(stderr, "tavro: no window could be made; ending with code %d\n", kExitNoWindow);
+    const char* why = PlatformNoWindowReason();
+    std::fprintf(stderr, "tavro: no window could be made%s%s; ending with code %d\n", why[0] ? ": " : "", why,
+                 kExitNoWindow);
     return kExitNoWindow;
   }
   PlatformShowPointer(false);

@@ -102,10 +102,13 @@ extern AppHooks Hooks;
 
 // The process exit code when no window can be made (the one exit, ExitProgram, gives 1).
 constexpr int kExitNoWindow = 3;
+// The process exit code when the backend cannot start, after its one line saying why: the
+// headless backend's session script missing, unreadable or wrong, or its options wrong.
+constexpr int kExitBadStart = 2;
 
 // Entry point behind main(): platform start, command line, start-up, main loop, exit. Returns
-// 0 after answering --help or --version (on stdout, before any platform start) and when the
-// backend cannot start (it says why); kExitNoWindow, after one line on stderr, when no window
-// could be created; otherwise it never returns. When no data root holds the game's content it
+// 0 after answering --help or --version (on stdout, before any platform start); kExitBadStart
+// when the backend cannot start (it says why); kExitNoWindow, after one line on stderr saying
+// why, when no window could be created; otherwise it never returns. When no data root holds the game's content it
 // says so (stderr and a box) and ends through ExitProgram.
 int TavroMain(int argc, char** argv);

@@ -121,8 +121,8 @@ struct DataLock {
   PlatformLock* lock;
 };
 
-DataLock* LockDataFile(const char* name, uint32_t waitMs) {
-  PlatformLock* lock = PlatformLockData(name, waitMs > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(waitMs));
+DataLock* LockDataFile(const char* name, uint32_t waitMs, bool* held) {
+  PlatformLock* lock = PlatformLockData(name, waitMs > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(waitMs), held);
   return lock ? new DataLock{lock} : nullptr;
 }
 
@@ -137,6 +137,10 @@ int CopyDataFile(const char* src, const char* dst) { return PlatformCopyFile(src
 int FindFiles(const char* pattern, char (*slots)[kNameLength], int maxSlots) {
   if (maxSlots > kNameListSlots) maxSlots = kNameListSlots;
   return PlatformFindFiles(pattern, slots, maxSlots);
+}
+
+int VisitFiles(const char* pattern, void (*visit)(void* context, const char* name), void* context) {
+  return PlatformVisitFiles(pattern, visit, context);
 }
 
 int ListFiles(const char* pattern) {

@@ -49,14 +49,18 @@ void CloseAllDataFiles();
 uint32_t WriteWholeFile(const char* name, const void* data, uint32_t length);
 struct DataLock;  // held by its taker until UnlockDataFile
 // Takes the exclusive lock, shared by every copy of the program, over updates of the named
-// file, waiting up to `waitMs` for another copy that holds it; null when it cannot be had.
-DataLock* LockDataFile(const char* name, uint32_t waitMs);
+// file, waiting up to `waitMs` for another copy that holds it; null when it cannot be had, and
+// then *held (if given) says whether another copy still held it when the wait ran out.
+DataLock* LockDataFile(const char* name, uint32_t waitMs, bool* held = nullptr);
 // Releases a lock from LockDataFile; null is ignored.
 void UnlockDataFile(DataLock* lock);
 // Copies src over dst (replacing it atomically); 1 on success.
 int CopyDataFile(const char* src, const char* dst);
 // Bare names of entries matching a wildcard pattern ("data\\x\\*.vag"), at most maxSlots; returns the count.
 int FindFiles(const char* pattern, char (*slots)[kNameLength], int maxSlots);
+// Calls visit(context, name) for every entry FindFiles would list, in the same order, however many
+// there are; returns their number.
+int VisitFiles(const char* pattern, void (*visit)(void* context, const char* name), void* context);
 // FindFiles into NameList from slot 0; the result becomes NameList.count.
 int ListFiles(const char* pattern);
 // FindFiles into NameList after the first `count` slots; returns the new count (capped at 128).

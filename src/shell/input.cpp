@@ -37,8 +37,15 @@ void OnMouseButton(int buttonBit, bool down) {
   QueueButtons();
 }
 
+void OnMouseWheel(int notches) {
+  if (!IsWindowActive()) return;
+  MouseState.wheelPending += notches;
+}
+
 void RefreshMouse() {
   MouseStateRecord& m = MouseState;
+  m.frameWheel = m.wheelPending;
+  m.wheelPending = 0;
   m.previousButtons = m.frameButtons;
   if (m.readPos != m.writePos) {
     const MouseEvent& e = m.ring[m.readPos];
@@ -73,6 +80,8 @@ void ResetInput() {
   m.latestButtons = 0;
   m.previousButtons = 0;
   m.pressedBits = 0;
+  m.wheelPending = 0;
+  m.frameWheel = 0;
   m.frameX = 320;
   m.frameY = 240;
 }
@@ -95,6 +104,11 @@ int IsMouseClicked(int left, int top, int right, int bottom, int buttonBits) {
 int IsKeyDown(int virtualKey) {
   if (!windowActive || virtualKey < 0 || virtualKey > 255) return 0;
   return PlatformKeyState(virtualKey) & 0x8000;
+}
+
+int WheelTurned() {
+  if (!IsWindowActive()) return 0;
+  return MouseState.frameWheel;
 }
 
 int WasKeyPressed(int virtualKey) {

@@ -10,6 +10,7 @@ struct MouseStateRecord {
   MouseEvent ring[5];
   int writePos, readPos;
   int frameX, frameY, frameButtons, previousButtons, pressedBits;
+  int wheelPending, frameWheel;  // wheel notches since the last refresh, and this frame's
 };
 extern MouseStateRecord MouseState;
 
@@ -18,6 +19,7 @@ extern KeyStateRecord KeyState;
 
 void OnMouseMove(int x, int y, int keyFlags);     // key flags: 1 left, 2 right
 void OnMouseButton(int buttonBit, bool down);
+void OnMouseWheel(int notches);                    // positive away from the user
 void RefreshMouse();
 void RefreshKeys();
 void ResetInput();
@@ -26,3 +28,6 @@ int IsMouseHeld(int left, int top, int right, int bottom, int buttonBits);
 int IsMouseClicked(int left, int top, int right, int bottom, int buttonBits);
 int IsKeyDown(int virtualKey);
 int WasKeyPressed(int virtualKey);
+// Wheel notches turned since the previous frame, positive away from the user (scroll up); 0 while
+// the window is in the background. Nothing in the games reads it; the track list scrolls by it.
+int WheelTurned();

@@ -25,6 +25,13 @@ constexpr const char kUsage[] =
     "             reader runs (where one runs, it reads them without this option)\n"
     "  --help     prints this text and exits\n"
     "  --version  prints the version and exits\n"
+    "\n"
+    "Keys:\n"
+    "  Escape         opens the options panel; closes the panel or a picker\n"
+    "  arrow keys     move the focus mark over the panel's and pickers' controls;\n"
+    "                 at a high score left/right pick a letter, up/down change it\n"
+    "  Enter, Space   press the control the mark is on; Enter keeps the initials\n"
+    "  Alt+F4         ends the game\n"
     "\n";
 constexpr const char kXdgFolders[] =
     "The game uses data/ in the working directory when there is one; otherwise it\n"

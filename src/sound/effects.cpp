@@ -39,6 +39,10 @@ SoundBlock* StandInSound[kStreamRows];
 uint32_t StandInLength[kStreamRows];
 // Whether the row's unwritable folder was already reported on stderr.
 bool Reported[kStreamRows];
+// Whether the last PlaceStreamTrack put its source on the row (copied, converted or standing in).
+bool LastPlaced = false;
+// The music folder file the theme row took its sound from this run; empty when none.
+char ThemeTrack[kNameLength];
 
 const char* WorkingCopyOf(int row) { return row == 0 ? kThemeWorkingCopy : kAmbienceWorkingCopy; }
 
@@ -73,13 +77,19 @@ const char* PlayedFor(const char* path, int row) {
 void ReportUnwritable(int row, const char* instead, bool converted = false) {
   if (Reported[row]) return;
   Reported[row] = true;
-  char folder[1024];
-  if (!PlatformDiskPath(WorkingCopyOf(row), folder, sizeof folder)) std::snprintf(folder, sizeof folder, "%s", WorkingCopyOf(row));
+  char folder[4352];  // any path the file layer takes
+  const char* how = converted ? "converted in memory" : "itself";
+  if (!PlatformWritePath(WorkingCopyOf(row), folder, sizeof folder)) {
+    // No folder to write in at all: why, in its own words.
+    std::fprintf(stderr, "tavro: cannot write %s (%s); playing %s %s for this run\n", WorkingCopyOf(row),
+                 folder[0] ? folder : "refused", instead, how);
+    std::fflush(stderr);
+    return;
+  }
   char* cut = std::strrchr(folder, '/');
   if (char* back = std::strrchr(folder, '\\'); back && (!cut || back > cut)) cut = back;
   if (cut) *cut = '\0';
-  std::fprintf(stderr, "tavro: cannot write in %s; playing %s %s for this run\n", folder, instead,
-               converted ? "converted in memory" : "itself");
+  std::fprintf(stderr, "tavro: cannot write in %s; playing %s %s for this run\n", folder, instead, how);
   std::fflush(stderr);
 }
 
@@ -157,6 +167,7 @@ void KeepAmbiencePlaying(const char* path, int row) {
 }
 
 const char* PlaceStreamTrack(const char* source, int row) {
+  LastPlaced = false;
   if (row < 0 || row >= kStreamRows) return nullptr;
   const char* copy = WorkingCopyOf(row);
   const uint32_t size = FileSize(source);
@@ -169,18 +180,21 @@ const char* PlaceStreamTrack(const char* source, int row) {
   if (IsVag(source)) {
     if (CopyDataFile(source, copy)) {
       DropStandIns(row);
+      LastPlaced = true;
       return copy;
     }
     if (std::strlen(source) >= sizeof StandIn[row]) return PlayedFor(copy, row);
     DropStandIns(row);
     std::snprintf(StandIn[row], sizeof StandIn[row], "%s", source);
     ReportUnwritable(row, source);
+    LastPlaced = true;
     return StandIn[row];
   }
   uint32_t length;
   SoundBlock* converted = ConvertWavFile(source, &length);
   if (!converted) return PlayedFor(copy, row);
   DropStandIns(row);
+  LastPlaced = true;
   if (WriteWholeFile(copy, converted, length) == length) {
     FreeBlock(&converted);
     return copy;
@@ -214,13 +228,59 @@ void FreeStandIns() {
 }
 
 void EnsureThemeFile() {
-  if (FileSize(kThemeWorkingCopy) < 2048 && FileSize(kDefaultTheme) != 0) PlaceStreamTrack(kDefaultTheme, 0);
+  if (FileSize(kThemeWorkingCopy) < 2048 && FileSize(kDefaultTheme) != 0) {
+    PlaceStreamTrack(kDefaultTheme, 0);
+    if (LastPlaced) SetThemeTrackName(std::strrchr(kDefaultTheme, '\\') + 1);
+  }
 }
 
-void PlayMusicTrack(const char* fileName) {
+int PlayMusicTrack(const char* fileName) {
   PauseStreams();
   char path[320];
   std::snprintf(path, sizeof path, "data\\sounds\\themes\\%s", fileName);
   RestartRow(PlaceStreamTrack(path, 0), 0, MusicLevel);
+  const int placed = LastPlaced ? 1 : 0;
+  if (placed) SetThemeTrackName(fileName);
   ResumeStreams();
+  return placed;
+}
+
+const char* ThemeTrackName() { return ThemeTrack; }
+
+void SetThemeTrackName(const char* fileName) {
+  const size_t n = strnlen(fileName, sizeof ThemeTrack - 1);
+  std::memcpy(ThemeTrack, fileName, n);
+  ThemeTrack[n] = 0;
+}
+
+int ThemeCopyHolds(const char* fileName) {
+  const uint32_t size = FileSize(kThemeWorkingCopy);
+  char path[320];
+  std::snprintf(path, sizeof path, "data\\sounds\\themes\\%s", fileName);
+  const uint32_t sourceSize = FileSize(path);
+  if (size == 0 || sourceSize == 0 || size > kMaxSoundFile || sourceSize > kMaxSoundFile) return 0;
+  uint8_t* theme = nullptr;
+  uint8_t* source = nullptr;
+  uint32_t sourceLength = 0;
+  if (IsVag(path)) {
+    if (sourceSize != size) return 0;
+    source = static_cast<uint8_t*>(AllocBlock(size));
+    sourceLength = LoadWholeFile(path, source, size);
+  } else {
+    // A KVAG of a WAV holds a quarter of its sample bytes after a 14-byte header: convert only
+    // WAVs of about the right size (up to 64 KiB of other chunks).
+    const uint64_t data = size > 14 ? uint64_t(size - 14) * 4 : 0;
+    if (data > sourceSize || data + 65536 + 4 * 4 < sourceSize) return 0;
+    SoundBlock* converted = ConvertWavFile(path, &sourceLength);
+    if (!converted) return 0;
+    source = reinterpret_cast<uint8_t*>(converted);
+  }
+  int same = 0;
+  if (sourceLength == size) {
+    theme = static_cast<uint8_t*>(AllocBlock(size));
+    same = LoadWholeFile(kThemeWorkingCopy, theme, size) == size && std::memcmp(theme, source, size) == 0;
+  }
+  FreeBlock(&theme);
+  FreeBlock(&source);
+  return same;
 }

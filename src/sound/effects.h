@@ -56,7 +56,16 @@ void FreeStandIns();
 // bytes (missing = 0).
 void EnsureThemeFile();
 // The click of a track chooser entry: copies (".vag") or converts `fileName` from the music
-// folder over the theme working copy and restarts row 0.
-void PlayMusicTrack(const char* fileName);
+// folder over the theme working copy and restarts row 0. Returns 1 when the track took the row
+// (then it is the ThemeTrackName), 0 when it was missing or gave nothing.
+int PlayMusicTrack(const char* fileName);
+// The music folder file name the theme row took its sound from this run (a chosen track, the
+// default theme put in place at start-up, or one SetThemeTrackName named); "" when none.
+const char* ThemeTrackName();
+void SetThemeTrackName(const char* fileName);
+// 1 when the theme working copy holds exactly what choosing `fileName` from the music folder puts
+// there (the copy of a ".vag", the conversion of a WAV); reads both files, so it is for a chooser
+// opening, not for every frame.
+int ThemeCopyHolds(const char* fileName);
 // Frees every loaded effect (at exit).
 void FreeEffects();

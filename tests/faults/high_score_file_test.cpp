@@ -19,6 +19,7 @@
 #include "fault_fixtures.h"
 #include "games/high_scores.h"
 #include "platform/headless/headless.h"
+#include "shell/app.h"
 #include "shell/data_files.h"
 #include "support/game_data.h"
 #include "support/temp_data.h"
@@ -104,6 +105,7 @@ class HighScoreFile : public TempDataTest {
   void SetUp() override {
     TempDataTest::SetUp();
     WriteGameData();
+    WriteFile("outside.lock", "outside");  // where a lock file that is a link leads
 #ifndef _WIN32
     // The cases run as an unprivileged user, for whom a file's permissions hold.
     fs::permissions(Root(), fs::perms(0755));
@@ -138,21 +140,31 @@ TEST_F(HighScoreFile, KeepsEveryEntryOnDisk) {
     bool heldAtStart;      // another program holds the file through the start-up load
     bool heldThroughSave;  // ... and on through the save
     bool otherInBetween;   // another copy saves while the name entry runs
-    bool otherAtOnce;      // another copy's save holds the lock when this one saves
+    int otherHoldsMs;      // another copy's save holds the lock this long when this one saves (0: none)
     std::string after;     // the file afterwards
     bool reported;         // the failed save was reported
+    bool lockIsALink;      // the lock file is a link leading out of data/
   } cases[] = {
-      {"a good file", good, false, false, false, false, Placed(good, 1, 9, kMine), false},
-      {"held at start, released before the save", good, true, false, false, false, Placed(good, 1, 9, kMine), false},
-      {"held through the start and the save", good, true, true, false, false, good, true},
-      {"a second copy saving in between", good, false, false, true, false, Placed(otherSaved, 1, 8, kMine), false},
-      {"two copies saving at once", good, false, false, false, true, Placed(otherSaved, 1, 8, kMine), false},
+      {"a good file", good, false, false, false, 0, Placed(good, 1, 9, kMine), false, false},
+      {"held at start, released before the save", good, true, false, false, 0, Placed(good, 1, 9, kMine), false, false},
+      {"held through the start and the save", good, true, true, false, 0, good, true, false},
+      {"a second copy saving in between", good, false, false, true, 0, Placed(otherSaved, 1, 8, kMine), false, false},
+      {"two copies saving at once", good, false, false, false, 150, Placed(otherSaved, 1, 8, kMine), false, false},
+      // A copy whose save stalls (a slow disk, a debugger) past what the lock once waited, 2 s.
+      {"the other copy holding the lock for 2.5 s", good, false, false, false, 2500, Placed(otherSaved, 1, 8, kMine),
+       false, false},
+      // ... and past the whole wait (cut to 0.4 s here): this save fails and says so.
+      {"the other copy holding the lock past the wait", good, false, false, false, 1200, otherSaved, true, false},
+#ifndef _WIN32
+      {"a lock file that is a link leading out", good, false, false, false, 0, good, true, true},
+#endif
       // The damaged entries load empty and are saved so; the score then qualifies.
-      {"garbage entries", Damaged(good), false, false, false, false, Placed(Cleaned(good), 1, 9, kMine), false},
+      {"garbage entries", Damaged(good), false, false, false, 0, Placed(Cleaned(good), 1, 9, kMine), false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const int code = AsPlayer([&] {
+      ForgetShownMessages();  // on Windows every case runs in this one process
       std::memset(HighScoreTable, 0, sizeof HighScoreTable);
       WriteFile(kFile, c.start);
       CHILD_CHECK(StartHeadlessTable(2, 1));
@@ -171,19 +183,31 @@ TEST_F(HighScoreFile, KeepsEveryEntryOnDisk) {
         g_otherFile.clear();
       });
       std::thread other;
-      if (c.otherAtOnce) {
+      if (c.otherHoldsMs > 0) {
         // The other copy has the lock and writes its table a moment later.
         DataLock* lock = LockDataFile(kHighScoreFile, 0);
         CHILD_CHECK(lock != nullptr);
-        other = std::thread([lock, &otherSaved] {
-          std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        other = std::thread([lock, &otherSaved, ms = c.otherHoldsMs] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(ms));
           WriteFile(kFile, otherSaved);
           UnlockDataFile(lock);
         });
       }
+      const uint32_t wait = HighScoreSaveWaitMs;
+      if (c.otherHoldsMs > 1000) HighScoreSaveWaitMs = c.reported ? 400 : 10000;
+#ifndef _WIN32
+      if (c.lockIsALink) {
+        unlink("data/.hscore.zbx.lock");  // the plain one earlier saves made
+        CHILD_CHECK(symlink("../outside.lock", "data/.hscore.zbx.lock") == 0);
+      }
+#endif
       CHILD_CHECK(ScheduleEnter());
       OfferHighScore(1, kScore);
+      HighScoreSaveWaitMs = wait;
       if (other.joinable()) other.join();
+#ifndef _WIN32
+      if (c.lockIsALink) CHILD_CHECK(unlink("data/.hscore.zbx.lock") == 0);
+#endif
       HeadlessSetPresentHook(nullptr);
       holder.Release();
       CHILD_CHECK(c.reported ? OnlyTheFailedSaveWasReported() : HeadlessMessageBoxes().empty());
@@ -191,6 +215,7 @@ TEST_F(HighScoreFile, KeepsEveryEntryOnDisk) {
       return 0;
     });
     EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadFile("outside.lock"), "outside");
     const std::string after = ReadFile(kFile);
     EXPECT_EQ(after.size(), c.after.size());
     for (int t = 0; t < 10; ++t)

@@ -1,7 +1,9 @@
 // SIGKILL at random moments while the high scores are saved and the music track changes.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -222,6 +224,59 @@ TEST_F(Kills, AWriteRemovesOnlyTemporariesOfEndedProcessesWhetherOrNotItSucceeds
     for (const std::string& k : kept) EXPECT_TRUE(std::filesystem::exists("data/" + k)) << k;
     // The child's own temporaries are gone too, and the parent's pid names are still kept.
     EXPECT_EQ(CountTemporaries("data"), static_cast<int>(std::size(kept)) - 1);
+  }
+}
+
+// Runs `body` as process 1 of a new PID namespace, as a container starts every run; its exit
+// code, or 77 when this system allows no new namespace.
+int RunAsProcessOne(const std::function<int()>& body) {
+  return RunChild([&] {
+    if (unshare(CLONE_NEWPID) != 0) return 77;
+    const pid_t one = fork();
+    if (one == 0) _exit(getpid() == 1 ? body() : 2);
+    int status = 0;
+    return one > 0 && waitpid(one, &status, 0) == one && WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+  });
+}
+
+// Names in data/ of process 1's temporaries, but for `except`.
+std::vector<std::string> TemporariesOfProcessOne(const std::string& except) {
+  std::vector<std::string> found;
+  for (const auto& e : std::filesystem::directory_iterator("data")) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(".tavro-write-1-", 0) == 0 && name != except) found.push_back(name);
+  }
+  return found;
+}
+
+TEST_F(Kills, ARunWithTheProcessIdOfAnEndedOneRemovesTheTemporaryItLeft) {
+  for (bool named : {true, false}) {
+    SCOPED_TRACE(named ? "named temporaries" : "unnamed temporaries");
+    // A run that ends between its write and its commit, as a killed one does, leaves its temporary.
+    const int left = RunAsProcessOne([] {
+      OsForceNamedTemporaries(true);
+      OsTemporary* t = OsCreateTemporary("data/x.bin");
+      CHILD_CHECK(t && OsWriteTemporary(t, "stray", 5));
+      return 0;
+    });
+    if (left == 77) GTEST_SKIP() << "no new PID namespace here";
+    ASSERT_EQ(left, 0);
+    ASSERT_EQ(TemporariesOfProcessOne("").size(), 1u);
+    // The next run is process 1 again, started later (past the file clock's tick, as a restart
+    // takes): its save removes what the ended run left; a temporary it made itself since it
+    // started stays.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(RunAsProcessOne([named] {
+                WriteFile("data/.tavro-write-1-77", "this run's own");
+                OsForceNamedTemporaries(named);
+                CHILD_CHECK(WriteWholeFile("data\\x.bin", "new", 3) == 3);
+                return 0;
+              }),
+              0);
+    EXPECT_EQ(TemporariesOfProcessOne(".tavro-write-1-77"), std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::exists("data/.tavro-write-1-77"));
+    EXPECT_EQ(ReadFile("data/x.bin"), "new");
+    std::filesystem::remove("data/.tavro-write-1-77");
   }
 }
 

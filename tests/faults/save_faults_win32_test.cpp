@@ -111,21 +111,41 @@ DWORD EndedProcessId() {
   return pi.dwProcessId;
 }
 
+// Dates the file at `path` (made and last written) a day before this process was created.
+bool DateBeforeThisProcess(const std::string& path) {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return false;
+  ULARGE_INTEGER t;
+  t.LowPart = created.dwLowDateTime;
+  t.HighPart = created.dwHighDateTime;
+  t.QuadPart -= 864000000000ull;  // a day in 100 ns units
+  const FILETIME before{t.LowPart, t.HighPart};
+  HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool ok = SetFileTime(h, &before, &before, &before) != 0;
+  CloseHandle(h);
+  return ok;
+}
+
 TEST_F(WindowsSaves, AWriteRemovesTemporariesOfEndedProcessesWhetherOrNotItSucceeds) {
   const DWORD ended = EndedProcessId();
   ASSERT_NE(ended, 0u);
-  const std::string stale = "data/.tavro-write-" + std::to_string(ended) + "-4";
-  const std::string kept = "data/.tavro-write-" + std::to_string(GetCurrentProcessId()) + "-9";  // its process runs
+  const std::string own = "data/.tavro-write-" + std::to_string(GetCurrentProcessId());
+  // Its process has ended, or it has this process's id (Wine gives the game the same id at every
+  // start) but was made before this process: a killed run's.
+  const std::string stale[] = {"data/.tavro-write-" + std::to_string(ended) + "-4", own + "-5"};
+  const std::string kept = own + "-9";  // made by this process, which runs
   for (bool held : {false, true}) {
     SCOPED_TRACE(held ? "the save fails" : "the save succeeds");
-    WriteFile(stale, "old");
+    for (const std::string& s : stale) WriteFile(s, "old");
+    ASSERT_TRUE(DateBeforeThisProcess(stale[1]));
     WriteFile(kept, "keep");
     Holder scanner("data\\hscore.zbx");
     if (!held) scanner.Release();
     const std::string next = HighScoreImage(3);
     EXPECT_EQ(WriteWholeFile("data\\hscore.zbx", next.data(), static_cast<uint32_t>(next.size())),
               held ? 0u : next.size());
-    EXPECT_FALSE(fs::exists(stale));
+    for (const std::string& s : stale) EXPECT_FALSE(fs::exists(s)) << s;
     EXPECT_TRUE(fs::exists(kept));
     EXPECT_EQ(CountTemporaries("data"), 1);
   }

@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "shell/app.h"
 #include "shell/data_files.h"
+#include "shell/key_focus.h"
 #include "sound/effects.h"
 #include "support/modal_screen.h"
 
@@ -100,17 +101,21 @@ TEST_F(Overlay, ChoosingATrackCopiesItAndReturnsToThePanel) {
   EXPECT_EQ(PreviousPanel, nullptr);
 }
 
-TEST_F(Overlay, TrackNamesDrawControlBytesAsBlanksAndFitTheirRow) {
+TEST_F(Overlay, TrackNamesShowEveryCharacterOrAStandInAndFitTheirRow) {
   SetFont(1, 250, 250, 250);
-  const int blank = MeasureText(" "), tilde = MeasureText("~007>");
+  const int tilde = MeasureText("~007>");
   const std::string wide(240, 'W');
+  // The test fonts have glyphs for printable ASCII only; the stand-in is then "?".
   struct Case { std::string name; std::string label; };
   const Case cases[] = {
-      {"a\nb.vag", "a b"},
-      {"tab\tcr\r\x7f.wav", "tab cr  "},
-      {"\x82\xff\x01\x02x.vag", "    x"},  // would switch font and colour
-      {"x~y.vag", "x~007>y"},                 // drawn as '~', not read as a code
+      {"a\nb.vag", "a?b"},
+      {"tab\tcr\r\x7f.wav", "tab?cr??"},
+      {"\x82\xff\x01\x02x.vag", "????x"},  // would switch font and colour
+      {"x~y.vag", "x~007>y"},             // drawn as '~', not read as a code
       {"plain", "plain"},
+      {"caf\xc3\xa9 \xe2\x98\x83.wav", "caf? ?"},  // two characters the fonts cannot draw
+      {"\xff\xfe" "bad.wav", "??bad"},             // bytes that are not UTF-8
+      {"\xc0\xafx\xed\xa0\x80y\xe2\x98", "??x???y??"},  // overlong, a surrogate, cut short
   };
   for (const Case& c : cases) {
     char label[1400];
@@ -118,19 +123,40 @@ TEST_F(Overlay, TrackNamesDrawControlBytesAsBlanksAndFitTheirRow) {
     EXPECT_EQ(std::string(label), c.label);
     EXPECT_EQ(width, MeasureText(label)) << c.label;
   }
-  EXPECT_GT(blank, 0);
   const int tildeGlyph = FontLookup.entries['~' - 32];
   ASSERT_GE(tildeGlyph, 0);
   EXPECT_EQ(tilde, Fonts[1].glyphs[tildeGlyph + 1].width + 1) << "the code draws the '~' glyph";
-  // A long name is cut to the last character that fits.
+  // A long name is cut where it and "..." still fit.
   char label[1400];
   const int width = TrackLabel(wide.c_str(), label, sizeof label, 220);
-  const size_t kept = std::strlen(label);
+  const std::string cut(label);
+  ASSERT_GE(cut.size(), 4u);
+  EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+  EXPECT_EQ(cut.substr(0, cut.size() - 3), wide.substr(0, cut.size() - 3));
   EXPECT_LE(width, 220);
   EXPECT_GT(width + MeasureText("W"), 220);
-  EXPECT_EQ(std::string(label), wide.substr(0, kept));
+
+  // With a lookup table that gives the fonts a stand-in glyph and a glyph for U+00E9, those draw.
+  std::string table;
+  for (int i = 0; i < 224; ++i) {
+    int32_t g = i < 104 ? FontLookup.entries[i] : -1;
+    if (i == kStandInCode - 32) g = 'X' - 'A';
+    if (i == 0xE9 - 32) g = 26 + 'e' - 'a';
+    table.append(reinterpret_cast<const char*>(&g), 4);
+  }
+  WriteTestFile("data/fonts/fontlook.bin", table);
+  LoadFontLookup();
+  LoadFont(1, "data\\fonts\\font2.tga");
+  SetFont(1, 250, 250, 250);
+  TrackLabel("caf\xc3\xa9 \xe2\x98\x83.wav", label, sizeof label, 220);
+  EXPECT_STREQ(label, "caf~00>9 ~0088");  // the digits of 0x00E9, each added to '0'
+  EXPECT_EQ(MeasureText("~00>9"), MeasureText("e"));
+  std::remove("data/fonts/fontlook.bin");
+  LoadFontLookup();
+  LoadFont(1, "data\\fonts\\font2.tga");
 
   // Drawn, a long name stays left of its button's right end and a newline keeps to its row.
+  OpenTrackList();  // an empty folder: nothing plays, the list at its start
   std::snprintf(NameList.names[0], kNameLength, "%s.vag", std::string(200, 'W').c_str());
   std::snprintf(NameList.names[1], kNameLength, "x.vag");
   std::snprintf(NameList.names[2], kNameLength, "a\nb\nc.vag");
@@ -147,6 +173,88 @@ TEST_F(Overlay, TrackNamesDrawControlBytesAsBlanksAndFitTheirRow) {
   EXPECT_EQ(changed(RowX(0) + 228, RowY(0), RowX(228) + 8, RowY(1)), 0) << "nothing past its row";
   EXPECT_GT(changed(RowX(0), RowY(1), RowX(0) + 228, RowY(2)), 0);
   EXPECT_EQ(changed(RowX(0), RowY(2), RowX(0) + 228, RowY(3)), 0) << "the newline name stays on its row";
+}
+
+// Forty tracks: the wheel moves the list a row of two at a time, within its ends; a click then
+// chooses the name shown where it was clicked. The cases run in order.
+TEST_F(Overlay, TheWheelScrollsTheTrackList) {
+  for (int i = 1; i <= 40; ++i) WriteTestFile("data/sounds/themes/t" + std::to_string(i) + ".vag", "T" + std::to_string(i));
+  SetThemeTrackName("");
+  auto wheel = [](int frame, const char* dir, int times) {
+    std::string s;
+    for (int k = 0; k < times; ++k) s += "@frame " + std::to_string(frame) + " wheel " + dir + "\n";
+    return s;
+  };
+  struct Case { const char* what; std::string moves; int row, column; const char* chosen; } cases[] = {
+      {"unmoved", "", 0, 0, "T1"},
+      {"three notches down", wheel(4, "down", 3), 0, 0, "T7"},
+      {"down, then up", wheel(4, "down", 3) + wheel(6, "up", 1), 1, 1, "T8"},
+      {"past the end", wheel(4, "down", 30), 7, 1, "T40"},
+      // the playing track lies past the sixteenth: the list opens on the rows that show it
+      {"opened at the playing track", "", 7, 1, "T40"},
+      {"past the start", wheel(4, "down", 2) + wheel(6, "up", 20), 0, 1, "T2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OptionsOpen = 1;
+    PanelCallback = TavroPanel;
+    // The list opens at frame 2, the moves come from frame 4, the choice at 14, then Escape twice.
+    Script(Click(2, RowX(0) + 5, RowY(5) + 5) + c.moves + Click(14, RowX(c.column * 228) + 5, RowY(c.row) + 5) +
+           Key(20, 27) + Key(24, 27));
+    EXPECT_EQ(OptionsOverlay(), 1);
+    EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), c.chosen);
+  }
+}
+
+// With the keys: the first arrow shows the focus on the first name, Down walks it down the rows,
+// and at the last row shown the list moves up a row under it; Enter plays the focused name.
+TEST_F(Overlay, TheArrowKeysScrollTheTrackListUnderTheFocus) {
+  for (int i = 1; i <= 40; ++i) WriteTestFile("data/sounds/themes/t" + std::to_string(i) + ".vag", "T" + std::to_string(i));
+  SetThemeTrackName("");
+  struct Case { const char* what; int downs, ups; const char* chosen; } cases[] = {
+      {"the focus shown", 1, 0, "T1"},
+      {"down to the last row", 8, 0, "T15"},
+      {"one row past it", 9, 0, "T17"},
+      {"back up to the first row shown", 9, 7, "T3"},
+      {"one row above it", 9, 8, "T1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetFocusKeys();
+    std::remove("data/sounds/themes/theme.zbx");
+    SetThemeTrackName("");
+    OptionsOpen = 1;
+    PanelCallback = TavroPanel;
+    std::string keys;
+    int frame = 4;
+    for (int k = 0; k < c.downs; ++k, frame += 2) keys += Key(frame, 40);
+    for (int k = 0; k < c.ups; ++k, frame += 2) keys += Key(frame, 38);
+    Script(Click(2, RowX(0) + 5, RowY(5) + 5) + keys + Key(frame + 2, 13) + Key(frame + 6, 27) + Key(frame + 10, 27));
+    EXPECT_EQ(OptionsOverlay(), 1);
+    EXPECT_EQ(ReadTestFile("data/sounds/themes/theme.zbx"), c.chosen);
+  }
+  ResetFocusKeys();
+}
+
+// The playing track has a mark in front of its label; no other track has one.
+TEST_F(Overlay, ThePlayingTrackIsMarked) {
+  for (const char* name : {"a.vag", "b.vag", "c.vag", "d.vag"}) WriteTestFile(std::string("data/sounds/themes/") + name, name);
+  ASSERT_EQ(PlayMusicTrack("c.vag"), 1);
+  OpenTrackList();
+  std::vector<uint16_t> before(Screen.blitTarget, Screen.blitTarget + 800 * 600);
+  ChooseMusicTrack();
+  // The room between a row button's left edge and its label, 10 pixels in.
+  auto markPixels = [&](int k) {
+    const int left = RowX((k % 2) * 228) - 2, top = RowY(k / 2);
+    int n = 0;
+    for (int y = top; y < top + 32; ++y)
+      for (int x = left; x < left + 9; ++x) n += Screen.blitTarget[y * 800 + x] != before[size_t(y) * 800 + x];
+    return n;
+  };
+  EXPECT_EQ(markPixels(0), 0);
+  EXPECT_EQ(markPixels(1), 0);
+  EXPECT_GT(markPixels(2), 4) << "c.vag";
+  EXPECT_EQ(markPixels(3), 0);
 }
 
 struct ClickCase {

@@ -144,6 +144,8 @@ TEST(PackedAlpha, EveryAlphaAndChannelMatchesTheTable) {
   FreeBlock(&overGrey.pixels);
 }
 
+using SpritesDeathTest = Sprites;
+
 void Put32(Bytes& b, size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); }
 
 TEST(SpriteSetCheck, WorkStaysWithinTheFileWhateverTheOffsetsShare) {
@@ -183,6 +185,39 @@ TEST(SpriteSetCheck, WorkStaysWithinTheFileWhateverTheOffsetsShare) {
   // The first frame by itself is a sound set.
   Put32(chained, 0, 1 | kSpriteCompressed);
   EXPECT_EQ(ValidateSpriteSet(chained.data(), chained.size(), 0, 0, &reason, &checked), 1) << reason;
+}
+
+// The check and the loader judge the same bytes: what the set describes, not what follows it.
+TEST_F(SpritesDeathTest, TheCheckRefusesWhatTheLoaderWouldRefuseInTheSameWords) {
+  const Bytes found = OverlappingTwinWithTail();
+  Bytes loadable = MakePalettedSet({SolidFrame(3, 2, 0x1234, 0x7FFF)}, false);
+  loadable.insert(loadable.end(), 77, 0xEE);  // bytes after the set, never read
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* refusal;  // null: the set loads
+  } cases[] = {
+      {"the input fuzzing found", found, "frames overlap one another"},
+      {"the same cut where its set ends", Bytes(found.begin(), found.begin() + 118), "frames overlap one another"},
+      {"a set followed by bytes it does not describe", loadable, nullptr},
+  };
+  WriteFixtureFile(Root(), "data\\a\\flame.ani", MakeSpriteSet({SolidFrame(1, 1, 1, 1)}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const char* reason = nullptr;
+    EXPECT_EQ(ValidateSpriteSet(c.bytes.data(), c.bytes.size(), 0, 1, &reason), c.refusal ? 0 : 1) << reason;
+    WriteFixtureFile(Root(), "data\\a\\flame.s16", c.bytes);
+    uint8_t* set = nullptr;
+    if (c.refusal) {
+      EXPECT_STREQ(reason, c.refusal);
+      EXPECT_EXIT(LoadAnimation("data\\a\\flame.ani", &set, 0), ::testing::ExitedWithCode(1),
+                  std::string("Bad Anim File data.a.flame\\.S16: ") + c.refusal);
+    } else {
+      LoadAnimation("data\\a\\flame.ani", &set, 0);
+      EXPECT_EQ(SpriteFrameCount(set), 1);
+      FreeBlock(&set);
+    }
+  }
 }
 
 TEST_F(Sprites, FrameNumbersWrapAndOddWidthsCentreRoundingDown) {
@@ -351,8 +386,6 @@ TEST_F(Sprites, PalettedTwinIsPreferredWithoutConversion) {
   EXPECT_EQ(std::memcmp(plain, twin.data(), twin.size()), 0);
   FreeBlock(&plain);
 }
-
-using SpritesDeathTest = Sprites;
 
 TEST_F(SpritesDeathTest, MissingAndCorruptSetsAreFatal) {
   uint8_t* set = nullptr;

@@ -22,7 +22,7 @@ TEST(HeadlessScript, MalformedLinesAreReportedWithTheirNumber) {
       {"focus maybe\n", "line 1: focus needs lost or gained"},
       {"window open\n", "line 1: window needs minimised or restored"},
       {"shot\n", "line 1: shot needs a file name"},
-      {"\n\njump\n", "line 3: unknown event"},
+      {"\n\njump\n", "line 3: unknown event 'jump'"},
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.text);

@@ -16,10 +16,16 @@ printf '@frame 1 move 10 10\n' > open.txt
 "$BUILD/tavro-headless" --max-frames 50 open.txt 2> err.txt
 rc=$?
 [ "$rc" -eq 1 ] || { echo "open script: exit code $rc"; cat err.txt; exit 1; }
-# A missing script is refused without starting.
-"$BUILD/tavro-headless" nothere.txt 2> err.txt
-rc=$?
-[ "$rc" -eq 0 ] && grep -q "cannot read script" err.txt || { echo "missing script: rc $rc"; exit 1; }
+# A script that cannot be read or has an error is refused without starting: its line, exit code 2.
+printf '@frame 3 jump\n' > unknown.txt
+printf '@frame 3 key 27\n' > nodirection.txt
+for bad in "nothere.txt|tavro-headless: cannot read script nothere.txt" \
+           "unknown.txt|tavro-headless: unknown.txt: line 1: unknown event 'jump'" \
+           "nodirection.txt|tavro-headless: nodirection.txt: line 1: key needs a code 0-255 and down or up"; do
+  "$BUILD/tavro-headless" "${bad%%|*}" 2> err.txt
+  rc=$?
+  [ "$rc" -eq 2 ] && [ "$(cat err.txt)" = "${bad#*|}" ] || { echo "${bad%%|*}: rc $rc"; cat err.txt; exit 1; }
+done
 # --help and --version: the tool's own texts on stdout, exit 0, before any script is read;
 # the game keeps its own.
 out="$("$BUILD/tavro-headless" --help 2> err.txt)"

@@ -14,7 +14,11 @@ default_data "$BUILD" || fail "tavro-mkdata failed"
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 20 "$BUILD/tavro" -G1 2> err.txt
 rc=$?
 [ "$rc" -eq 3 ] || fail "no display: exit code $rc, expected 3"
-grep -q 'no window could be made' err.txt || fail "no display: no reason given"
+grep -q 'no window could be made: no display could be opened' err.txt || fail "no display: no reason given"
+[ "$(wc -l < err.txt)" -eq 1 ] || fail "no display: more than the one line"
+# Nor when the session's runtime folder is missing too (the Wayland client library complains).
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR SDL_AUDIODRIVER=dummy timeout 20 "$BUILD/tavro" -G1 2> err.txt
+[ "$?" -eq 3 ] && [ "$(wc -l < err.txt)" -eq 1 ] || fail "no display, no runtime folder: not one line"
 
 need Xvfb xwininfo
 start_xvfb

@@ -98,6 +98,25 @@ grep -qxF "Exec=\"$other/games/tavro\"" "$oentry" && grep -qxF "Exec=\"$other/ga
 # --help and --version answer without a display and exit 0; the version is the package's.
 DISPLAY= WAYLAND_DISPLAY= "$prefix/games/tavro" --help > help.txt 2>&1 || fail "tavro --help did not exit 0"
 grep -q '^usage: tavro ' help.txt || fail "tavro --help printed no usage: $(head -3 help.txt)"
+# The manual pages list the options, keys and commands --help lists: the tag of each .TP entry
+# of a page's section, against the lines of --help's block set two columns in.
+page_entries() {  # PAGE SECTION
+  gzip -dc "$1" | awk -v s="$2" '/^\.SH/ { on = ($2 == s); next } on && prev == ".TP" { print } { prev = $0 }' |
+    sed -E 's/\\f[BIRP]//g; s/\\-/-/g; s/\\c//g; s/^\.[BIR]{1,2} //; s/"//g'
+}
+help_entries() {  # FILE [HEADING]: the entry names of the block under HEADING, or of the whole text
+  awk -v h="${2:-}" 'h == "" || $0 == h { on = 1; if (h != "") next } on && /^$/ && h != "" { on = 0 }
+    on && /^  [^ ]/ { sub(/^  /, ""); sub(/  .*/, ""); print }' "$1"
+}
+options() { grep -oE -- '^(--[a-z]+|-[A-Z])' | sort -u; }
+[ "$(page_entries "$share/man/man6/tavro.6.gz" OPTIONS | options)" = "$(help_entries help.txt | options)" ] ||
+  fail "tavro(6) and tavro --help list other options: $(page_entries "$share/man/man6/tavro.6.gz" OPTIONS | options | tr '\n' ' ') / $(help_entries help.txt | options | tr '\n' ' ')"
+[ -n "$(help_entries help.txt Keys:)" ] && [ "$(page_entries "$share/man/man6/tavro.6.gz" KEYS)" = "$(help_entries help.txt Keys:)" ] ||
+  fail "tavro(6) and tavro --help list other keys: $(page_entries "$share/man/man6/tavro.6.gz" KEYS | tr '\n' '|') / $(help_entries help.txt Keys: | tr '\n' '|')"
+"$prefix/games/tavro-pack" --help > pack-help.txt || fail "tavro-pack --help did not exit 0"
+commands() { grep -oE '^[a-z][a-z0-9-]*' | sort -u; }
+[ "$(page_entries "$share/man/man1/tavro-pack.1.gz" COMMANDS | commands)" = "$(help_entries pack-help.txt Commands: | commands)" ] ||
+  fail "tavro-pack(1) and tavro-pack --help list other commands"
 [ "$(DISPLAY= "$prefix/games/tavro" --version)" = "tavro ${version%-*}" ] || fail "tavro --version is not ${version%-*}"
 snapshot() { (cd "$root" && find . -printf '%p %y %s %m\n' | sort && find . -type f -print0 | sort -z | xargs -0 md5sum); }
 snapshot > installed.before

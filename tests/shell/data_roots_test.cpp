@@ -12,6 +12,7 @@
 #include "platform/data_roots.h"
 #include "platform/os_files.h"
 #include "platform/platform.h"
+#include "shell/app.h"
 #include "shell/data_files.h"
 #include "support/temp_data.h"
 
@@ -336,6 +337,69 @@ TEST_F(DataRoots, DiskPathsNameTheRootAFileLiesIn) {
   char disk[4096];
   ASSERT_TRUE(PlatformDiskPath("data\\Fonts\\missing.tga", disk, sizeof disk));
   EXPECT_EQ(std::string(disk), fs::canonical(Root()).string() + "/data/fonts/missing.tga");
+}
+
+// Sets an environment variable (null: unsets it) for the life of the object.
+class Environment {
+ public:
+  Environment(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (old) old_ = old;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~Environment() {
+    if (had_) setenv(name_, old_.c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+// A user folder that cannot be used: what a write tried is named, never the installed copy the
+// name was read from; without any folder, why.
+TEST_F(DataRoots, AWriteThatCannotBeMadeNamesTheFolderItTriedOrWhyThereIsNone) {
+  Installed("fonts/font1.tga", "f");
+  Installed("sounds/envir/envir.zbx", "the installed working copy");
+  WriteTestFile("afile", "not a folder");
+  const std::string file = Root() + "/afile", home = Root() + "/home2", tooLong = "/" + std::string(4200, 'a');
+  struct Case {
+    const char* what;
+    const char* xdg;
+    const char* home;
+    std::string user;    // the folder tried, "" for none
+    const char* reason;  // why there is none
+  } cases[] = {
+      {"XDG_DATA_HOME a file", file.c_str(), home.c_str(), file + "/tavro/data", ""},
+      {"HOME unset", nullptr, nullptr, "", "HOME is not set"},
+      {"HOME empty", nullptr, "", "", "HOME is empty"},
+      {"HOME relative", nullptr, "home", "", "HOME is not an absolute path"},
+      {"XDG_DATA_HOME over 4 KB", tooLong.c_str(), home.c_str(), "", "XDG_DATA_HOME is too long for a path"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Environment xdg("XDG_DATA_HOME", c.xdg), home("HOME", c.home);
+    PlatformSetDataRoots(nullptr, installed_.c_str());
+    EXPECT_EQ(WriteWholeFile("data\\sounds\\envir\\envir.zbx", "new", 3), 0u);
+    char out[kOsPathCapacity + 64];
+    EXPECT_EQ(PlatformWritePath("data\\sounds\\envir\\envir.zbx", out, sizeof out), !c.user.empty());
+    EXPECT_EQ(std::string(out), c.user.empty() ? c.reason : c.user + "/sounds/envir/envir.zbx");
+    // A message about a save names the file where the save went, or why it could not.
+    ForgetShownMessages();
+    testing::internal::CaptureStderr();
+    ShowMessage("High Scores Not Saved To %s..", "data\\hscore.zbx");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "High Scores Not Saved To data\\hscore.zbx..\n  data\\hscore.zbx " +
+                  (c.user.empty() ? std::string("has no place on disk: ") + c.reason
+                                  : "is " + c.user + "/hscore.zbx on disk") +
+                  "\n");
+  }
+  PlatformSetDataRoots(user_.c_str(), installed_.c_str());
+  EXPECT_EQ(InstalledFile("sounds/envir/envir.zbx"), "the installed working copy");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Input state: the mouse ring and its overflow, per-frame position, hit-test edges, key edges, background.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/headless/headless.h"
 #include "shell/app.h"
 #include "shell/input.h"
@@ -136,6 +138,28 @@ TEST_F(Input, EscapeHeldIsPressedOnceAndBackgroundAnswersZero) {
   Frame();
   EXPECT_EQ(WasKeyPressed(VK_ESCAPE), 1);
   EXPECT_EQ(IsMouseOver(0, 0, 799, 599), 1);
+}
+
+TEST_F(Input, WheelNotchesCountForOneFrameWithTheirDirection) {
+  // Script events through the backend's messages: down is towards the user, negative.
+  std::string error;
+  EXPECT_FALSE(HeadlessParseScript("wheel left\n", &error));
+  ASSERT_TRUE(HeadlessParseScript("@frame 0 wheel\nwheel down\nwheel up\nwheel up\nwheel up\n", &error)) << error;
+  PumpMessages();
+  EXPECT_EQ(WheelTurned(), 1);  // three away, two towards
+  PumpMessages();
+  EXPECT_EQ(WheelTurned(), 0) << "the notches count in one frame only";
+
+  OnMouseWheel(-2);
+  Frame();
+  EXPECT_EQ(WheelTurned(), -2);
+  HeadlessSetFocus(false);
+  OnMouseWheel(3);  // dropped while in the background
+  Frame();
+  EXPECT_EQ(WheelTurned(), 0);
+  HeadlessSetFocus(true);
+  Frame();
+  EXPECT_EQ(WheelTurned(), 0);
 }
 
 }  // namespace

@@ -38,6 +38,28 @@ TEST_F(Messages, EachDistinctTextIsShownOnce) {
 #endif
 }
 
+#ifndef __EMSCRIPTEN__  // node's raw file system writes fd 2 past the capture
+TEST_F(Messages, ANameEndsBeforeTheColonOrDotsAfterItAndStartsAfterABlankOrALineEnd) {
+  const auto data = std::filesystem::canonical(Root()) / "data";
+  struct Case {
+    const char* text;
+    const char* name;  // as the text gives it
+    std::filesystem::path disk;
+  } cases[] = {
+      {"Bad Anim File data\\bkdrops\\back22\\lflame.ani: frames overlap one another", "data\\bkdrops\\back22\\lflame.ani",
+       data / "bkdrops" / "back22" / "lflame.ani"},
+      {"Bad Anim Filename\ndata\\anims\\gone.ani", "data\\anims\\gone.ani", data / "anims" / "gone.ani"},
+      {"High Scores Not Saved To data\\hscore.zbx..", "data\\hscore.zbx", data / "hscore.zbx"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    ShowMessage("%s", c.text);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string(c.text) + "\n  " + c.name + " is " + c.disk.string() + " on disk\n");
+  }
+}
+#endif
+
 TEST_F(Messages, BeyondTheTableNewTextsGoToStderrOnly) {
   testing::internal::CaptureStderr();
   for (int i = 0; i < 1100; ++i) ShowMessage("Missing %d", i);

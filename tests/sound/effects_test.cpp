@@ -171,7 +171,9 @@ TEST_F(Effects, ALoopPointTellsItsFileBySizeAndTimeAlone) {
   // and the row goes round what it loaded.
   StopAllStreams();
   WriteMonoSound(path, 8192 * 2 + 100, 330.0);
-  const fs::file_time_type fresh = fs::last_write_time(path);
+  // Set, not read back: a time read through the file system's clock need not set back exactly.
+  const fs::file_time_type fresh = fs::file_time_type::clock::now();
+  fs::last_write_time(path, fresh);
   HeadlessAudioStartCapture();
   KeepThemePlaying(kThemeWorkingCopy, 0);
   SoundUpdate();

@@ -2,6 +2,9 @@
 #include "support/game_fixture.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "platform/headless/headless.h"
 #include "shell/app.h"
@@ -55,5 +58,8 @@ void GameTest::ScheduleEnter(uint32_t afterMs) {
 void GameTest::Shot(const char* name) {
   const char* dir = std::getenv("TAVRO_SHOTS");
   if (!dir || !*dir) return;
-  HeadlessWritePng((std::string(dir) + "/" + name).c_str());
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);  // a folder that is not there yet is made
+  const std::string path = std::string(dir) + "/" + name;
+  if (!HeadlessWritePng(path.c_str())) ADD_FAILURE() << "TAVRO_SHOTS: cannot write " << path;
 }

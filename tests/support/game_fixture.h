@@ -31,6 +31,7 @@ class GameTest : public TempDataTest {
   // Presses Enter for the high score name entry: the key goes down `afterMs` milliseconds of
   // virtual time from now and up 40 ms later.
   void ScheduleEnter(uint32_t afterMs);
-  // Writes the last presented frame to `name` under $TAVRO_SHOTS when that is set.
+  // Writes the last presented frame to `name` under $TAVRO_SHOTS when that is set, making the
+  // folder when it is missing; a picture that cannot be written fails the test, naming its path.
   void Shot(const char* name);
 };

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -166,6 +167,16 @@ Bytes MakePalettedSet(const std::vector<FixtureFrame>& frames, bool withAlpha) {
       b.insert(b.end(), f.alpha.begin(), f.alpha.end());
     }
   }
+  return b;
+}
+
+Bytes OverlappingTwinWithTail() {
+  Bytes b(195, 0);
+  const std::pair<int, uint8_t> set[] = {
+      {0, 0x02},   {3, 0x40},   {4, 0x0c},   {8, 0x26},   {12, 0x08},  {16, 0x07},  {20, 0x0a},  {22, 0x38},
+      {23, 0x12},  {24, 0xff},  {25, 0x7f},  {27, 0x01},  {29, 0x01},  {31, 0x01},  {33, 0x05},  {34, 0x1f},
+      {35, 0x10},  {36, 0xff},  {37, 0x7f},  {38, 0x21},  {42, 0x02},  {46, 0x02},  {173, 0x04}, {194, 0x95}};
+  for (const auto& [at, value] : set) b[size_t(at)] = value;
   return b;
 }
 

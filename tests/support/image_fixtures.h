@@ -33,6 +33,12 @@ Bytes MakeSpriteSet(const std::vector<FixtureFrame>& frames, bool compressed = f
 // index per pixel, then (withAlpha) each frame's alpha plane.
 Bytes MakePalettedSet(const std::vector<FixtureFrame>& frames, bool withAlpha);
 
+// A paletted twin fuzzing found (195 bytes, load kind 0): two frames whose data overlap (8 x 7 with
+// 10 colours at byte 12, 33 x 2 with 2 colours at byte 38), the set ending at byte 118, then 77
+// bytes it does not describe. Over all 195 bytes the two frame checks fit; over the 118 the loader
+// reads they do not, so the set is refused: "frames overlap one another".
+Bytes OverlappingTwinWithTail();
+
 // A bitmap font image laid out as the font loader expects.
 struct FontImageSpec {
   std::vector<int> glyphWidths;   // box width of each glyph, in glyph order

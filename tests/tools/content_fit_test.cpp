@@ -19,6 +19,7 @@
 #include "games/menu_images.h"
 #include "games/poker_hands.h"
 #include "games/screen_layout.h"
+#include "games/solitaire.h"
 #include "games/tavro.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
@@ -342,6 +343,84 @@ TEST_F(ContentFit, EveryTextDrawnAtAFixedPlaceFitsItsRoom) {
   }
   // the track list shows the default tracks
   EXPECT_GE(NameList.count, 4);
+}
+
+// --- the end lines, clear of the plates and the DEAL button -------------------------------------
+
+// One text as the game draws it: from its start (x, its first box; y, its baseline) in a font, with
+// or without the shadow (1, 1), and the rectangles its drawn pixels must not reach.
+struct ClearText {
+  std::string what, text;
+  int font, x, y;
+  bool shadow;
+  std::vector<Room> avoid;
+};
+
+std::vector<ClearText> EndLines() {
+  const Image& deal = MenuImages[MenuDealButton];
+  const Room dealButton{"the DEAL button", kDealButtonX, kDealButtonY, kDealButtonX + deal.width, kDealButtonY + deal.height};
+  const Room payCard{"the pay card", kPayCardLeft, kPayCardTop, kPayCardRight + 1, kPayCardBottom + 1};
+  const Room plate{"the bottom plate", kPlateLeft, kPlateTop, kPlateRight + 1, kPlateBottom + 1};
+  const Room plaque{"the Solitaire score plaque", kSolPlaqueLeft, kSolPlaqueTop, kSolPlaqueRight + 1, kSolPlaqueBottom + 1};
+  const std::string winner = "YOU'RE A WINNER!!!", over = "GAME OVER!!!";
+  const int winnerX = kW / 2 - Measure(winner, 2) / 2, overX = kGameOverCentreX - Measure(over, 2) / 2;
+  const int y = kH - kEndLineRise;
+  return {
+      {"the Tavro winner line", winner, 2, winnerX, y, true, {payCard, plate}},
+      {"the Solitaire winner line", winner, 2, winnerX, y, true, {plaque}},
+      {"game over", over, 2, overX, y, true, {dealButton, payCard, plate}},
+  };
+}
+
+// The drawn pixels' bounding box (right and bottom exclusive): the text drawn onto a plain grey
+// frame changes exactly the pixels its ink, its glyphs' dark edges and its shadow cover.
+Room DrawnExtent(const ClearText& t) {
+  std::fill(Screen.textTarget, Screen.textTarget + kW * kH, uint16_t(0x4210));
+  SetTextBlend(1);
+  SetTextShadow(t.shadow ? 1 : 0, 1, 1);
+  SetFont(t.font, 200, 200, 200);
+  DrawText(t.text.c_str(), t.x, t.y);
+  Room r{"", kW, kH, -1, -1};
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (Screen.textTarget[size_t(y) * kW + x] != 0x4210) {
+        r.left = std::min(r.left, x), r.top = std::min(r.top, y);
+        r.right = std::max(r.right, x + 1), r.bottom = std::max(r.bottom, y + 1);
+      }
+  return r;
+}
+
+TEST_F(ContentFit, TheEndLinesKeepOffThePlatesAndTheDealButton) {
+  for (const ClearText& t : EndLines()) {
+    SCOPED_TRACE(t.what);
+    const Room e = DrawnExtent(t);
+    ASSERT_LT(e.left, e.right) << "nothing drawn";
+    std::printf("%s: \"%s\" in font %d from (%d, %d) covers x %d..%d, y %d..%d\n", t.what.c_str(), t.text.c_str(),
+                t.font, t.x, t.y, e.left, e.right - 1, e.top, e.bottom - 1);
+    for (const Room& a : t.avoid) {
+      const bool apart = e.right <= a.left || a.right <= e.left || e.bottom <= a.top || a.bottom <= e.top;
+      EXPECT_TRUE(apart) << "crosses " << a.name << " (x " << a.left << ".." << a.right - 1 << ", y " << a.top << ".."
+                         << a.bottom - 1 << ")";
+    }
+  }
+
+  // For a person to look at: the Tavro win as the game draws it, and the winner line over a dealt
+  // Solitaire table (a real win needs every card played out).
+  Tavro.Points = kWinningPoints;
+  Tavro.TavroState = ShowResult;
+  RunFrame();
+  Shot("winner_tavro.png");
+  Tavro.TavroState = NewGame;
+  StopHeadlessTable();
+  StartTable(0);
+  for (int i = 0; i < 120 && Solitaire.SolitaireState != SolPlay; ++i) RunFrame();
+  DrawBackdrop();
+  RunSolitaireFrame();
+  SetTextShadow(1, 1, 1);
+  SetFont(2, 200, 200, 200);
+  DrawText("YOU'RE A WINNER!!!", kW / 2 - MeasureText("YOU'RE A WINNER!!!") / 2, kH - kEndLineRise);
+  PresentFrame();
+  Shot("winner_solitaire.png");
 }
 
 TEST_F(ContentFit, NameEntryLettersSitOverTheCursorAndScoresFormAColumn) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -13,6 +15,7 @@
 
 #include "app/games.h"
 #include "cards/cards.h"
+#include "frontend/options.h"
 #include "gfx/image.h"
 #include "gfx/screen.h"
 #include "gfx/sprites.h"
@@ -67,7 +70,19 @@ TEST_F(DefaultData, EveryImageLoadsAndEveryTwinMatchesItsTga) {
 }
 
 TEST_F(DefaultData, FontsHaveEveryGlyphAndTheirSizes) {
+  // The content's lookup table gives codes 32 to 135 the program's built-in glyph numbers, so every
+  // ASCII text draws as with the built-in table, and then Latin-1 and two glyphs of its own.
+  std::vector<int32_t> builtIn;
+  fs::rename("data/fonts/fontlook.bin", "fontlook.bin");
   LoadFontLookup();
+  builtIn.assign(FontLookup.entries, FontLookup.entries + FontLookup.count);
+  fs::rename("fontlook.bin", "data/fonts/fontlook.bin");
+  LoadFontLookup();
+  ASSERT_EQ(FontLookup.count, 256 - 32);
+  EXPECT_TRUE(std::equal(builtIn.begin(), builtIn.end(), FontLookup.entries));
+  int lastGlyph = 0;
+  for (int i = 0; i < FontLookup.count; ++i) lastGlyph = std::max(lastGlyph, int(FontLookup.entries[i]));
+
   struct Expect { int lo, hi; } heights[5] = {{10, 15}, {15, 22}, {32, 46}, {20, 28}, {15, 22}};
   const std::string glyphs =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,'\";:[]\\/-_()!@$%&*`~ #<>^{}=+?";
@@ -80,14 +95,20 @@ TEST_F(DefaultData, FontsHaveEveryGlyphAndTheirSizes) {
     EXPECT_EQ(st.font, slot);
     EXPECT_GE(st.lineHeight, heights[slot].lo);
     EXPECT_LE(st.lineHeight, heights[slot].hi);
-    // all 94 boxes were found: the last glyph has a box, and every glyph has a width
+    // every box was found: the last glyph has a box, and every glyph has a width
     ASSERT_NE(Fonts[slot].glyphs, nullptr);
-    EXPECT_GT(Fonts[slot].glyphs[94].width, 0);
-    EXPECT_EQ(Fonts[slot].glyphs[95].width, 0);
+    EXPECT_GT(Fonts[slot].glyphs[lastGlyph + 1].width, 0);
+    EXPECT_EQ(Fonts[slot].glyphs[lastGlyph + 2].width, 0);
     for (char c : glyphs) {
       std::string s = c == '~' ? std::string("~007>") : std::string(1, c);  // "~" starts a code
       EXPECT_GT(MeasureText(s.c_str()), 1) << c;
     }
+    std::string missing;
+    for (int code : {kStandInCode, kPlayingMarkCode})
+      if (!FontHasGlyph(code)) missing += " " + std::to_string(code);
+    for (int code = 0xA1; code <= 0xFF; ++code)
+      if (!FontHasGlyph(code)) missing += " " + std::to_string(code);
+    EXPECT_EQ(missing, "") << "codes without a glyph";
     // the baseline sits inside the box, below the capitals' middle
     int base = Fonts[slot].glyphs[0].width;
     EXPECT_GT(base, st.lineHeight / 2);
@@ -98,6 +119,13 @@ TEST_F(DefaultData, FontsHaveEveryGlyphAndTheirSizes) {
   int plain = MeasureText("Select Card Deck 0123456789");
   SetFont(4, 255, 255, 255);
   EXPECT_EQ(MeasureText("Select Card Deck 0123456789"), plain);
+  // A track named in French with a snowman shows its accent and a stand-in, in the list's fonts.
+  for (int slot : {1, 4}) {
+    SetFont(slot, 250, 250, 250);
+    char label[64];
+    TrackLabel("caf\xc3\xa9 \xe2\x98\x83.wav", label, sizeof label, 220);
+    EXPECT_STREQ(label, "caf~00>9 ~0088") << slot;
+  }
 }
 
 TEST_F(DefaultData, BuildIsTheSameBytesEveryRun) {
@@ -172,6 +200,68 @@ int ChannelDistance(uint16_t a, uint16_t b) {
   int d = 0;
   for (int shift : {0, 5, 10}) d = std::max(d, std::abs(((a >> shift) & 31) - ((b >> shift) & 31)));
   return d;
+}
+
+// Colour vision deficiency simulations (Machado, Oliveira and Fernandes 2009, severity 1), applied
+// to 8-bit sRGB values as colour-blindness simulators do.
+constexpr double kDeuteranopia[3][3] = {
+    {0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}};
+constexpr double kProtanopia[3][3] = {
+    {0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}};
+constexpr double kNormalVision[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+
+// Relative luminance (WCAG) of an RGB555 pixel seen through `m`.
+double SeenLuminance(uint16_t v, const double (&m)[3][3]) {
+  const double rgb[3] = {((v >> 10) & 31) * 255.0 / 31, ((v >> 5) & 31) * 255.0 / 31, (v & 31) * 255.0 / 31};
+  const double weight[3] = {0.2126, 0.7152, 0.0722};
+  double l = 0;
+  for (int i = 0; i < 3; ++i) {
+    double c = m[i][0] * rgb[0] + m[i][1] * rgb[1] + m[i][2] * rgb[2];
+    c = std::min(255.0, std::max(0.0, c)) / 255;
+    l += weight[i] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+  }
+  return l;
+}
+double Contrast(uint16_t a, uint16_t b, const double (&m)[3][3]) {
+  const double la = SeenLuminance(a, m), lb = SeenLuminance(b, m);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every deck's red suits stay at 3:1 or more from its black suits for players with a red or a green
+// deficiency. A suit's ink is the commonest colour its ten to two put on the card base.
+TEST_F(DefaultDataLoaded, RedAndBlackSuitsStayApartUnderDeuteranopiaAndProtanopia) {
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE("deck " + std::to_string(n));
+    LoadDeck(n);
+    char basePath[64];
+    std::snprintf(basePath, sizeof basePath, "data\\decks\\deck%02d\\cardbase.tga", n);
+    Image base{};
+    uint16_t* basePixels = LoadImageFile(basePath, &base);
+    ASSERT_NE(basePixels, nullptr);
+    uint16_t ink[4];
+    for (int suit = 0; suit < 4; ++suit) {
+      std::map<uint16_t, int> counts;
+      for (int rank = 4; rank < 13; ++rank) {
+        const Image& face = CardFaces[suit * 13 + rank];
+        ASSERT_EQ(face.width * face.height, base.width * base.height);
+        for (int i = 0; i < face.width * face.height; ++i)
+          if (face.pixels[i] != basePixels[i]) ++counts[face.pixels[i]];
+      }
+      ASSERT_FALSE(counts.empty());
+      ink[suit] = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    }
+    FreeBlock(&basePixels);
+    for (int red : {1, 3})
+      for (int black : {0, 2}) {
+        const double normal = Contrast(ink[red], ink[black], kNormalVision);
+        const double deut = Contrast(ink[red], ink[black], kDeuteranopia);
+        const double prot = Contrast(ink[red], ink[black], kProtanopia);
+        std::printf("deck %d, suits %d and %d: %04x and %04x, %.2f:1, deuteranopia %.2f:1, protanopia %.2f:1\n", n, red,
+                    black, ink[red], ink[black], normal, deut, prot);
+        EXPECT_GE(deut, 3.0) << "suits " << red << " and " << black;
+        EXPECT_GE(prot, 3.0) << "suits " << red << " and " << black;
+      }
+  }
 }
 
 TEST_F(DefaultDataLoaded, AFannedColumnShowsEveryCoveredCardsWholeIndex) {

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,16 +20,23 @@
 
 namespace {
 
-// Runs tavro-pack with `args` in the working directory; its exit status.
-int Pack(const std::string& args) {
+// Runs tavro-pack with `args` in the working directory; its exit status. What it writes to
+// stderr goes to `err` when given.
+int Pack(const std::string& args, std::string* err = nullptr) {
 #ifdef _WIN32
-  std::string cmd = std::string(TAVRO_BINARY_DIR) + "/tavro-pack.exe " + args + " > NUL 2>&1";
-  return std::system(cmd.c_str());  // the exit code itself
+  std::string cmd = std::string(TAVRO_BINARY_DIR) + "/tavro-pack.exe " + args + " > NUL 2> pack-err.txt";
+  const int rc = std::system(cmd.c_str());  // the exit code itself
 #else
-  std::string cmd = std::string(TAVRO_BINARY_DIR) + "/tavro-pack " + args + " > /dev/null 2>&1";
+  std::string cmd = std::string(TAVRO_BINARY_DIR) + "/tavro-pack " + args + " > /dev/null 2> pack-err.txt";
   int rc = std::system(cmd.c_str());
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  rc = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 #endif
+  if (err) {
+    std::ifstream in("pack-err.txt", std::ios::binary);
+    err->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    err->erase(std::remove(err->begin(), err->end(), '\r'), err->end());  // Windows ends lines in CR LF
+  }
+  return rc;
 }
 
 Image16 Picture(int w, int h, int seed) {
@@ -133,9 +143,50 @@ TEST_F(PackCommands, BadInputFailsWithStatusOne) {
       {"png data/one.ani data/x.png --frame 4", 1},
       {"info data/junk.tga", 1},
       {"tgc", 1},
-      {"nonsense", 2},
   };
   for (const Case& c : cases) EXPECT_EQ(Pack(c.args), c.rc) << c.args;
+}
+
+// A bad argument, or no command or an unknown one, is refused before anything is loaded or
+// written: one line naming it and what is allowed, and exit status 1.
+TEST_F(PackCommands, EachBadArgumentGetsOneLineNamingItAndTheAllowedValues) {
+  Put("data/decks/deck02/deck.txt", Picture(1, 1, 0));  // a deck the checks find
+  Put("data/bkdrops/back22/bkdrop.tga", Picture(8, 8, 0));
+  struct Case {
+    const char* args;
+    const char* line;  // stderr, whole
+  } cases[] = {
+      {"", "tavro-pack: no command given; the commands are deck-sheet, info, kvag2wav, location-shot, png, s16, "
+           "soundinfo, sprites, tgc, wav2kvag (tavro-pack --help tells more)"},
+      {"nonsense", "tavro-pack: unknown command 'nonsense'; the commands are deck-sheet, info, kvag2wav, location-shot, "
+                   "png, s16, soundinfo, sprites, tgc, wav2kvag (tavro-pack --help tells more)"},
+      {"deck-sheet deck02 1 x.png", "tavro-pack deck-sheet: bad DECK 'deck02': a deck number, 1 to 99 "
+                                    "(data/decks/deckNN); here 2"},
+      {"deck-sheet 9 1 x.png", "tavro-pack deck-sheet: bad DECK '9': a deck number, 1 to 99 (data/decks/deckNN); here 2"},
+      {"deck-sheet 2 3 x.png", "tavro-pack deck-sheet: bad HALF '3': 1 or 2"},
+      {"deck-sheet 2 x.png", "tavro-pack deck-sheet: usage: tavro-pack deck-sheet DECK 1|2 OUT.png"},
+      {"location-shot 1 1 30 x.png", "tavro-pack location-shot: bad GAME '1': 0 (Solitaire) or 2 (Tavro)"},
+      {"location-shot 2 back22 30 x.png", "tavro-pack location-shot: bad LOCATION 'back22': a location of game 2, "
+                                          "1 to 9 (data/bkdrops/back21 to back29); here 2"},
+      {"location-shot 0 2 30 x.png", "tavro-pack location-shot: bad LOCATION '2': a location of game 0, 1 to 9 "
+                                     "(data/bkdrops/back01 to back09); here none"},
+      {"location-shot 2 2 abc x.png", "tavro-pack location-shot: bad FRAMES 'abc': a whole number from 0 to 100000"},
+      {"location-shot 2 2 30 x.png flame 800 10", "tavro-pack location-shot: bad X '800': 0 to 799"},
+      {"location-shot 2 2 30 x.png flame 10", "tavro-pack location-shot: usage: tavro-pack location-shot GAME "
+                                              "LOCATION FRAMES OUT.png [NAME X Y]..."},
+      {"s16 --kind 1 data/one.ani", "tavro-pack s16: bad --kind '1': 0 (2DANIM), 2 (2DTRANSANIM) or 3 (2DTRANS2ANIM)"},
+      {"png data/one.ani x.png --frame x", "tavro-pack png: bad --frame 'x': a frame number from 0 (the first)"},
+      {"kvag2wav a.vag b.wav --rate 12k", "tavro-pack kvag2wav: bad --rate '12k': a rate in Hz from 1000 to 192000"},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_EQ(Pack(c.args, &err), 1) << c.args;
+    EXPECT_EQ(err, std::string(c.line) + "\n") << c.args;
+  }
+  EXPECT_FALSE(std::filesystem::exists("x.png"));
+  std::string err;
+  EXPECT_EQ(Pack("--version", &err), 0);
+  EXPECT_EQ(Pack("--help", &err), 0);
 }
 
 }  // namespace

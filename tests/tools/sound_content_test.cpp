@@ -170,8 +170,9 @@ TEST_F(SoundContentTest, EverySoundIsCleanEvenAndLoopsWithoutAClick) {
       case Kind::Ambience:
         // Whole halves: the stream stops right at the end of the data and restarts from the top.
         EXPECT_EQ(s.Frames() % 16384, 0u);
-        EXPECT_GT(l.loudRmsDb, -34.0);
-        EXPECT_LT(l.loudRmsDb, -24.0);
+        // Just under the music's -16 dBFS: the ambience row plays at the music's level.
+        EXPECT_GT(l.loudRmsDb, -20.0);
+        EXPECT_LT(l.loudRmsDb, -15.0);
         // The loop joins at an even level.
         EXPECT_LT(std::fabs(l.joinLevelDiffDb), 2.0);
         break;
@@ -373,7 +374,12 @@ TEST_F(PackSoundTest, ConvertsBothWaysAndRefusesWhatTheGameCannotPlay) {
     EXPECT_NE(run(b.args), 0);
   }
   EXPECT_EQ(ReadTestFile("out1.vag"), "");
-  EXPECT_EQ(run("soundinfo plain.vag plain.wav"), 0);
+  // The loop is measured in what the game's own stream code mixes: it goes round without a gap.
+  EXPECT_EQ(std::system(("cd '" + Root() + "' && '" + Tool("tavro-pack") + "' soundinfo plain.vag plain.wav > info.txt").c_str()), 0);
+  const std::string info = ReadTestFile("info.txt");
+  size_t loops = 0;
+  for (size_t at = 0; (at = info.find("the game loops it after a gap of 0 frames (0.0 ms", at)) != std::string::npos; ++at) ++loops;
+  EXPECT_EQ(loops, 2u) << info;
 
   // The default output name drops the file name's extension only, never a folder name's part.
   WriteTestFile("dir.v1/track", plainWav);

@@ -625,21 +625,25 @@ void BuildDeck(const std::string& root, const DeckStyle& d) {
   WriteBytes(dir + "/deck.txt", std::vector<uint8_t>(txt.begin(), txt.end()));
 }
 
+// The red inks are light enough, and the black ones dark enough, that the two stay 3:1 apart in
+// luminance for players without red or without green cones (simulated with the matrices of
+// Machado, Oliveira and Fernandes); on the midnight deck the rose is deep enough to stay apart from
+// the silver.
 const DeckStyle kDecks[4] = {
     // classic ivory with a navy lattice back
-    {1, 0xfbf7ec, 0xc8b88a, 0xc0201a, 0x16161c, Face::SerifBold, 13.5, 0,
+    {1, 0xfbf7ec, 0xc8b88a, 0xdc5c48, 0x121216, Face::SerifBold, 13.5, 0,
      {0x2a4a9a, 0xb02a2a, 0x2a6a3a, 0xc08a20}, {0xc8a040, 0x2a4a9a, 0xc8a040, 0xb02a2a},
      0xd8a830, 0xe8e0d0, 0x8a7040, 0, 0x1c2e6e, 0x4a62b0, 0xe8d8a0, 6.5, true, false},
     // crisp white with a crimson deco back
-    {2, 0xffffff, 0xe0e0e6, 0xe0282e, 0x1a1a2a, Face::SansCondBold, 16.5, 1,
+    {2, 0xffffff, 0xe0e0e6, 0xe85c4a, 0x14141f, Face::SansCondBold, 16.5, 1,
      {0x1a1a2a, 0xe0282e, 0x2a8a6a, 0xf0a020}, {0xf0a020, 0x1a1a2a, 0xf0d040, 0xe0282e},
      0xf0b830, 0x3a2a20, 0x1a1a2a, 1, 0x8a1020, 0xf0c0a0, 0xffe0c0, 5.5, false, true},
     // parchment with a botanical green back
-    {3, 0xf4ead2, 0xa08a5a, 0xa02818, 0x202418, Face::SerifBoldItalic, 13.5, 2,
+    {3, 0xf4ead2, 0xa08a5a, 0xc8623a, 0x161810, Face::SerifBoldItalic, 13.5, 2,
      {0x3a5a2a, 0x8a2a1a, 0x5a3a6a, 0xb07a2a}, {0xd8c070, 0x3a5a2a, 0xd8c070, 0x8a2a1a},
      0xc89a38, 0x5a3a1a, 0x6a5a3a, 2, 0x1e4a2e, 0x6aa060, 0xf0d890, 8.0, true, false},
     // midnight faces with silver and rose inks, a starry back
-    {4, 0x1c2440, 0x6a78a8, 0xff6e7e, 0xe6ecf6, Face::SerifBold, 13.5, 0,
+    {4, 0x1c2440, 0x6a78a8, 0xf04a5c, 0xe6ecf6, Face::SerifBold, 13.5, 0,
      {0x3a4aa0, 0x8a2a4a, 0x2a6a7a, 0x6a4aa0}, {0xd0b060, 0x3a4aa0, 0xd0b060, 0x8a2a4a},
      0xe0c068, 0x1a1410, 0xa8b0d0, 3, 0x0a0e1e, 0x3a4a8a, 0xe8d088, 7.0, false, false, 0xc8d0e6},
 };

@@ -27,13 +27,14 @@ void Save(const std::string& root, const char* name, Canvas& c, bool twin = fals
   WriteTga(root + "/menu/" + name, SurfaceColour(c.surface), twin);
 }
 
-std::unique_ptr<Canvas> OptionsPanel() {
+// The panel's wood with its brass-framed cloth, `clothH` pixels of cloth from the top inset.
+std::unique_ptr<Canvas> PanelFrame(int clothH) {
   auto c = std::make_unique<Canvas>(kPanelW, kPanelH);
   cairo_t* cr = c->cr;
   PaintWood(*c, 0, 0, kPanelW, kPanelH, 0x2a140a, 0x6e3c1e, 101);
-  Canvas inner(486, 331);
-  PaintCloth(inner, 0, 0, 486, 331, 0x123a2a, 0.10, 7);
-  Vignette(inner, 0, 0, 486, 331, 0.5);
+  Canvas inner(486, clothH);
+  PaintCloth(inner, 0, 0, 486, clothH, 0x123a2a, 0.10, 7);
+  Vignette(inner, 0, 0, 486, clothH, 0.5);
   cairo_set_source_surface(cr, inner.surface, 12, 12);
   cairo_paint(cr);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 12, 0, 24);
@@ -43,7 +44,7 @@ std::unique_ptr<Canvas> OptionsPanel() {
   cairo_rectangle(cr, 12, 12, 486, 12);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  BrassFrame(cr, 9.5, 9.5, 491, 337, 3, 3);
+  BrassFrame(cr, 9.5, 9.5, 491, clothH + 6, 3, 3);
   cairo_rectangle(cr, 0.5, 0.5, kPanelW - 1, kPanelH - 1);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.85);
   cairo_set_line_width(cr, 1);
@@ -51,18 +52,12 @@ std::unique_ptr<Canvas> OptionsPanel() {
   cairo_rectangle(cr, 2, 2, kPanelW - 4, kPanelH - 4);
   cairo_set_source_rgba(cr, 1, 0.85, 0.6, 0.22);
   cairo_stroke(cr);
+  return c;
+}
 
-  // Header: the pointer previews are drawn at the top left by the game panels only, so the
-  // picture neither frames nor names them (the track list shows this header without them).
-  GoldTitle(cr, "TAVRO", Face::SerifBold, 44, 330, 62);
-  UseFont(cr, Face::SerifBoldItalic, 13);
-  cairo_set_source_rgba(cr, 0.9, 0.82, 0.62, 0.8);
-  ShowTextCentred(cr, "cards  \xC2\xB7  table  \xC2\xB7  options", 330, 84);
-  SuitOrnament(cr, 190, 42, 11, 14);
-  SuitOrnament(cr, 470, 42, 11, 14);
-
-  // One bar per row under the row's buttons and texts.
-  for (int r = 0; r < kPanelRows; ++r) {
+// One bar per row under the row's buttons and texts.
+void RowBars(cairo_t* cr, int rows) {
+  for (int r = 0; r < rows; ++r) {
     double y = kPanelBarTop + kPanelRowStep * r;
     RoundedRect(cr, kPanelBarLeft, y, kPanelBarRight - kPanelBarLeft, kPanelBarHeight, 5);
     cairo_set_source_rgba(cr, 1, 1, 1, r % 2 ? 0.035 : 0.06);
@@ -73,8 +68,44 @@ std::unique_ptr<Canvas> OptionsPanel() {
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
   }
+}
+
+std::unique_ptr<Canvas> OptionsPanel() {
+  auto c = PanelFrame(331);
+  cairo_t* cr = c->cr;
+
+  // Header: the pointer previews are drawn at the top left by the game panels only, so the
+  // picture neither frames nor names them (the track list shows this header without them).
+  GoldTitle(cr, "TAVRO", Face::SerifBold, 44, 330, 62);
+  UseFont(cr, Face::SerifBoldItalic, 13);
+  cairo_set_source_rgba(cr, 0.9, 0.82, 0.62, 0.8);
+  ShowTextCentred(cr, "cards  \xC2\xB7  table  \xC2\xB7  options", 330, 84);
+  SuitOrnament(cr, 190, 42, 11, 14);
+  SuitOrnament(cr, 470, 42, 11, 14);
+
+  RowBars(cr, kPanelRows);
   SuitOrnament(cr, 255, 381, 14, 22);
   return c;
+}
+
+// The track list's panel: the options panel's frame with a heading of its own, cloth for its
+// eight rows of names and the way back on the wood below.
+void TrackList(const std::string& root) {
+  const int rowsBottom = kPanelBarTop + kPanelRowStep * (kTrackListRows - 1) + kPanelBarHeight;
+  auto c = PanelFrame(rowsBottom + 10 - 12);
+  cairo_t* cr = c->cr;
+  GoldTitle(cr, "Music Tracks", Face::SerifBold, 30, kPanelW / 2.0, kTrackHeadingBaseline);
+  UseFont(cr, Face::SerifBoldItalic, 12);
+  cairo_set_source_rgba(cr, 0.9, 0.82, 0.62, 0.75);
+  ShowTextCentred(cr, "click a track to play it", kPanelW / 2.0, kTrackSubheadingBaseline);
+  SuitOrnament(cr, 75, 50, 11, 14);
+  SuitOrnament(cr, kPanelW - 75, 50, 11, 14);
+  RowBars(cr, kTrackListRows);
+  UseFont(cr, Face::SerifBoldItalic, 12);
+  cairo_set_source_rgba(cr, 0.9, 0.82, 0.62, 0.9);
+  ShowTextCentred(cr, "right click to go back  \xC2\xB7  the wheel or the arrow keys scroll", kPanelW / 2.0,
+                  kTrackHintBaseline);
+  Save(root, "tracks", *c, true);
 }
 
 // A brass plaque button over a crop of the panel.
@@ -272,6 +303,7 @@ void DealButtons(const std::string& root) {
 
 void Menus(const std::string& root) {
   OptionsImages(root);
+  TrackList(root);
   TopTen(root);
   Pickers(root);
   DealButtons(root);

@@ -172,15 +172,17 @@ void Make(const std::string& root, const char* path, Pcm (*make)(), double rmsDb
   WriteSound(root, path, p);
 }
 
+// The ambience row plays at the music's default level, so these sit 0.5 to 2.5 dB under the
+// music's -16 dBFS: heard behind it, within 6 dB of it.
 void MakeAmbienceA(const std::string& root) {
-  Make(root, "sounds/envir/rain.vag", Rain, -26);
-  Make(root, "sounds/envir/fire.vag", Fire, -26);
-  Make(root, "sounds/envir/night.wav", Night, -28);
+  Make(root, "sounds/envir/rain.vag", Rain, -16.5);
+  Make(root, "sounds/envir/fire.vag", Fire, -16.5);
+  Make(root, "sounds/envir/night.wav", Night, -17);
 }
 void MakeAmbienceB(const std::string& root) {
-  Make(root, "sounds/envir/room.vag", Room, -32);
-  Make(root, "sounds/envir/wind.vag", Wind, -27);
-  Make(root, "sounds/envir/crickets.vag", FieldCrickets, -28);
+  Make(root, "sounds/envir/room.vag", Room, -18.5);
+  Make(root, "sounds/envir/wind.vag", Wind, -16.5);
+  Make(root, "sounds/envir/crickets.vag", FieldCrickets, -17);
 }
 
 GeneratorRegistrar regA("sound-ambience-a", 0, MakeAmbienceA);

@@ -156,6 +156,13 @@ void FitLevel(Pcm& p, double rmsDb, double peakDb) {
   LimitPeaks(p, peakDb);
 }
 
+void CapLoudestWindow(Pcm& p, double windowDb) {
+  const size_t n = p.Frames(), win = Secs(0.05);
+  double loud = -200;
+  for (size_t i = 0; i + win <= n || i == 0; i += win / 2) loud = std::max(loud, RmsDb(p, i, i + win));
+  if (loud > windowDb) ApplyGainDb(p, windowDb - loud);
+}
+
 void FadeEdges(Pcm& p, size_t in, size_t out) {
   size_t n = p.Frames();
   for (auto& c : p.ch) {

@@ -78,6 +78,10 @@ class LoopNoise {
 // (events near the end spill into the start, so a loop stays seamless), otherwise it clips at the end.
 void MixInto(Pcm& dst, int c, const std::vector<float>& src, long at, float gain, bool wrap);
 
+// The loudest 50 ms an effect, sting or spot sound may have: played at full level, about 10 dB
+// over the music, which its row plays 13 dB down from content 16 dB under full scale.
+constexpr double kEffectWindowDb = -17.0;
+
 // Peak of all channels in dBFS (-200 for silence).
 double PeakDb(const Pcm& p);
 // RMS over frames [begin, end) of all channels in dBFS (-200 for silence).
@@ -88,6 +92,9 @@ void ApplyGainDb(Pcm& p, double db);
 void LimitPeaks(Pcm& p, double ceilingDb, int window = 96);
 // Scales the sound to an RMS of `rmsDb` (over its loud part) and limits its peaks to `peakDb`.
 void FitLevel(Pcm& p, double rmsDb, double peakDb);
+// Lowers the whole sound, when its loudest 50 ms window (RMS, windows overlapping by half) lies
+// over `windowDb`, until that window is at `windowDb`.
+void CapLoudestWindow(Pcm& p, double windowDb);
 // Raised-cosine fade-in over the first `in` frames and fade-out over the last `out` frames.
 void FadeEdges(Pcm& p, size_t in, size_t out);
 // Appends silence up to the next whole number of stream halves.

@@ -7,10 +7,12 @@
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-// Effects share one loudness: an RMS of -22 dBFS over their loud part, peaks at -2 dBFS at most.
-// They play at full level while the music and ambience rows default to 13 dB below it.
+// Effects share one loudness: an RMS of -22 dBFS over their loud part, peaks at -2 dBFS at most,
+// and no 50 ms louder than kEffectWindowDb. They play at full level while the music and ambience
+// rows default to 13 dB below it, so the loudest moment of any effect stays within 10 dB over the music.
 void FinishEffect(Pcm& p, double rmsDb = -22.0) {
   FitLevel(p, rmsDb, -2.0);
+  CapLoudestWindow(p, kEffectWindowDb);
   FadeEdges(p, Secs(0.001), Secs(0.01));
 }
 

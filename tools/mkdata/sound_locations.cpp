@@ -37,6 +37,7 @@ constexpr int kDrums = 9;
 // Stings and spot sounds: even loudness, peaks under -2 dBFS, short clean edges.
 void FinishShort(Pcm& p, double rmsDb) {
   FitLevel(p, rmsDb, -2.0);
+  CapLoudestWindow(p, kEffectWindowDb);
   FadeEdges(p, Secs(0.002), Secs(0.05));
 }
 

@@ -102,7 +102,12 @@ int S16(int argc, char** argv) {
   int kind = -1;
   std::string in, out;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--kind") && i + 1 < argc) kind = std::atoi(argv[++i]);
+    if (!std::strcmp(argv[i], "--kind") && i + 1 < argc) {
+      long k = 0;
+      if (!ParseWhole(argv[++i], 0, 3, &k) || k == 1)
+        return BadArgument("s16", "--kind", argv[i], "0 (2DANIM), 2 (2DTRANSANIM) or 3 (2DTRANS2ANIM)");
+      kind = int(k);
+    }
     else if (!std::strcmp(argv[i], "-o") && i + 1 < argc) out = argv[++i];
     else if (argv[i][0] == '-') return Fail("s16", std::string("unknown option ") + argv[i]);
     else if (in.empty()) in = argv[i];
@@ -133,7 +138,12 @@ int Png(int argc, char** argv) {
   int planes = -1;
   std::vector<std::string> pos;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--frame") && i + 1 < argc) frame = std::atoi(argv[++i]);
+    if (!std::strcmp(argv[i], "--frame") && i + 1 < argc) {
+      long f = 0;
+      if (!ParseWhole(argv[++i], 0, 0x0FFFFFFF, &f))
+        return BadArgument("png", "--frame", argv[i], "a frame number from 0 (the first)");
+      frame = int(f);
+    }
     else if (!std::strcmp(argv[i], "--alpha")) planes = 1;
     else if (argv[i][0] == '-' && argv[i][1]) return Fail("png", std::string("unknown option ") + argv[i]);
     else pos.push_back(argv[i]);
@@ -193,7 +203,7 @@ int Info(int argc, char** argv) {
 CommandRegistrar regTgc("tgc", "IMAGE.tga [OUT.TGC]", "make the word-run compressed .TGC twin of a TGA (checked to load to the same pixels)", Tgc);
 CommandRegistrar regSprites("sprites", "[-c] -o OUT FRAME.tga...", "build a sprite set from frame images; -c word-run compresses the frames", Sprites);
 CommandRegistrar regS16("s16", "--kind 0|2|3 SET [-o OUT.S16]", "make the paletted .S16 twin of a set (alpha planes for kinds 2 and 3, quantised to 255 colours)", S16);
-CommandRegistrar regPng("png", "FILE OUT.png [--frame N] [--alpha]", "render a TGA, TGC or sprite-set frame to PNG (--alpha: S16 frames carry alpha planes)", Png);
+CommandRegistrar regPng("png", "FILE OUT.png [--frame N] [--alpha]", "render a TGA, TGC or frame N (0 to the set's count - 1, default 0) of a sprite set to PNG (--alpha: S16 frames carry alpha planes)", Png);
 CommandRegistrar regInfo("info", "FILE...", "sizes, key colours, frame counts and formats of images and sprite sets", Info);
 
 }  // namespace

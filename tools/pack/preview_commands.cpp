@@ -1,12 +1,14 @@
 // tavro-pack subcommands that render content through the game's own code: deck-sheet, location-shot.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "app/games.h"
 #include "cards/cards.h"
 #include "commands.h"
 #include "gfx/blitters.h"
+#include "gfx/image.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "platform/headless/headless.h"
@@ -46,16 +48,51 @@ int WriteFrame(const char* path) {
   return 0;
 }
 
+using SizeFn = uint32_t (*)(const char* name);
+
+// True when `format` (one %02d) names for n a file the program finds: `size` (FileSize, or
+// ImageFileSize for a picture or its twin) is not 0.
+bool IsPresent(const char* format, long n, SizeFn size) {
+  char path[96];
+  std::snprintf(path, sizeof path, format, int(n));
+  return size(path) > 0;
+}
+
+// The numbers n from lo to hi that IsPresent finds, as "1 to 4" or "1, 3 and 5"; "none" when
+// there is none. Counted from `base`: the folder number n names location n - base.
+std::string Present(const char* format, int lo, int hi, SizeFn size, int base = 0) {
+  std::vector<int> found;
+  for (int n = lo; n <= hi; ++n)
+    if (IsPresent(format, n, size)) found.push_back(n - base);
+  if (found.empty()) return "none";
+  bool run = found.size() > 2;
+  for (size_t i = 1; i < found.size(); ++i) run = run && found[i] == found[i - 1] + 1;
+  if (run) return std::to_string(found.front()) + " to " + std::to_string(found.back());
+  std::string list;
+  for (size_t i = 0; i < found.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == found.size() ? " and " : ", ") + std::to_string(found[i]);
+  return list;
+}
+
+constexpr const char* kDeckScript = "data\\decks\\deck%02d\\deck.txt";
+constexpr const char* kBackdrop = "data\\bkdrops\\back%02d\\bkdrop.tga";
+constexpr long kMaxFrames = 100000;  // 55 minutes of scene
+
 // Half the faces of a deck in three rows, then backs, lifted, flat and shadow-only cards.
 int DeckSheet(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: tavro-pack deck-sheet DECK HALF(1|2) OUT.png\n");
-    return 2;
+    std::fprintf(stderr, "tavro-pack deck-sheet: usage: tavro-pack deck-sheet DECK 1|2 OUT.png\n");
+    return kBadInput;
   }
+  long deck = 0, whichHalf = 0;
+  if (!ParseWhole(argv[1], 1, 99, &deck) || !IsPresent(kDeckScript, deck, FileSize))
+    return BadArgument("deck-sheet", "DECK", argv[1],
+                       "a deck number, 1 to 99 (data/decks/deckNN); here " + Present(kDeckScript, 1, 99, FileSize));
+  if (!ParseWhole(argv[2], 1, 2, &whichHalf)) return BadArgument("deck-sheet", "HALF", argv[2], "1 or 2");
   Begin();
   for (auto& p : Frame) p = 0x0200;  // green baize
-  LoadDeck(std::atoi(argv[1]));
-  const int half = std::atoi(argv[2]) == 2 ? 1 : 0;
+  LoadDeck(int(deck));
+  const int half = whichHalf == 2 ? 1 : 0;
   const int w = CardBack.width, h = CardBack.height;
   for (int i = 0; i < 27; ++i) {
     const int c = half * 27 + i;
@@ -73,24 +110,46 @@ int DeckSheet(int argc, char** argv) {
   DrawCard(half * 27 + 4, x += step, y, 1, 12);            // dragged: shadow only
   DrawCard(half * 27 + 4, x, y - 12, 1, 1);
   DrawCard(half * 27 + 5, x += step, y, 0, 8);             // shadow only, resting
-  std::printf("deck %d (CurrentDeck %d): card %d x %d\n", std::atoi(argv[1]), CurrentDeck, w, h);
+  std::printf("deck %ld (CurrentDeck %d): card %d x %d\n", deck, CurrentDeck, w, h);
   return WriteFrame(argv[3]);
 }
 
 // A location after some frames of its scene: backdrop, objects, instances started by name, logo.
 int LocationShot(int argc, char** argv) {
-  if (argc < 5) {
-    std::fprintf(stderr, "usage: tavro-pack location-shot GAME(0|2) LOCATION FRAMES OUT.png [NAME X Y]...\n");
-    return 2;
+  if (argc < 5 || (argc - 5) % 3 != 0) {
+    std::fprintf(stderr, "tavro-pack location-shot: usage: tavro-pack location-shot GAME LOCATION FRAMES OUT.png "
+                         "[NAME X Y]...\n");
+    return kBadInput;
+  }
+  long game = 0, location = 0, frames = 0;
+  if (!ParseWhole(argv[1], 0, 2, &game) || game == 1)
+    return BadArgument("location-shot", "GAME", argv[1], "0 (Solitaire) or 2 (Tavro)");
+  const std::string folders = game == 0 ? "data/bkdrops/back01 to back09" : "data/bkdrops/back21 to back29";
+  if (!ParseWhole(argv[2], 1, 9, &location) || !IsPresent(kBackdrop, location + 10 * game, ImageFileSize))
+    return BadArgument("location-shot", "LOCATION", argv[2],
+                       "a location of game " + std::to_string(game) + ", 1 to 9 (" + folders + "); here " +
+                           Present(kBackdrop, int(10 * game + 1), int(10 * game + 9), ImageFileSize, int(10 * game)));
+  if (!ParseWhole(argv[3], 0, kMaxFrames, &frames))
+    return BadArgument("location-shot", "FRAMES", argv[3], "a whole number from 0 to " + std::to_string(kMaxFrames));
+  for (int i = 5; i < argc; i += 3) {
+    long v = 0;
+    if (!ParseWhole(argv[i + 1], 0, 799, &v)) return BadArgument("location-shot", "X", argv[i + 1], "0 to 799");
+    if (!ParseWhole(argv[i + 2], 0, 599, &v)) return BadArgument("location-shot", "Y", argv[i + 2], "0 to 599");
   }
   Begin();
-  GameMode = std::atoi(argv[1]);
+  GameMode = int(game);
   HeadlessAdvance(10000);
-  LoadLocation(std::atoi(argv[2]));
-  for (int i = 5; i + 2 < argc; i += 3)
-    StartInstance(argv[i], std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), AnimLoop, 0, -2, -1);
-  const int frames = std::atoi(argv[3]);
-  for (int f = 0; f < frames; ++f) {
+  LoadLocation(int(location));
+  for (int i = 5; i < argc; i += 3)
+    if (!StartInstance(argv[i], std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), AnimLoop, 0, -2, -1)) {
+      std::string names;
+      for (const SceneObject& o : SceneObjects)
+        if (o.kind >= 2 && o.kind <= 4 && o.templateSlot == 0 && o.name[0])
+          names += (names.empty() ? "" : ", ") + std::string(o.name);
+      return BadArgument("location-shot", "NAME", argv[i],
+                         "an animation of this location (the case counts): " + (names.empty() ? "none" : names));
+    }
+  for (long f = 0; f < frames; ++f) {
     HeadlessAdvance(33);
     DrawBackdrop();
     UpdateScene(1);
@@ -102,9 +161,14 @@ int LocationShot(int argc, char** argv) {
   return WriteFrame(argv[4]);
 }
 
-const CommandRegistrar kDeckSheet("deck-sheet", "DECK HALF OUT.png", "render half a deck's faces, backs and card poses",
+const CommandRegistrar kDeckSheet("deck-sheet", "DECK 1|2 OUT.png",
+                                  "render half 1 or 2 of deck DECK's faces (DECK 1 to 99: data/decks/deckNN), its backs "
+                                  "and card poses; run in a folder holding data/",
                                   DeckSheet);
 const CommandRegistrar kLocationShot("location-shot", "GAME LOCATION FRAMES OUT.png [NAME X Y]...",
-                                     "render a location after FRAMES scene updates", LocationShot);
+                                     "render location LOCATION (1 to 9) of game GAME (0 Solitaire: data/bkdrops/back0N, "
+                                     "2 Tavro: back2N) after FRAMES (0 to 100000) scene updates of 33 ms, each animation "
+                                     "NAME started at X (0 to 799), Y (0 to 599)",
+                                     LocationShot);
 
 }  // namespace

@@ -1,13 +1,22 @@
 // tavro-pack subcommands for sound files: wav2kvag, kvag2wav and soundinfo.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "commands.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/headless_audio.h"
+#include "platform/platform.h"
+#include "shell/blocks.h"
+#include "sound/channels.h"
+#include "sound/effects.h"
 #include "sound/kvag.h"
 #include "sound_measure.h"
 
@@ -15,6 +24,7 @@ namespace {
 
 constexpr int kStreamHalfFrames = 16384;  // a stream refills in halves of this many frames
 constexpr int kEffectDefaultRate = 11025;  // rate of a headerless file or a KVAG header saying 0
+constexpr int kStreamDefaultRate = 22050;  // the same, played as a stream
 
 int Fail(const char* cmd, const std::string& msg) {
   std::fprintf(stderr, "tavro-pack %s: %s\n", cmd, msg.c_str());
@@ -121,8 +131,10 @@ int Kvag2Wav(int argc, char** argv) {
   int rate = kEffectDefaultRate;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--rate") && i + 1 < argc) {
-      rate = std::atoi(argv[++i]);
-      if (rate < 1000 || rate > 192000) return Fail("kvag2wav", "--rate must be 1000..192000");
+      long hz = 0;
+      if (!ParseWhole(argv[++i], 1000, 192000, &hz))
+        return BadArgument("kvag2wav", "--rate", argv[i], "a rate in Hz from 1000 to 192000");
+      rate = int(hz);
     } else {
       pos.push_back(argv[i]);
     }
@@ -140,17 +152,78 @@ int Kvag2Wav(int argc, char** argv) {
   return 0;
 }
 
-void PrintLevels(const PcmSound& s) {
+// The working copy of the music keeper holding `kvag` (a KVAG or headerless image), played as the
+// game plays it: its own stream row, keeper and mixer on the headless backend, in a temporary
+// folder, at full level and at the file's rate, over one pass and two seconds of the next.
+// Returns the frames of silence the game puts between the pass's last sample and its first, or
+// -1 when the passes cannot be found in the mix (a silent sound).
+long MeasuredLoopGap(const std::vector<uint8_t>& kvag) {
+  namespace fs = std::filesystem;
+  // What the stream decodes, at a stream's default rate when the header gives none.
+  const PcmSound s = DecodeKvag(kvag, ParseKvag(kvag), kStreamDefaultRate);
+  if (s.Frames() == 0) return -1;
+  std::error_code ec;
+  const fs::path home = fs::current_path(ec);
+  const fs::path dir = fs::temp_directory_path(ec) /
+                       ("tavro-pack-loop-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  if (ec || !fs::create_directories(dir / "data" / "sounds" / "themes", ec)) return -1;
+  long gap = -1;
+  {
+    std::ofstream copy(dir / "data" / "sounds" / "themes" / "theme.zbx", std::ios::binary);
+    copy.write(reinterpret_cast<const char*>(kvag.data()), std::streamsize(kvag.size()));
+  }
+  fs::current_path(dir, ec);
+  if (!ec) {
+    HeadlessReset();
+    PlatformCreateWindow("Tavro:", WindowKind::Bordered, 800, 600);
+    HeadlessAudioSetRate(uint32_t(s.rate));  // no resampling
+    SoundInit();
+    if (SoundInitialised) {
+      MusicLevel = 16384;
+      HeadlessAudioStartCapture();
+      const long steps = long(s.Frames() * 1000 / size_t(s.rate) / 33) + 60;  // main-loop frames
+      for (long i = 0; i < steps; ++i) {
+        HeadlessAdvance(33);
+        KeepThemePlaying(kThemeWorkingCopy, 0);
+        SoundUpdate();
+      }
+      const std::vector<int16_t> mix = HeadlessAudioCaptured();
+      HeadlessAudioStopCapture();
+      SoundShutdown();
+      // Silence is silence in the mix too: the first pass's first sounding frame is the mix's
+      // first, and the next pass's comes `frames` later when the data goes on at once from its
+      // start; every frame later than that is a frame of gap.
+      const size_t frames = s.Frames(), n = mix.size() / 2;
+      auto sounding = [&mix](size_t f) { return mix[2 * f] != 0 || mix[2 * f + 1] != 0; };
+      size_t first = 0;
+      while (first < n && !sounding(first)) ++first;
+      size_t next = first + frames;
+      while (next < n && !sounding(next)) ++next;
+      if (first < n && next < n) gap = long(next - (first + frames));
+    }
+    FreeAllBlocks();
+    fs::current_path(home, ec);
+  }
+  fs::remove_all(dir, ec);
+  return gap;
+}
+
+// The levels of `s`, and the loop of the KVAG image `kvag` as a stream (none when empty).
+void PrintLevels(const PcmSound& s, const std::vector<uint8_t>& kvag) {
   SoundLevels l = MeasureSound(s);
   std::printf("  %.3f s, peak %.2f dBFS, RMS %.2f dBFS (loud part %.2f)\n", l.seconds, l.peakDb, l.rmsDb, l.loudRmsDb);
   std::printf("  edges: first sample %d, last sample %d; head %.1f dBFS, tail %.1f dBFS\n", l.firstSample,
               l.lastSample, l.headRmsDb, l.tailRmsDb);
   size_t halves = (s.Frames() + kStreamHalfFrames - 1) / kStreamHalfFrames;
-  // A stream stops where its data ends and its keeper restarts it at the next frame, whole halves
-  // or not: every loop has the same short gap.
-  std::printf("  as a stream: %zu halves%s, played whole; loops after a gap of one to two frames (33 to 66 ms), "
-              "loop level change %.2f dB\n",
-              halves, s.Frames() % kStreamHalfFrames ? " (the last part-filled)" : "", l.joinLevelDiffDb);
+  const long gap = kvag.empty() ? -1 : MeasuredLoopGap(kvag);
+  const KvagFile k = ParseKvag(kvag);
+  const int rate = k.rate ? int(k.rate) : kStreamDefaultRate;
+  char loop[96];
+  if (gap < 0) std::snprintf(loop, sizeof loop, "no loop found in the game's mix (silent)");
+  else std::snprintf(loop, sizeof loop, "the game loops it after a gap of %ld frames (%.1f ms, measured in its mix)",
+                     gap, gap * 1000.0 / rate);
+  std::printf("  as a stream: %zu halves%s, played whole; %s, loop level change %.2f dB\n",
+              halves, s.Frames() % kStreamHalfFrames ? " (the last part-filled)" : "", loop, l.joinLevelDiffDb);
 }
 
 int SoundInfo(int argc, char** argv) {
@@ -165,7 +238,13 @@ int SoundInfo(int argc, char** argv) {
       if (!ParseWav16(b, &s, &err)) { Fail("soundinfo", path + ": " + err); rc = 1; continue; }
       std::printf("%s: WAV, 16-bit %s, %d Hz, %zu frames%s\n", path.c_str(), s.ch.size() == 2 ? "stereo" : "mono", s.rate,
                   s.Frames(), IsCanonicalWav(b) ? "" : " (extra chunks: the game's import needs wav2kvag first)");
-      PrintLevels(s);
+      // As a track the game converts it first: its loop is the conversion's.
+      std::vector<uint8_t> kvag;
+      if (IsCanonicalWav(b)) {
+        kvag.resize(KvagSizeForWav(b.data(), uint32_t(b.size())));
+        kvag.resize(kvag.empty() ? 0 : ConvertWavImage(b.data(), uint32_t(b.size()), kvag.data(), uint32_t(kvag.size())));
+      }
+      PrintLevels(s, kvag);
       continue;
     }
     KvagFile k = ParseKvag(b);
@@ -177,13 +256,13 @@ int SoundInfo(int argc, char** argv) {
       std::printf("%s: KVAG, %s, %s, %u data bytes%s\n", path.c_str(), k.stereo ? "stereo" : "mono",
                   k.rate ? (std::to_string(k.rate) + " Hz").c_str() : "default rate", k.claimed,
                   k.claimed > k.present ? (" (file holds only " + std::to_string(k.present) + ")").c_str() : "");
-    PrintLevels(s);
+    PrintLevels(s, b);
   }
   return rc;
 }
 
 CommandRegistrar regWav2Kvag("wav2kvag", "IN.wav [OUT.vag]", "convert a 16-bit PCM WAV (mono or stereo) to KVAG with the game's own import", Wav2Kvag);
-CommandRegistrar regKvag2Wav("kvag2wav", "IN.vag OUT.wav [--rate HZ]", "decode a KVAG (or headerless ADPCM, default 11025 Hz) to a 16-bit WAV", Kvag2Wav);
-CommandRegistrar regSoundInfo("soundinfo", "FILE...", "format, rate, length, peak and RMS levels and loop edges of KVAG and WAV files", SoundInfo);
+CommandRegistrar regKvag2Wav("kvag2wav", "IN.vag OUT.wav [--rate HZ]", "decode a KVAG to a 16-bit WAV; a headerless file is mono ADPCM at --rate HZ (1000 to 192000, default 11025)", Kvag2Wav);
+CommandRegistrar regSoundInfo("soundinfo", "FILE...", "format, rate, length, peak and RMS levels, loop edges and the loop gap the game plays of KVAG and WAV files", SoundInfo);
 
 }  // namespace

@@ -82,7 +82,8 @@ const indices = (list) => list.map((n) => index.get(n.toLowerCase())).filter((i)
 // What the start-up reads before the first frame: the fonts, menu images and cursors, the first
 // deck, the first Tavro location with the logo, the built-in effects and the location's own. Its
 // ambience and the music come a moment later (the page copies them in the background). A
-// twin-less ".tga" beside its ".TGC" twin is never read, so it is left to the background.
+// twin-less ".tga" beside its ".TGC" twin is never read, so it is left to the background, and so
+// is the track list's picture, read when the list first opens.
 const FIRST_TAVRO = 'bkdrops/back21', FIRST_SOLITAIRE = 'bkdrops/back01';
 const EFFECTS = ['select', 'shuffle', 'deal', 'menu', 'pound', 'pour'].map((e) => `sounds/${e}.vag`);
 const hasTwin = (n) => /\.tga$/i.test(n) && index.has(n.toLowerCase().replace(/\.tga$/, '.tgc'));
@@ -90,7 +91,7 @@ const startup = [...new Set(indices([
   ...inFolder('fonts/'), ...inFolder('menu/'), ...inFolder('cursors/'), ...inFolder('decks/deck01/'),
   ...inFolder(`${FIRST_TAVRO}/`), ...inFolder('bkdrops/logo'), ...EFFECTS,
   ...locationSounds(FIRST_TAVRO).filter((n) => !n.toLowerCase().startsWith('sounds/envir/')),
-].filter((n) => !hasTwin(n))))];
+].filter((n) => !hasTwin(n) && !/^menu\/tracks\./i.test(n))))];
 
 // The rest in the order a player meets it: the first location's ambience and the theme, the
 // Solitaire location, the other decks, the other locations with their sounds, the other tracks.

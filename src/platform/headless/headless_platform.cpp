@@ -85,7 +85,7 @@ void Apply(const ScriptEvent& e) {
     case EventKind::LeftUp: s.buttons &= ~1; Push(MessageKind::LeftUp); break;
     case EventKind::RightDown: s.buttons |= 2; Push(MessageKind::RightDown); break;
     case EventKind::RightUp: s.buttons &= ~2; Push(MessageKind::RightUp); break;
-    case EventKind::Wheel: Push(MessageKind::Wheel); break;
+    case EventKind::Wheel: Push(MessageKind::Wheel, 0, 0, e.a); break;
     case EventKind::Key:
       if (e.b) s.keys.Press(e.a);
       else s.keys.Release(e.a);
@@ -187,7 +187,7 @@ bool HeadlessParseScript(const std::string& text, std::string* error) {
     std::istringstream ls(line);
     std::string word;
     if (!(ls >> word) || word[0] == '#') continue;
-    auto fail = [&](const char* what) {
+    auto fail = [&](const std::string& what) {
       if (error) *error = "line " + std::to_string(lineNo) + ": " + what;
       return false;
     };
@@ -210,7 +210,16 @@ bool HeadlessParseScript(const std::string& text, std::string* error) {
     else if (word == "lup") e.kind = EventKind::LeftUp;
     else if (word == "rdown") e.kind = EventKind::RightDown;
     else if (word == "rup") e.kind = EventKind::RightUp;
-    else if (word == "wheel") e.kind = EventKind::Wheel;
+    else if (word == "wheel") {
+      // "wheel" or "wheel down": one notch towards the user; "wheel up": one away from the user.
+      e.kind = EventKind::Wheel;
+      e.a = -1;
+      std::string dir;
+      if (ls >> dir) {
+        if (dir != "down" && dir != "up") return fail("wheel takes up or down");
+        e.a = dir == "up" ? 1 : -1;
+      }
+    }
     else if (word == "key") {
       std::string dir;
       e.kind = EventKind::Key;
@@ -232,7 +241,7 @@ bool HeadlessParseScript(const std::string& text, std::string* error) {
       e.kind = EventKind::Shot;
       if (!(ls >> e.file)) return fail("shot needs a file name");
     } else if (word == "close") e.kind = EventKind::Close;
-    else return fail("unknown event");
+    else return fail("unknown event '" + word + "'");
     events.push_back(e);
   }
   S().script = std::move(events);
@@ -275,7 +284,10 @@ constexpr const char kHeadlessUsage[] =
     "  --version       prints the version and exits\n"
     "\n"
     "TAVRO_AUDIO_CAPTURE=FILE.wav writes everything the program mixed to FILE.wav at exit.\n"
-    "TAVRO_SPEECH_LOG=FILE appends each utterance to FILE: frames presented, a tab, the text.\n";
+    "TAVRO_SPEECH_LOG=FILE appends each utterance to FILE: frames presented, a tab, the text.\n"
+    "\n"
+    "Exit status: 1 the game's normal end; 2 a script that cannot be read or has an error, or a\n"
+    "bad option (after one line saying which, and where); 0 after --help or --version.\n";
 constexpr ProgramInfo kHeadlessInfo{"tavro-headless", kHeadlessUsage, nullptr};
 
 }  // namespace
@@ -289,7 +301,14 @@ bool PlatformInit(int argc, char** argv) {
   int cap = 20000;
   for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
     if (!std::strcmp(argv[i], "--max-frames") && i + 1 < argc) {
-      cap = std::atoi(argv[++i]);
+      char* end = nullptr;
+      const long n = std::strtol(argv[++i], &end, 10);
+      if (end == argv[i] || *end || n < 1 || n > 100000000) {
+        std::fprintf(stderr, "tavro-headless: --max-frames needs a whole number from 1 to 100000000, not '%s'\n",
+                     argv[i]);
+        return false;
+      }
+      cap = static_cast<int>(n);
     } else {
       std::fputs(kHeadlessUsageLine, stderr);
       return false;
@@ -314,6 +333,8 @@ void PlatformExit(int code) {
   std::fflush(stderr);
   std::exit(code);
 }
+
+const char* PlatformNoWindowReason() { return ""; }  // its window is always made
 
 bool PlatformCreateWindow(const char*, WindowKind, int, int) {
   S().window = true;

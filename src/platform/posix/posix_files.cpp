@@ -1,6 +1,7 @@
 // POSIX file primitives: stat and directory reads, folders, reading opens, the atomic replace through an unnamed or a named temporary, stale temporaries.
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,9 +80,32 @@ bool IsMkstempSuffix(const char* p) {
 // file is a writer's only while it is written, which takes well under this long.
 constexpr time_t kNamelessTemporaryAge = 600;
 
+// The time file changes are stamped with: Linux takes the coarse clock (a tick behind the exact
+// one), so a file written just after a moment read from the exact clock may seem older than it.
+int64_t FileClockNs() {
+  timespec now{};
+#ifdef CLOCK_REALTIME_COARSE
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+#else
+  clock_gettime(CLOCK_REALTIME, &now);
+#endif
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// When this process started, on the clock of file times: taken as the program loads, and again in
+// the child of a fork, a process of its own.
+int64_t g_startedNs = 0;
+const bool g_startNoted = [] {
+  g_startedNs = FileClockNs();
+  pthread_atfork(nullptr, nullptr, [] { g_startedNs = FileClockNs(); });
+  return true;
+}();
+
 // Removes the temporaries in `dir` that no running writer owns: ".tavro-write-PID-N" whose
-// process no longer runs, and the nameless form of earlier builds once unchanged for ten
-// minutes. Only regular files are removed.
+// process no longer runs, or whose process id is this process's own but which was last written
+// before it started (a killed run whose id came back: a PID namespace starts every run with the
+// same few ids), and the nameless form of earlier builds once unchanged for ten minutes. Only
+// regular files are removed.
 void RemoveStaleTemporaries(const std::string& dir) {
   DIR* d = opendir(dir.c_str());
   if (!d) return;
@@ -93,7 +117,9 @@ void RemoveStaleTemporaries(const std::string& dir) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (const long pid = PidOfTemporary(rest)) {
-      if (pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+      if (pid == getpid() ? PosixChangedNs(st) >= g_startedNs
+                          : kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+        continue;
     } else if (!IsMkstempSuffix(rest) || now - st.st_mtime < kNamelessTemporaryAge) {
       continue;
     }

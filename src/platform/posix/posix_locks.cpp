@@ -1,6 +1,7 @@
 // POSIX locks between processes (flock on a lock file, and the system's own lock where copies share no file system) and the waiting open.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,31 +23,45 @@ namespace {
 // The lock files this process holds. flock already refuses a second lock of one on Linux; the
 // browser's file system grants every flock, so there the list is what refuses it.
 std::vector<std::string>& HeldHere() {
-  static std::vector<std::string> held;
-  return held;
+  static std::vector<std::string> list;
+  return list;
 }
 
-bool Held(const char* path) { return std::find(HeldHere().begin(), HeldHere().end(), path) != HeldHere().end(); }
+bool HeldInThisProcess(const char* path) {
+  return std::find(HeldHere().begin(), HeldHere().end(), path) != HeldHere().end();
+}
 
 }  // namespace
 
-OsLock* OsLockFile(const char* path, int waitMs) {
+OsLock* OsLockFile(const char* path, int waitMs, bool* held) {
+  if (held) *held = false;
+  // O_NOFOLLOW: a link in the lock file's place fails the open (ELOOP).
   int fd = open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
   // flock needs no write access: a lock file this process may only read still locks.
   if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(path, O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // a FIFO or device put in its place
+    close(fd);
+    return nullptr;
+  }
   // Polls so that the wait is bounded; a lock is held only for the few milliseconds of a save.
   for (int waited = 0;; waited += 5) {
-    const bool held = Held(path);
-    if (!held && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    const bool here = HeldInThisProcess(path);
+    if (!here && flock(fd, LOCK_EX | LOCK_NB) == 0) {
       if (PosixSharedLockTaken(path, waitMs - waited)) {
         HeldHere().push_back(path);
         return new OsLock{fd, path};
       }
       flock(fd, LOCK_UN);
+      if (held) *held = true;  // another copy holds the lock its file system shares (a tab)
       break;
     }
-    if ((!held && errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMs) break;
+    if (!here && errno != EWOULDBLOCK && errno != EINTR) break;
+    if (waited >= waitMs) {
+      if (held) *held = true;
+      break;
+    }
     timespec pause{0, 5 * 1000 * 1000};
     nanosleep(&pause, nullptr);
   }
@@ -56,9 +71,9 @@ OsLock* OsLockFile(const char* path, int waitMs) {
 
 void OsUnlock(OsLock* lock) {
   if (!lock) return;
-  auto& held = HeldHere();
-  const auto it = std::find(held.begin(), held.end(), lock->path);
-  if (it != held.end()) held.erase(it);
+  auto& list = HeldHere();
+  const auto it = std::find(list.begin(), list.end(), lock->path);
+  if (it != list.end()) list.erase(it);
   PosixSharedLockReleasing(lock->path.c_str());
   flock(lock->fd, LOCK_UN);
   close(lock->fd);

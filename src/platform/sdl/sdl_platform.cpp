@@ -1,5 +1,6 @@
 // SDL2 backend: the window, its messages and key state, message boxes, the real clock and both display paths.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -113,7 +114,11 @@ void Translate(const SDL_Event& e) {
       else if (e.button.button == SDL_BUTTON_RIGHT) Push(down ? MessageKind::RightDown : MessageKind::RightUp);
       break;
     }
-    case SDL_MOUSEWHEEL: Push(MessageKind::Wheel); break;
+    case SDL_MOUSEWHEEL: {
+      const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (notches != 0) Push(MessageKind::Wheel, 0, 0, notches);
+      break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       int vk = MapKey(e.key.keysym.sym);
@@ -228,6 +233,39 @@ const char* Driver() {
   return d ? d : "";
 }
 
+// What the libraries under SDL write to stderr while the drivers are tried (Wayland's client
+// library says "error: XDG_RUNTIME_DIR is invalid or not set" when there is no session):
+// held in a temporary file, and written out after all only when a driver opened a display.
+class HeldStderr {
+ public:
+  HeldStderr() : held_(std::tmpfile()) {
+    std::fflush(stderr);
+    saved_ = held_ ? dup(STDERR_FILENO) : -1;
+    if (saved_ >= 0) dup2(fileno(held_), STDERR_FILENO);
+  }
+  // Puts stderr back; with `show`, what was held goes out first.
+  void End(bool show) {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+    if (show) {
+      std::rewind(held_);
+      char buf[512];
+      for (size_t n; (n = std::fread(buf, 1, sizeof buf, held_)) > 0;) std::fwrite(buf, 1, n, stderr);
+    }
+  }
+  ~HeldStderr() {
+    End(true);
+    if (held_) std::fclose(held_);
+  }
+
+ private:
+  std::FILE* held_;
+  int saved_ = -1;
+};
+
 // Starts SDL's video on the first driver that shows a window: the one SDL_VIDEODRIVER names,
 // else each compiled-in driver in SDL's order, leaving out those that show nothing.
 bool StartVideo() {
@@ -235,6 +273,7 @@ bool StartVideo() {
   const char* named = SDL_getenv("SDL_VIDEODRIVER");
   if (named && named[0]) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   char tried[128] = "";
+  HeldStderr chatter;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const char* driver = SDL_GetVideoDriver(i);
     if (!driver || ShowsNothing(driver)) continue;
@@ -243,10 +282,13 @@ bool StartVideo() {
     SDL_strlcat(tried, tried[0] ? ", " : "", sizeof tried);
     SDL_strlcat(tried, driver, sizeof tried);
   }
+  chatter.End(false);  // the one line the program writes says it all
   SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
   SDL_SetError("no display could be opened (tried: %s)", tried[0] ? tried : "none");
   return false;
 }
+
+char gNoWindow[256] = "";  // why no window can be made
 
 }  // namespace
 
@@ -257,10 +299,12 @@ void PlatformWriteInfo(const char* text) { std::fputs(text, stdout); }
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
   if (StartVideo()) g.video = true;
-  else std::fprintf(stderr, "tavro: no video: %s\n", SDL_GetError());
+  else SDL_strlcpy(gNoWindow, SDL_GetError(), sizeof gNoWindow);  // said when the window is asked for
   if (g.video) SdlPadStart();
   return true;
 }
+
+const char* PlatformNoWindowReason() { return gNoWindow; }
 
 void PlatformExit(int code) {
   std::fflush(stdout);
@@ -305,7 +349,10 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
   // renderer, often rasterised in software, draws again.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   g.window = SDL_CreateWindow(title, x, y, w, h, flags);
-  if (!g.window) return false;
+  if (!g.window) {
+    SDL_strlcpy(gNoWindow, SDL_GetError(), sizeof gNoWindow);
+    return false;
+  }
   g.kind = kind;
   g.askedW = width;
   g.askedH = height;

@@ -459,8 +459,15 @@ var TavroWebLibrary = {
         else if (e.button === 2 && (buttons & 2)) { buttons &= ~2; W.push(W.RUP, 0, 0, 0, 0); }
       });
       canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-      canvas.addEventListener('wheel', function(e) { W.push(W.WHEEL, 0, 0, 0, 0); e.preventDefault(); },
-                              {passive: false});
+      // Whole notches, positive away from the user: 100 pixels, 3 lines or a page make one.
+      var wheelRest = 0;
+      canvas.addEventListener('wheel', function(e) {
+        wheelRest -= e.deltaMode === 2 ? e.deltaY * 100 : e.deltaMode === 1 ? e.deltaY * 100 / 3 : e.deltaY;
+        var notches = wheelRest > 0 ? Math.floor(wheelRest / 100) : -Math.floor(-wheelRest / 100);
+        wheelRest -= notches * 100;
+        if (notches !== 0) W.push(W.WHEEL, 0, 0, notches, 0);
+        e.preventDefault();
+      }, {passive: false});
       window.addEventListener('keydown', function(e) {
         var k = W.keyCode(e);
         if (!k) return;

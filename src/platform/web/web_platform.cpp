@@ -133,6 +133,9 @@ void Poll() {
         else g.keys.Release(e[4]);
         Push(kind, 0, 0, 0, e[4]);
         break;
+      case MessageKind::Wheel:
+        Push(kind, 0, 0, e[3]);
+        break;
       case MessageKind::None:  // the page lost the focus: no key stays down
         g.keys.ReleaseAll();
         break;
@@ -247,6 +250,8 @@ void PlatformExit(int code) {
   emscripten_force_exit(code);
   std::exit(code);
 }
+
+const char* PlatformNoWindowReason() { return ""; }  // the page's canvas is always there
 
 bool PlatformCreateWindow(const char*, WindowKind, int width, int height) {
   if (g.window) return true;

@@ -151,8 +151,20 @@ bool ProcessRuns(DWORD pid) {
   return running;
 }
 
-// Removes the temporaries ".tavro-write-PID-N" in `dir` whose process no longer runs: what a
-// writer killed before its commit left behind. (Windows builds never named them otherwise.)
+// When this process was created, in FILETIME units; 0 when Windows cannot tell.
+uint64_t ProcessCreated() {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+  return (static_cast<uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+uint64_t Ticks(const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
+
+// Removes the temporaries ".tavro-write-PID-N" in `dir` that no running writer owns: what a
+// writer killed before its commit left behind. That is one whose process no longer runs, or one
+// named with this process's own id that was made and last written before this process was
+// created (a killed run whose id came back: Wine gives the game the same id at every start).
+// (Windows builds never named them otherwise.)
 void RemoveStaleTemporaries(const std::wstring& dir) {
   WIN32_FIND_DATAW d;
   HANDLE h = FindFirstFileExW((dir + L"\\" + kTemporaryPrefix + L"*").c_str(), FindExInfoBasic, &d,
@@ -167,7 +179,15 @@ void RemoveStaleTemporaries(const std::wstring& dir) {
     if (*p != L'-' || !p[1] || pid > 0xFFFFFFFFull) continue;
     for (++p; *p >= L'0' && *p <= L'9'; ++p) {
     }
-    if (*p || pid == GetCurrentProcessId() || ProcessRuns(static_cast<DWORD>(pid))) continue;
+    if (*p) continue;
+    if (pid == GetCurrentProcessId()) {
+      static const uint64_t created = ProcessCreated();
+      const uint64_t made = Ticks(d.ftCreationTime) > Ticks(d.ftLastWriteTime) ? Ticks(d.ftCreationTime)
+                                                                               : Ticks(d.ftLastWriteTime);
+      if (created == 0 || made >= created) continue;
+    } else if (ProcessRuns(static_cast<DWORD>(pid))) {
+      continue;
+    }
     DeleteFileW((dir + L"\\" + d.cFileName).c_str());
   } while (FindNextFileW(h, &d));
   FindClose(h);
@@ -307,13 +327,18 @@ std::FILE* OsOpenRead(const char* path, uint64_t* size) { return StreamOf(OpenRe
 
 std::FILE* OsOpenReadWaiting(const char* path, uint64_t* size) { return StreamOf(OpenRegular(path, size, true)); }
 
-OsLock* OsLockFile(const char* path, int waitMs) {
+OsLock* OsLockFile(const char* path, int waitMs, bool* held) {
+  if (held) *held = false;
   WidePath w;
   if (!ToWide(path, w) || IsDeviceName(w)) return nullptr;
+  // The entry itself is opened, a reparse point as well as a file, so that a link in the lock
+  // file's place is seen (and refused) instead of followed.
   HANDLE h = CreateFileW(w, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) return nullptr;
-  if (GetFileType(h) != FILE_TYPE_DISK) {
+  HandleInfo info;
+  if (GetFileType(h) != FILE_TYPE_DISK || !QueryHandle(h, &info) ||
+      (info.attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))) {
     CloseHandle(h);
     return nullptr;
   }
@@ -321,7 +346,11 @@ OsLock* OsLockFile(const char* path, int waitMs) {
   for (int waited = 0;; waited += 5) {
     OVERLAPPED at{};
     if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return new OsLock{h};
-    if (waited >= waitMs) break;
+    if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) break;
+    if (waited >= waitMs) {
+      if (held) *held = true;
+      break;
+    }
     Sleep(5);
   }
   CloseHandle(h);

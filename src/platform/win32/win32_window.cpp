@@ -3,6 +3,7 @@
 #include "platform/message_queue.h"
 #include "platform/win32/win32_backend.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include <windowsx.h>
@@ -304,7 +305,15 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_LBUTTONUP: Push(MessageKind::LeftUp); return 0;
     case WM_RBUTTONDOWN: Push(MessageKind::RightDown); return 0;
     case WM_RBUTTONUP: Push(MessageKind::RightUp); return 0;
-    case WM_MOUSEWHEEL: Push(MessageKind::Wheel); return 1;
+    case WM_MOUSEWHEEL: {
+      // Whole notches of 120; a fine-grained wheel's smaller steps add up to them.
+      static int wheelRest = 0;
+      wheelRest += GET_WHEEL_DELTA_WPARAM(wParam);
+      const int notches = wheelRest / WHEEL_DELTA;
+      wheelRest -= notches * WHEEL_DELTA;
+      if (notches != 0) Push(MessageKind::Wheel, 0, 0, notches);
+      return 1;
+    }
     case WM_SIZING:
       KeepAspect(window, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
       return TRUE;
@@ -330,7 +339,14 @@ BOOL CALLBACK CloseBox(HWND window, LPARAM) {
 
 void Win32CloseMessageBoxes(DWORD thread) { EnumThreadWindows(thread, CloseBox, 0); }
 
+namespace {
+char gNoWindow[96] = "";  // why the last window could not be made
+}  // namespace
+
+const char* PlatformNoWindowReason() { return gNoWindow; }
+
 bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int height) {
+  gNoWindow[0] = '\0';
   HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
@@ -348,7 +364,10 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   wc.lpszClassName = kClassName;
-  if (!RegisterClassExA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+  if (!RegisterClassExA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    std::snprintf(gNoWindow, sizeof gNoWindow, "the window class was refused (error %lu)", GetLastError());
+    return false;
+  }
 
   const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
   Win32Window.askedWidth = width;
@@ -387,7 +406,10 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
   }
   HWND window = CreateWindowExA(0, kClassName, title, style, r.left, r.top, r.right - r.left, r.bottom - r.top,
                                 nullptr, nullptr, instance, nullptr);
-  if (!window) return false;
+  if (!window) {
+    std::snprintf(gNoWindow, sizeof gNoWindow, "CreateWindowEx failed (error %lu)", GetLastError());
+    return false;
+  }
   Win32Window.handle = window;
   gActivityStale = true;
   Win32Window.kind = kind;
