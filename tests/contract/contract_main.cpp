@@ -48,5 +48,5 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   const int result = RUN_ALL_TESTS();
   std::filesystem::remove(log, ec);
-  return result;
+  ProbeEnd(result);
 }

@@ -11,6 +11,9 @@ constexpr int kProbeWidth = 800, kProbeHeight = 600;
 // kProbeHeight titled "Tavro:", given the focus) and waits until the system has shown it. False
 // when no window could be made here (no page under node): the window cases are skipped then.
 bool ProbeStart(int argc, char** argv);
+// Ends the run as the program ends: PlatformExit(code), which shuts the backend down (under
+// node, with no page to end, the process simply exits).
+[[noreturn]] void ProbeEnd(int code);
 // The backend and, where it has several, its driver ("sdl/x11").
 const char* ProbeName();
 // True when the run must reach a sound device (TAVRO_CONTRACT_SOUND=1, set where the run gives

@@ -13,6 +13,8 @@ bool ProbeStart(int argc, char** argv) {
   return true;
 }
 
+[[noreturn]] void ProbeEnd(int code) { PlatformExit(code); }
+
 const char* ProbeName() { return "headless"; }
 bool ProbeSoundExpected() { return true; }  // the virtual device is always there
 

@@ -143,6 +143,11 @@ bool ProbeStart(int argc, char** argv) {
   return true;
 }
 
+[[noreturn]] void ProbeEnd(int code) {
+  if (gDismisser.joinable()) gDismisser.join();
+  PlatformExit(code);
+}
+
 const char* ProbeName() { return gName.c_str(); }
 
 bool ProbeSoundExpected() {

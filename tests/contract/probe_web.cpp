@@ -3,6 +3,8 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 
 #include "platform/platform.h"
 
@@ -84,6 +86,11 @@ bool ProbeStart(int argc, char** argv) {
   if (!PlatformCreateWindow("Tavro:", WindowKind::Bordered, kProbeWidth, kProbeHeight)) return false;
   PlatformFocusWindow();
   return true;
+}
+
+[[noreturn]] void ProbeEnd(int code) {
+  if (!gPage) std::exit(code);
+  PlatformExit(code);
 }
 
 const char* ProbeName() { return gPage ? "web/page" : "web/node"; }

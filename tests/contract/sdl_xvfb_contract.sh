@@ -8,6 +8,8 @@ shift
 [ -x "$suite" ] || { echo "contract_sdl not built"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xvfb.bash"
 need Xvfb
+# Under the sanitizers: what libdbus keeps after SDL_Quit is not ours (tests/contract/lsan.supp).
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp"
 test_folder
 start_xvfb 1024x768
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TAVRO_CONTRACT_SOUND=1 SPEECHD_ADDRESS="unix_socket:$PWD/nobody.sock" "$suite" "$@"
