@@ -68,6 +68,8 @@ servers.push(main);
     const r = await firstLoad(b, main.url, link, 90000);
     console.log(report(link, r));
     if (r.timedOut) fail(`no first frame over ${link.name}`);
+    // Everything the start-up reads comes with the pack: it never waits for a file on its own.
+    if (r.waited.length) fail(`over ${link.name} the start-up waited for ${r.waited.join(', ')}`);
   }
   await b.close();
 }

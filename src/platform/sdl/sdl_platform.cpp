@@ -26,6 +26,7 @@ struct SdlState {
   SDL_Window* window = nullptr;
   WindowKind kind = WindowKind::Bordered;
   int askedW = 0, askedH = 0;  // the client size the program asked for
+  int scale = 1;               // the whole factor a high-DPI screen started the window at
   MessageQueue queue;
   KeyLatch keys;
   // display
@@ -147,6 +148,7 @@ void FreeShadow() {
 void StartFrame(int width, int height) {
   g.frameW = width;
   g.frameH = height;
+  SdlKeepMinimumSize(g.window, width, height, g.scale);
   g.bands.Reset(width, height);
   g.scalerReady = false;
 }
@@ -298,6 +300,7 @@ void PlatformWriteInfo(const char* text) { std::fputs(text, stdout); }
 
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
+  SdlNameApplication();
   if (StartVideo()) g.video = true;
   else SDL_strlcpy(gNoWindow, SDL_GetError(), sizeof gNoWindow);  // said when the window is asked for
   if (g.video) SdlPadStart();
@@ -323,7 +326,7 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
   if (kind == WindowKind::FullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (kind == WindowKind::Popup) flags |= SDL_WINDOW_BORDERLESS;
   if (kind == WindowKind::Bordered) flags |= SDL_WINDOW_RESIZABLE;
-  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = width, h = height;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = width, h = height, scale = 1;
   SDL_DisplayMode desktop;
   if (kind != WindowKind::FullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
     // On a high-DPI screen the window starts at the monitor's whole scale factor, while it fits.
@@ -334,6 +337,7 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
     if (factor > 1) {
       w = width * factor;
       h = height * factor;
+      scale = factor;
     }
   }
   if (kind == WindowKind::FullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
@@ -356,6 +360,8 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
   g.kind = kind;
   g.askedW = width;
   g.askedH = height;
+  g.scale = scale;
+  SdlSetWindowIcon(g.window);
   // Mouse positions come back in frame pixels (see PrepareScaler for the view).
   SDL_Surface* surface = SDL_GetWindowSurface(g.window);
   if (!surface) {

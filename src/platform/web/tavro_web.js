@@ -40,7 +40,7 @@ var TavroWebLibrary = {
     fetching: {},        // installed path -> the promise of its fetch
     held: [],            // installed nodes with their content, oldest first (dropped past the budget)
     heldBytes: 0,
-    HELD_BUDGET: 24 << 20,
+    HELD_BUDGET: 4 << 20,
     fetchesBeforeFirstFrame: 0,
     copies: {},          // user path -> the token of the background copy that is to land there
     copySerial: 0,
@@ -96,7 +96,7 @@ var TavroWebLibrary = {
         if (pack) {
           m.pack.files.forEach(function(e) {
             var f = m.files[e[0]];
-            W.hold(W.byPath[W.INSTALLED + f[0]], pack.subarray(e[1], e[1] + f[1]));
+            W.hold(W.byPath[W.INSTALLED + f[0]], pack.slice(e[1], e[1] + f[1]));  // the pack itself can go
           });
         }
         var past = new Date(2000, 0, 1).getTime();
@@ -121,9 +121,16 @@ var TavroWebLibrary = {
       node.contents = bytes;
       W.held.push(node);
       W.heldBytes += bytes.length;
-      // Past the budget the oldest contents go, when the content cache can give them back.
-      while (W.heldBytes > W.HELD_BUDGET && W.held.length > 1 && Module['tavroContentCache']()) {
-        var old = W.held.shift();
+      W.trim();
+    },
+    trim: function() {
+      var W = TavroWeb;
+      // Past the budget the oldest contents go that the content cache holds (it gives them back
+      // offline too); the others stay.
+      for (var i = 0; W.heldBytes > W.HELD_BUDGET && i < W.held.length - 1;) {
+        var old = W.held[i];
+        if (!old.tavroCached) { ++i; continue; }
+        W.held.splice(i, 1);
         W.heldBytes -= old.contents ? old.contents.length : 0;
         old.contents = null;
       }
@@ -136,7 +143,18 @@ var TavroWebLibrary = {
       Module['tavroFirstFrameMs'] = W.firstFrameAt;
       Module['tavroFetchesBeforeFirstFrame'] = W.fetchesBeforeFirstFrame;
       if (Module['tavroFirstFrame']) Module['tavroFirstFrame']();
-      setTimeout(W.prefetch, 0);
+      // The prefetch waits for what is on its way (the start-up's music and ambience), so that
+      // they do not share the link with it.
+      var pending = Object.keys(W.fetching).map(function(k) { return W.fetching[k]; });
+      Promise.all(pending).then(function() { setTimeout(W.prefetch, 0); });
+    },
+    // Notes whether the content cache holds the node's file (so its content may be let go).
+    markCached: function(node) {
+      var cache = Module['tavroContentCache'](), f = TavroWeb.manifest.files[node.tavroFile];
+      if (!cache) return;
+      cache.match('c/' + f[2] + (f[3] > 0 && typeof DecompressionStream === 'function' ? '.gz' : '')).then(function(hit) {
+        if (hit) node.tavroCached = true;
+      }, function() {});
     },
     needsFetch: function(path) {
       var node = TavroWeb.byPath[path];
@@ -157,6 +175,7 @@ var TavroWebLibrary = {
           delete W.fetching[path];
           if (!bytes) return 0;
           if (!node.contents) W.hold(node, bytes);
+          W.markCached(node);
           return 1;
         });
       }
@@ -325,13 +344,16 @@ var TavroWebLibrary = {
         while (running < 3 && list.length) {
           var f = m.files[list.shift()], node = W.byPath[W.INSTALLED + f[0]];
           ++running;
-          var got = node && node.contents ? Promise.resolve(true) :
-            Module['tavroFetchFile']('c/' + f[2], f[1], f[3], false, true);
+          var got = Module['tavroFetchFile']('c/' + f[2], f[1], f[3], false, true);
           got.then(function(bytes) {
             --running;
             if (bytes) ++done; else ++failed;
+            if (bytes && node) node.tavroCached = true;
             Module['tavroPrefetch'] = {total: m.prefetch.length, done: done, failed: failed};
-            if (!list.length && !running) Module['tavroPrefetched'] = failed === 0;
+            if (!list.length && !running) {
+              Module['tavroPrefetched'] = failed === 0;
+              W.trim();
+            }
             next();
           });
         }
@@ -690,6 +712,10 @@ var TavroWebLibrary = {
       var p = Module['_WebFrameStats']() >> 3;
       return {frames: HEAPF64[p], drawMs: HEAPF64[p + 1], convertMs: HEAPF64[p + 2], putMs: HEAPF64[p + 3],
               shown: HEAPF64[p + 4]};
+    };
+    // What the page holds besides the program's own memory, for the memory figures.
+    Module['tavroMemory'] = function() {
+      return {wasmBytes: HEAPU8.length, heldContentBytes: W.heldBytes, heldFiles: W.held.length};
     };
     Module['tavroPointer'] = function() {
       var p = Module['_WebFrameStats']() >> 3;

@@ -67,7 +67,7 @@ struct WebState {
 WebState g;
 
 // Timings the play test reads: frame ends (presents and skipped ones), milliseconds spent drawing,
-// comparing with the shown frame and converting, putting on the canvas; rectangles put; the pointer.
+// comparing with the shown frame and converting, putting on the canvas; frames presented; the pointer.
 struct WebStats {
   double frames, drawMs, convertMs, putMs, shown;
   double pointerX, pointerY;  // the pointer in frame pixels, as the game's cursor is drawn at
@@ -149,6 +149,7 @@ void Poll() {
 void Present() {
   g.pacer.Asked();
   if (g.back.empty() || PlatformWindowMinimised()) return;
+  ++gStats.shown;
   const double t0 = emscripten_get_now();
   Layout();
   const int w = g.frameW, h = g.frameH;
@@ -198,7 +199,6 @@ void Present() {
     }
     std::memcpy(&g.shown[row + left], &g.back[row + left], static_cast<size_t>(right - left + 1) * 2);
   }
-  ++gStats.shown;
   const double t1 = emscripten_get_now();
   tavro_web_put(g.rgba.data(), w, h, left, top, right - left + 1, bottom - top + 1);
   const double t2 = emscripten_get_now();
