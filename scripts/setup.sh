@@ -23,8 +23,9 @@ WINDOWS_PACKAGES="$PLAY_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix
 # to run the Windows test binaries and tavro.exe (GoogleTest is built from the googletest
 # package's sources), X pointer images for the Windows window test, Xlib for the backend contract's
 # X11 side (focus, unmapping, the pixels on screen), nsis for the installer test,
-# tmux for a console that the Windows console test reads back as a person sees it.
-TEST_PACKAGES="$PACKAGE_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix zip nsis libgtest-dev googletest libbenchmark-dev libpng-dev libsndfile1-dev xvfb xauth xdotool imagemagick x11-apps x11-utils clang libclang-rt-dev wine wine64 libxfixes-dev libx11-dev tmux"
+# tmux for a console that the Windows console test reads back as a person sees it, GNOME's
+# settings schemas for the test of the screen-reader setting that turns speech on.
+TEST_PACKAGES="$PACKAGE_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix zip nsis libgtest-dev googletest libbenchmark-dev libpng-dev libsndfile1-dev xvfb xauth xdotool imagemagick x11-apps x11-utils clang libclang-rt-dev wine wine64 libxfixes-dev libx11-dev tmux gsettings-desktop-schemas"
 # web: Emscripten (which runs on node); the page's content is made by tavro-mkdata. The browser
 # tests also need Chromium and npm (puppeteer-core through tests/web/package-lock.json): test's
 # list. A node that brings its own npm (NodeSource's) needs no Debian npm, which would conflict

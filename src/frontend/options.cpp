@@ -8,6 +8,7 @@
 #include "display/cursors.h"
 #include "display/display.h"
 #include "frontend/key_controls.h"
+#include "gfx/focus_mark.h"
 #include "frontend/pickers.h"
 #include "games/menu_images.h"
 #include "games/screen_layout.h"
@@ -131,6 +132,14 @@ int OptionsOverlay() {
     int close = 0;
     if (PanelCallback != nullptr && PanelCallback() != 0) close = 1;
     EndKeyScreen(keys);
+    if (FocusMarkShown && FocusDrawing && keysPanel != ChooseMusicTrack && !IsWindowMinimised()) {
+      // Key play's help, under the panel's image buttons.
+      SetTextShadow(1, 1, 1);
+      SetTextBlend(1);
+      SetFont(0, 235, 215, 160);
+      DrawText(kPanelKeyHelp, PanelOrigin.x + background.width / 2 - MeasureText(kPanelKeyHelp) / 2,
+               PanelOrigin.y + kPanelKeyHelpBaseline);
+    }
     RunModalFrameTail();
     if (IsMouseClicked(0, 0, w, h, 2)) close = 1;
     if (WasKeyPressed(VK_ESCAPE)) close = 1;
