@@ -53,6 +53,7 @@ var TavroWebLibrary = {
 
     setUp: function() {
       TavroWeb.writes = Promise.resolve();
+      if (typeof document === 'undefined') return;  // no page (a test program under node): no files to bring
       addOnPreRun(function() {
         addRunDependency('tavro-content');
         TavroWeb.loadContent().then(function() { removeRunDependency('tavro-content'); });
@@ -826,7 +827,7 @@ var TavroWebLibrary = {
   tavro_web_audio_open__deps: ['$TavroWeb'],
   tavro_web_audio_open: function() {
     var W = TavroWeb;
-    var Context = window.AudioContext || window.webkitAudioContext;
+    var Context = typeof window === 'undefined' ? null : window.AudioContext || window.webkitAudioContext;
     if (!Context) { Module['tavroNoSound'] = true; return 0; }
     try { W.audio = new Context(); } catch (e) { Module['tavroNoSound'] = true; return 0; }
     Module['tavroAudioStats'] = TavroWeb.audioReport;
