@@ -127,6 +127,49 @@ servers.push(main);
   await b.close();
 }
 
+// ---- files that cannot be fetched: retried, then the game's own message names one -------------
+{
+  // The Solitaire location's files never arrive.
+  const manifest = JSON.parse(fs.readFileSync(path.join(dist, fs.readdirSync(dist).find((f) => /^content\.\w+\.json$/.test(f))), 'utf8'));
+  const lost = new Set(manifest.files.filter((f) => /^bkdrops\/back01\//i.test(f[0])).map((f) => f[2]));
+  const server = await serve(dist, {refuse: (p) => lost.has(p.replace(/^\/c\//, '').replace(/\.gz$/, ''))});
+  servers.push(server);
+  const b = await launch('lost', ['--autoplay-policy=no-user-gesture-required']);
+  const page = await b.newPage();
+  const boxes = [];
+  page.on('dialog', (d) => { boxes.push(d.message()); d.dismiss(); });
+  await page.setViewport({width: 800, height: 600});
+  await page.goto(server.url);
+  await firstFrame(page);
+  await until('the start-up\'s working copies are stored', () => page.evaluate(() => (Module.tavroSaves || 0) >= 2));
+  const stored = () => page.evaluate(() => new Promise((done) => {
+    const db = indexedDB.open('/user');
+    db.onsuccess = () => {
+      const req = db.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      req.onsuccess = () => { db.result.close(); done(req.result.filter((k) => !/\/$/.test(k)).sort().join(' ')); };
+    };
+    db.onerror = () => done('no database');
+  }));
+  const before = await stored();
+  // The panel's Solitaire button: that game's location, whose files do not come.
+  const [pw, ph] = [fs.readFileSync(path.join(data, 'menu/mainmenu.tga')).readUInt16LE(12),
+                    fs.readFileSync(path.join(data, 'menu/mainmenu.tga')).readUInt16LE(14)];
+  const t0 = Date.now();
+  await page.mouse.click(...at(800, 600)(400 - (pw >> 1) + 47, 300 - (ph >> 1) + 373));
+  await until('a message names the file that cannot be fetched', async () => boxes.length > 0, 30000);
+  const waited = Date.now() - t0;
+  if (!/data[\\/]bkdrops[\\/]back01/i.test(boxes[0])) fail(`a file lost: the message "${boxes[0]}"`);
+  if (waited < 3000) fail(`a file lost: the message came after ${waited} ms, before the retries`);
+  const notes = await page.evaluate(() => Module.tavroNotes || []);
+  if (!notes.some((t) => /could not fetch data\/bkdrops\/back01\//i.test(t))) fail(`a file lost: the page's notes ${JSON.stringify(notes)}`);
+  const after = await stored();
+  if (after !== before || !/theme\.zbx/.test(after)) fail(`a file lost: IndexedDB held ${before}, now ${after}`);
+  console.log(`a file that cannot be fetched: after ${(waited / 1000).toFixed(1)} s of retries the game says "${boxes[0].replace(/\s+/g, ' ')}" ` +
+              `and the page "${notes.find((t) => /could not fetch/.test(t))}"; the saved files are as they were`);
+  await b.close();
+  server.close();
+}
+
 // ---- one touch tap, no autoplay switch: the sound starts --------------------------------------
 {
   const b = await launch('tap');

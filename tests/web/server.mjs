@@ -7,7 +7,8 @@ import path from 'node:path';
 const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.wasm': 'application/wasm',
                '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
 
-// Serves `dist` on 127.0.0.1 at a free port. options.headers: extra headers on every answer.
+// Serves `dist` on 127.0.0.1 at a free port. options.headers: extra headers on every answer;
+// options.refuse(path): true for a request to be dropped unanswered, as by a lost network.
 // Returns {url, stats: {requests, bytes, paths}, setOffline(on), close()}: while offline every
 // connection is destroyed unanswered, as when the network is gone.
 export async function serve(dist, options = {}) {
@@ -16,8 +17,8 @@ export async function serve(dist, options = {}) {
   let offline = false;
   const sockets = new Set();
   const server = http.createServer((req, res) => {
-    if (offline) { req.socket.destroy(); return; }
     let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (offline || (options.refuse && options.refuse(p))) { req.socket.destroy(); return; }
     if (p.endsWith('/')) p += 'index.html';
     const file = path.join(root, path.normalize(p));
     if (!file.startsWith(root + path.sep)) { res.writeHead(403); res.end(); return; }

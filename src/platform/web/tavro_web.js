@@ -183,7 +183,11 @@ var TavroWebLibrary = {
         var f = W.manifest.files[node.tavroFile];
         W.fetching[path] = Module['tavroFetchFile']('c/' + f[2], f[1], f[3], false).then(function(bytes) {
           delete W.fetching[path];
-          if (!bytes) return 0;
+          if (!bytes) {
+            // The game then says what it says of a file it cannot read; the page says why.
+            if (waited) W.note('Tavro could not fetch data/' + f[0] + ' from its server (is the network gone?).');
+            return 0;
+          }
           if (!node.contents) W.hold(node, bytes);
           W.markCached(node);
           return 1;
