@@ -5,8 +5,10 @@
 
 // The main window, null before it is made.
 SDL_Window* SdlMainWindow();
-// True when SDL's video started on a driver that shows a window.
+// True when SDL's video started (on a driver that shows a window, or on the one SDL_VIDEODRIVER names).
 bool SdlVideoReady();
+// True when that driver shows windows on a screen (not the offscreen or dummy driver).
+bool SdlShowsWindows();
 // Ends a message box left up when a quit request ended the wait for it (SDL shows boxes in a
 // child process, which would otherwise outlive the program) and waits for its thread to leave
 // SDL. False when that thread is still inside SDL after 2 s: SDL must not be shut down then.

@@ -53,6 +53,7 @@ var TavroWebLibrary = {
 
     setUp: function() {
       TavroWeb.writes = Promise.resolve();
+      if (typeof document === 'undefined') return;  // no page (a test program under node): no files to bring
       addOnPreRun(function() {
         addRunDependency('tavro-content');
         TavroWeb.loadContent().then(function() { removeRunDependency('tavro-content'); });
@@ -107,12 +108,22 @@ var TavroWebLibrary = {
     },
     // A node whose content has not come cannot be read (the backend fetches before it opens);
     // a closed one may give its content back to the budget.
+    // A file open in the program (a script read line by line while the files it names arrive)
+    // keeps its content: the budget never takes it.
     guardReads: function(ops) {
-      var read = ops.read;
+      var read = ops.read, open = ops.open, close = ops.close;
       ops.read = function(stream) {
         if (stream.node.tavroFile !== undefined && !stream.node.contents && stream.node.usedBytes)
           throw new FS.ErrnoError(29);  // EIO
         return read.apply(this, arguments);
+      };
+      ops.open = function(stream) {
+        stream.node.tavroOpen = (stream.node.tavroOpen || 0) + 1;
+        if (open) return open.apply(this, arguments);
+      };
+      ops.close = function(stream) {
+        if (stream.node.tavroOpen) --stream.node.tavroOpen;
+        if (close) return close.apply(this, arguments);
       };
     },
     hold: function(node, bytes) {
@@ -128,7 +139,7 @@ var TavroWebLibrary = {
       // offline too); the others stay.
       for (var i = 0; W.heldBytes > W.HELD_BUDGET && i < W.held.length - 1;) {
         var old = W.held[i];
-        if (!old.tavroCached) { ++i; continue; }
+        if (!old.tavroCached || old.tavroOpen) { ++i; continue; }
         W.held.splice(i, 1);
         W.heldBytes -= old.contents ? old.contents.length : 0;
         old.contents = null;
@@ -816,7 +827,7 @@ var TavroWebLibrary = {
   tavro_web_audio_open__deps: ['$TavroWeb'],
   tavro_web_audio_open: function() {
     var W = TavroWeb;
-    var Context = window.AudioContext || window.webkitAudioContext;
+    var Context = typeof window === 'undefined' ? null : window.AudioContext || window.webkitAudioContext;
     if (!Context) { Module['tavroNoSound'] = true; return 0; }
     try { W.audio = new Context(); } catch (e) { Module['tavroNoSound'] = true; return 0; }
     Module['tavroAudioStats'] = TavroWeb.audioReport;
