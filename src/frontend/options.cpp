@@ -12,6 +12,7 @@
 #include "frontend/pickers.h"
 #include "games/menu_images.h"
 #include "games/screen_layout.h"
+#include "games/sentences.h"
 #include "gfx/blitters.h"
 #include "gfx/screen.h"
 #include "gfx/sprites.h"
@@ -85,9 +86,7 @@ void ChooseCursorSet(int x, int y, int width, int height) {
     const int top = y + j * (height + 2) - height / 2;
     const int shape = CursorSets[shown[j]][0];
     Image* preview = &CursorShapes[shape].frames[0];
-    char label[32];
-    std::snprintf(label, sizeof label, "Pointer style %d", shown[j] + 1);
-    const int key = KeyControl(left, top, left + width, top + height, label);
+    const int key = KeyControl(left, top, left + width, top + height, PointerStyleSentence(shown[j]).text);
     DrawAlphaImageScaled(preview, left, top, width, height);
     if (IsMouseOver(left, top, left + width, top + height) || (key & KeyFocused)) {
       DrawAlphaImageScaled(preview, left + 1, top, width, height);

@@ -379,3 +379,62 @@ Sentence SolitaireTableSentence(const SolitaireGameState& g) {
   if (g.HeldCards.count > 0) s.Stop().Add("Holding ").Add(HeldSentence(g).text).Add(" from ").Add(PileName(HeldSourcePile()).text);
   return s;
 }
+
+// ---- the menus ----------------------------------------------------------------------------------
+
+Sentence ControlSentence(const char* label, ControlState state) {
+  Sentence s;
+  while (label && *label == ' ') ++label;
+  s.Add(label);
+  switch (state) {
+    case ControlState::Selected: return s.Add(", selected");
+    case ControlState::Unavailable: return s.Add(", not available");
+    case ControlState::InUse: return s.Add(", in use");
+    case ControlState::Playing: return s.Add(", playing");
+    default: return s;
+  }
+}
+
+Sentence ValueSentence(const char* rowLabel, const char* value) {
+  Sentence s;
+  s.Add(rowLabel);
+  if (s.length && s.text[s.length - 1] == ':') s.text[--s.length] = '\0';
+  return s.Add(" ").Add(value);
+}
+
+Sentence RiskLevelSentence(int value, int points) {
+  Sentence s;
+  return s.Format("Point Risk Level %d, ", value).Number(points).Add(" points");
+}
+
+Sentence SwitchSentence(const char* gameName) {
+  Sentence s;
+  return s.Add("Play ").Add(gameName);
+}
+
+Sentence PointerStyleSentence(int set) {
+  Sentence s;
+  return s.Format("Pointer style %d", set + 1);
+}
+
+Sentence PickerEntrySentence(const char* item, int number) {
+  Sentence s;
+  return s.Add(item).Format(" %d", number);
+}
+
+Sentence TrackSentence(const char* fileName, size_t length) {
+  Sentence s;
+  char name[256];
+  size_t n = 0;
+  while (n < length && n + 1 < sizeof name && fileName[n] && fileName[n] != '.') {
+    name[n] = fileName[n];
+    ++n;
+  }
+  name[n] = '\0';
+  return s.Add(name);
+}
+
+Sentence ScreenSentence(const char* title, const char* focused) {
+  Sentence s;
+  return s.Add(title).Stop().Add(focused);
+}

@@ -124,3 +124,26 @@ Sentence SolitaireScreenSentence(const SolitaireGameState& g);
 // The whole table (the state key): the score, the play-through and what a card pays, every
 // pile, and the cards held: "Holding Seven of clubs from column 3".
 Sentence SolitaireTableSentence(const SolitaireGameState& g);
+
+// ---- the menus ----------------------------------------------------------------------------------
+// What a control is said as beside its label: nothing, the value in use, a button that does
+// nothing now, the deck or location in use, the track playing.
+enum class ControlState { Plain, Selected, Unavailable, InUse, Playing };
+// A control of the panel, the track list or a picker as the keys find it: its label (leading
+// blanks left out) and its state: "Music Volume 3, selected", "Undo Last Play, not available".
+Sentence ControlSentence(const char* label, ControlState state = ControlState::Plain);
+// A value of a choice row: the row's label (a closing ':' left out) and the value drawn:
+// "Music Volume Off", "Number Of Cards To Draw 2".
+Sentence ValueSentence(const char* rowLabel, const char* value);
+// A risk level value: "Point Risk Level 3, 50 points".
+Sentence RiskLevelSentence(int value, int points);
+// A game's switch button: "Play Solitaire".
+Sentence SwitchSentence(const char* gameName);
+// A pointer style preview: "Pointer style 2" (set 0 to 2 spoken from 1).
+Sentence PointerStyleSentence(int set);
+// A picker entry: "Deck 3", "Location 2".
+Sentence PickerEntrySentence(const char* item, int number);
+// A track of the music list: its file name (at most `length` bytes) up to its first '.'.
+Sentence TrackSentence(const char* fileName, size_t length);
+// A screen opening on its focused control: "Options. Start New Game".
+Sentence ScreenSentence(const char* title, const char* focused);

@@ -261,7 +261,7 @@ void RiskHint(int value, char* out, int size) {
 }
 
 void RiskSaid(int value, char* out, int size) {
-  std::snprintf(out, static_cast<size_t>(size), "Point Risk Level %d, %d points", value + 1, RiskLevels[value]);
+  std::snprintf(out, static_cast<size_t>(size), "%s", RiskLevelSentence(value + 1, RiskLevels[value]).text);
 }
 
 void NewTavroGame() { Tavro.TavroState = NewGame; }
