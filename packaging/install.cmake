@@ -26,6 +26,9 @@ file(RELATIVE_PATH _tavro_data_from_bin "/${TAVRO_INSTALL_GAMES_DIR}" "/${TAVRO_
 set(TAVRO_INSTALLED_DATA "${CMAKE_INSTALL_PREFIX}/${TAVRO_INSTALL_DATA_DIR}")
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/data_roots.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   TAVRO_DATA_FROM_BIN="${_tavro_data_from_bin}" TAVRO_INSTALLED_DATA="${TAVRO_INSTALLED_DATA}")
+# The SDL window's class (X11) and app id (Wayland) are the desktop entry's name.
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/sdl/sdl_window_identity.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  TAVRO_APP_ID="${TAVRO_APP_ID}")
 
 # Files made at configure time: the metainfo, the manual pages and changelog compressed
 # reproducibly (gzip -9n), the README for the doc folder.

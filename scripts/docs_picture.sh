@@ -32,8 +32,8 @@ cat > session.txt <<'SCRIPT'
 @frame 62 ldown
 @frame 63 lup
 @frame 64 move 487 200
-@frame 70 shot table.png
-@frame 72 close
+@frame 110 shot table.png
+@frame 112 close
 SCRIPT
 status=0
 "$BUILD/tavro-headless" session.txt -G1 || status=$?

@@ -21,9 +21,11 @@ WINDOWS_PACKAGES="$PLAY_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix
 # test: all of the above, GoogleTest, Google Benchmark and libsndfile (the sound benchmark), the
 # real-window tests (Xvfb, xdotool, ImageMagick, x11-apps, xwininfo from x11-utils), sanitizers and fuzzers (clang), Wine
 # to run the Windows test binaries and tavro.exe (GoogleTest is built from the googletest
-# package's sources), X pointer images for the Windows window test, nsis for the installer test,
-# tmux for a console that the Windows console test reads back as a person sees it.
-TEST_PACKAGES="$PACKAGE_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix zip nsis libgtest-dev googletest libbenchmark-dev libpng-dev libsndfile1-dev xvfb xauth xdotool imagemagick x11-apps x11-utils clang libclang-rt-dev wine wine64 libxfixes-dev tmux"
+# package's sources), X pointer images for the Windows window test, Xlib for the backend contract's
+# X11 side (focus, unmapping, the pixels on screen), nsis for the installer test,
+# tmux for a console that the Windows console test reads back as a person sees it, GNOME's
+# settings schemas for the test of the screen-reader setting that turns speech on.
+TEST_PACKAGES="$PACKAGE_PACKAGES g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix zip nsis libgtest-dev googletest libbenchmark-dev libpng-dev libsndfile1-dev xvfb xauth xdotool imagemagick x11-apps x11-utils clang libclang-rt-dev wine wine64 libxfixes-dev libx11-dev tmux gsettings-desktop-schemas"
 # web: Emscripten (which runs on node); the page's content is made by tavro-mkdata. The browser
 # tests also need Chromium and npm (puppeteer-core through tests/web/package-lock.json): test's
 # list. A node that brings its own npm (NodeSource's) needs no Debian npm, which would conflict
@@ -146,11 +148,13 @@ ctest --test-dir build-win -j "$JOBS" --output-on-failure || win_status=$?
 WINEPREFIX="$ROOT/build-win/wine-prefix" wineserver -k 2>/dev/null || true
 [ "$win_status" = 0 ] || exit "$win_status"
 
-# The browser build: the platform-free suites under node, then the page played in Chromium.
+# The browser build: the platform-free suites and the backend contract under node, then the page
+# played in Chromium and the backend contract in a page of its own.
 build_web ON
 ctest --test-dir build-web -j "$JOBS" --output-on-failure
 (cd tests/web && npm ci --no-audit --no-fund)
 bash tests/web/run.sh "$ROOT/dist/tavro-web" "$ROOT/build" "$ROOT/build-web/content"
+bash tests/contract/web_contract.sh "$ROOT/build-web"
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRO_SANITIZE=ON -DTAVRO_BENCH=OFF

@@ -5,6 +5,8 @@ enable_language(RC)
 set(TAVRO_VERSION ${PROJECT_VERSION})
 string(REPLACE "." "," TAVRO_VERSION_COMMAS "${TAVRO_VERSION},0")
 set(TAVRO_VERSION_QUAD "${TAVRO_VERSION}.0")
+# The copyright line of the licence, as Explorer's Details show it.
+file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE TAVRO_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
 set(_res ${CMAKE_BINARY_DIR}/resources)
 set(TAVRO_MANIFEST ${_res}/tavro.manifest)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/tavro.manifest ${TAVRO_MANIFEST} @ONLY)

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "games/sentences.h"
 #include "gfx/focus_mark.h"
 #include "shell/speech.h"
 
@@ -84,7 +85,7 @@ int KeyControl(int left, int top, int right, int bottom, const char* label) {
   s.boxes[index] = KeyScreen::Box{left, top, right, bottom};
   if (index != s.focused) return 0;
   if (s.sayFocused) {
-    if (s.sayTitle && s.title) SayFormat("%s. %s", s.title, label);
+    if (s.sayTitle && s.title) Say(ScreenSentence(s.title, label).text);
     else Say(label);
     s.sayFocused = s.sayTitle = false;
   }

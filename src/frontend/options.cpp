@@ -8,9 +8,11 @@
 #include "display/cursors.h"
 #include "display/display.h"
 #include "frontend/key_controls.h"
+#include "gfx/focus_mark.h"
 #include "frontend/pickers.h"
 #include "games/menu_images.h"
 #include "games/screen_layout.h"
+#include "games/sentences.h"
 #include "gfx/blitters.h"
 #include "gfx/screen.h"
 #include "gfx/sprites.h"
@@ -84,9 +86,7 @@ void ChooseCursorSet(int x, int y, int width, int height) {
     const int top = y + j * (height + 2) - height / 2;
     const int shape = CursorSets[shown[j]][0];
     Image* preview = &CursorShapes[shape].frames[0];
-    char label[32];
-    std::snprintf(label, sizeof label, "Pointer style %d", shown[j] + 1);
-    const int key = KeyControl(left, top, left + width, top + height, label);
+    const int key = KeyControl(left, top, left + width, top + height, PointerStyleSentence(shown[j]).text);
     DrawAlphaImageScaled(preview, left, top, width, height);
     if (IsMouseOver(left, top, left + width, top + height) || (key & KeyFocused)) {
       DrawAlphaImageScaled(preview, left + 1, top, width, height);
@@ -131,6 +131,14 @@ int OptionsOverlay() {
     int close = 0;
     if (PanelCallback != nullptr && PanelCallback() != 0) close = 1;
     EndKeyScreen(keys);
+    if (FocusMarkShown && FocusDrawing && keysPanel != ChooseMusicTrack && !IsWindowMinimised()) {
+      // Key play's help, under the panel's image buttons.
+      SetTextShadow(1, 1, 1);
+      SetTextBlend(1);
+      SetFont(0, 235, 215, 160);
+      DrawText(kPanelKeyHelp, PanelOrigin.x + background.width / 2 - MeasureText(kPanelKeyHelp) / 2,
+               PanelOrigin.y + kPanelKeyHelpBaseline);
+    }
     RunModalFrameTail();
     if (IsMouseClicked(0, 0, w, h, 2)) close = 1;
     if (WasKeyPressed(VK_ESCAPE)) close = 1;

@@ -6,6 +6,7 @@
 #include "games/high_scores.h"
 #include "games/menu_images.h"
 #include "games/screen_layout.h"
+#include "games/sentences.h"
 #include "gfx/blitters.h"
 #include "gfx/text.h"
 #include "scene/location.h"
@@ -60,9 +61,8 @@ int TextRowButton(const char* text, int row, int x) {
 // One value of a choice row: drawn at textX, its button at buttonX; 1 when clicked. Said as
 // `label`, with ", selected" for the value in use.
 int ValueButton(const char* text, int row, int textX, int buttonX, int width, int selected, const char* label) {
-  char said[96];
-  std::snprintf(said, sizeof said, "%s%s", label, selected ? ", selected" : "");
-  const int key = RowKeyControl(row, buttonX, width, said);
+  const Sentence said = ControlSentence(label, selected ? ControlState::Selected : ControlState::Plain);
+  const int key = RowKeyControl(row, buttonX, width, said.text);
   const int hover = RowButtonHover(row, buttonX, width) || (key & KeyFocused);
   const int clicked = RowButtonClicked(row, buttonX, width) || (key & KeyActed);
   SetFont(1, 170, 120, 0);
@@ -110,9 +110,7 @@ void SoundLevelRow(int row, const SoundRow& r) {
     } else {
       std::snprintf(text, sizeof text, "%d", i + 1);
     }
-    char label[64];
-    std::snprintf(label, sizeof label, "%s %s", r.label, text);
-    if (!ValueButton(text, row, textX, buttonX, width, i == selected, label)) continue;
+    if (!ValueButton(text, row, textX, buttonX, width, i == selected, ValueSentence(r.label, text).text)) continue;
     *r.level = LevelStepValue(i);
     if (r.streamRow >= 0) {
       SetStreamVolume(*r.level, *r.level, r.streamRow);
@@ -152,9 +150,8 @@ int SwitchButtons(const GameRecord& current) {
   for (int i = 0; i < GameCount(); ++i) {
     const GameRecord& game = *GameAt(i);
     if (game.mode == current.mode || !game.switchButton || !game.switchButtonOver) continue;
-    char label[64];
-    std::snprintf(label, sizeof label, "Play %s", game.name ? game.name : "");
-    if (ImageButton(*game.switchButton, *game.switchButtonOver, x, PanelOrigin.y + kPanelImageButtonY, label)) {
+    if (ImageButton(*game.switchButton, *game.switchButtonOver, x, PanelOrigin.y + kPanelImageButtonY,
+                    SwitchSentence(game.name ? game.name : "").text)) {
       SwitchTo(game);
       clicked = 1;
     }
@@ -168,17 +165,13 @@ int SwitchButtons(const GameRecord& current) {
 // blanks its text may begin with. 1 when it was clicked or Enter acted on it.
 int GameButton(const GamePanelRow& r) {
   if (!r.available) return WideRowButton(r.text, r.row, r.x);
-  const char* spoken = r.text;
-  while (*spoken == ' ') ++spoken;
   if (!r.available()) {
-    char said[96];
-    std::snprintf(said, sizeof said, "%s, not available", spoken);
-    RowKeyControl(r.row, r.x, kPanelWideRow, said, false);
+    RowKeyControl(r.row, r.x, kPanelWideRow, ControlSentence(r.text, ControlState::Unavailable).text, false);
     SetFont(1, 170, 120, 0);
     RowLabel(r.text, r.row, r.x);
     return 0;
   }
-  const int key = RowKeyControl(r.row, r.x, kPanelWideRow, spoken);
+  const int key = RowKeyControl(r.row, r.x, kPanelWideRow, ControlSentence(r.text).text);
   const int hover = RowButtonHover(r.row, r.x, kPanelWideRow) || (key & KeyFocused);
   const int clicked = RowButtonClicked(r.row, r.x, kPanelWideRow) || (key & KeyActed);
   ClickColour();
@@ -194,15 +187,15 @@ int GameChoice(const GamePanelRow& r) {
   RowLabel(r.text, r.row, 0);
   const int labelWidth = MeasureText(r.text);
   int hovered = -1, clicked = -1;
-  char text[32], label[96];
+  char text[32], own[96];
   for (int i = 0; i < r.values; ++i) {
     const int x = labelWidth + r.valueOffset + r.valueStep * i;
     if (r.hint && RowButtonHover(r.row, x, r.valueWidth)) hovered = i;
     std::snprintf(text, sizeof text, "%d", i + 1);
-    if (r.said) r.said(i, label, sizeof label);
-    else std::snprintf(label, sizeof label, "%s %s", r.text, text);
+    if (r.said) r.said(i, own, sizeof own);
+    const Sentence label = r.said ? Sentence().Add(own) : ValueSentence(r.text, text);
     const int selected = r.selected && r.selected() == i;
-    if (!ValueButton(text, r.row, x, x, r.valueWidth, selected, label)) continue;
+    if (!ValueButton(text, r.row, x, x, r.valueWidth, selected, label.text)) continue;
     clicked = i;
     if (!r.closes && r.onClick) r.onClick(i);
   }

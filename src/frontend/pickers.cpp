@@ -8,6 +8,7 @@
 #include "frontend/options.h"
 #include "games/menu_images.h"
 #include "games/screen_layout.h"
+#include "games/sentences.h"
 #include "gfx/blitters.h"
 #include "gfx/screen.h"
 #include "scene/location.h"
@@ -49,9 +50,9 @@ int DrawEntry(PickerEntry& e, int index, const PickerLayout& layout, int current
   const int h = e.preview.height * g.percent / 100;
   const int x = PanelOrigin.x + (index % g.columns) * g.dx - w / 2 + g.left;
   const int y = PanelOrigin.y + (index / g.columns) * g.dy - h / 2 + g.top;
-  char label[48];
-  std::snprintf(label, sizeof label, "%s %d%s", layout.item, e.number, e.number == current ? ", in use" : "");
-  const int key = KeyControl(x, y, x + w - 1, y + h - 1, label);
+  const Sentence entry = PickerEntrySentence(layout.item, e.number);
+  const int key = KeyControl(x, y, x + w - 1, y + h - 1,
+                             ControlSentence(entry.text, e.number == current ? ControlState::InUse : ControlState::Plain).text);
   if (layout.masked)
     DrawImageBlendedScaled(&e.preview, &e.mask, x, y, w, h);
   else

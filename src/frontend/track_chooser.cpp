@@ -7,6 +7,7 @@
 #include "frontend/options.h"
 #include "games/menu_images.h"
 #include "games/screen_layout.h"
+#include "games/sentences.h"
 #include "gfx/blitters.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
@@ -172,16 +173,11 @@ int ChooseMusicTrack() {
     SetFont(1, 250, 250, 250);
     const char* name = NameList.names[index];
     // Said as its label without the inline codes: the name up to its first '.'.
-    char said[kNameLength + 16];
-    size_t n = 0;
-    while (n + 1 < kNameLength && name[n] && name[n] != '.') {
-      said[n] = name[n];
-      ++n;
-    }
-    std::snprintf(said + n, sizeof said - n, "%s", index == Playing ? ", playing" : "");
+    const Sentence said = ControlSentence(TrackSentence(name, kNameLength).text,
+                                          index == Playing ? ControlState::Playing : ControlState::Plain);
     const int boxLeft = PanelOrigin.x + x + kPanelButtonLeft, boxTop = PanelOrigin.y + kPanelRowStep * row + kPanelRowTop;
     if (index == Playing) KeyControlIsFirst();
-    const int key = KeyControl(boxLeft, boxTop, boxLeft + kPanelWideRow, boxTop + kPanelRowHeight, said);
+    const int key = KeyControl(boxLeft, boxTop, boxLeft + kPanelWideRow, boxTop + kPanelRowHeight, said.text);
     if (key & KeyFocused) focusedRow = row;
     if (key & KeyActed) PlayEffect(1, EffectsLevel, EffectsLevel);
     const int hover = RowButtonHover(row, x, kPanelWideRow) || (key & KeyFocused);

@@ -87,6 +87,10 @@ constexpr int kPanelBarLeft = 20, kPanelBarRight = 490;
 constexpr int kPanelBarTop = 102, kPanelBarHeight = 29;
 // The game-switch and Exit image buttons.
 constexpr int kPanelSwitchX = 7, kPanelExitX = 353, kPanelImageButtonY = 353;
+// While the focus mark shows, the keys' help line is centred on the panel below its image
+// buttons, its baseline kPanelKeyHelpBaseline down from the panel's top, in font 0.
+constexpr int kPanelKeyHelpBaseline = 426;
+constexpr const char* kPanelKeyHelp = "arrows move   Enter acts   R says again   S reads the table   Esc leaves";
 // The wide row buttons and the second column of the track list.
 constexpr int kPanelWideRow = 228;
 // "Select Location" in row 6.

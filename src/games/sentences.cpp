@@ -150,3 +150,291 @@ Sentence InitialsKeptSentence(const char* initials) {
   Sentence s;
   return s.Format("Kept %c %c %c", initials[0], initials[1], initials[2]);
 }
+
+// ---- the Tavro table ----------------------------------------------------------------------------
+
+namespace {
+
+bool InGrid(const GridCell& c) { return (c.flags & CellOccupied) && !(c.flags & CellDropping); }
+
+Sentence& Position(Sentence& s, int cell) { return s.Format("row %d card %d", cell / 5 + 1, cell % 5 + 1); }
+
+Sentence& Cards(Sentence& s, int count, const char* one, const char* many) {
+  return s.Format("%d %s", count, count == 1 ? one : many);
+}
+
+}  // namespace
+
+Sentence GridCellSentence(const TavroGameState& t, int cell) {
+  const GridCell& c = t.Grid[cell];
+  if (!InGrid(c)) {
+    Sentence s;
+    s.Format("Row %d card %d, empty", cell / 5 + 1, cell % 5 + 1);
+    return s;
+  }
+  return GridCardSentence(c.card, (c.flags & CellFaceUp) != 0, (c.flags & CellSelected) != 0, cell);
+}
+
+Sentence DealSentence(const TavroGameState& t) {
+  Sentence s;
+  switch (t.TavroState) {
+    case RevealSelect:
+      if (t.SelectedCount >= 1) return Cards(s.Add("Deal, turns over "), t.SelectedCount, "card", "cards");
+      return s.Add("Deal: pick 1 to 13 cards to turn over first");
+    case HandSelect:
+      if (t.SelectedCount >= 5) return s.Add("Deal, plays the hand");
+      return s.Format("Deal: pick 5 cards first, %d picked", t.SelectedCount);
+    case ShowResult: return s.Add("Deal, the next hand");
+    case GameOver: return s.Add("Deal: the game is over");
+    default: return s.Add("Deal: the cards are still coming");
+  }
+}
+
+Sentence PickSentence(bool picked, bool refused, int count, int limit) {
+  Sentence s;
+  if (refused) return s.Format("No more: %d of %d picked", count, limit);
+  return s.Format("%s, %d of %d", picked ? "Picked" : "Put back", count, limit);
+}
+
+Sentence TavroPromptSentence(const TavroGameState& t) {
+  Sentence s;
+  switch (t.TavroState) {
+    case RevealSelect: return s.Add("Pick 1 to 13 cards to turn over, then deal");
+    case HandSelect: return s.Add("Pick 5 cards for a poker hand, then deal");
+    case ShowResult: return s.Add("Deal starts the next hand");
+    case GameOver: return s.Add("Game over");
+    default: return s.Add("Dealing");
+  }
+}
+
+Sentence DealtSentence(const TavroGameState& t) {
+  Sentence s;
+  s.Add("New hand. Bank ").Number(t.Points).Stop();
+  return s.Add(TavroPromptSentence(t).text);
+}
+
+Sentence TurnedSentence(const TavroGameState& t) {
+  Sentence s;
+  s.Add("Turned over: ");
+  bool first = true;
+  for (const GridCell& c : t.Grid) {
+    if (!(c.flags & CellFaceUp)) continue;
+    if (!first) s.Add(", ");
+    s.CardName(c.card);
+    first = false;
+  }
+  return s.Stop().Add(TavroPromptSentence(t).text);
+}
+
+Sentence TavroEndSentence(const TavroGameState& t, bool won) {
+  Sentence s;
+  s.Add(won ? "You're a winner! Bank " : "Game over. Bank ").Number(t.Points);
+  return s;
+}
+
+Sentence TavroScreenSentence(const TavroGameState& t) {
+  Sentence s;
+  s.Add("Tavro. Bank ").Number(t.Points).Stop();
+  return s.Add(TavroPromptSentence(t).text);
+}
+
+Sentence TavroTableSentence(const TavroGameState& t) {
+  Sentence s;
+  s.Add("Bank ").Number(t.Points).Add(", to win ").Number(5002000 - t.Points).Add(", risk ");
+  s.Number(t.RiskLevel).Add(" points").Stop();
+  switch (t.TavroState) {
+    case RevealSelect: {
+      Cards(s.Add("To turn over: "), t.SelectedCount, "card picked", "cards picked");
+      for (int i = 0; i < 25; ++i)
+        if (t.Grid[i].flags & CellSelected) Position(s.Add(", "), i);
+      return s.Stop().Add(TavroPromptSentence(t).text);
+    }
+    case HandSelect: {
+      int faceUp = 0;
+      for (int i = 0; i < 25; ++i) {
+        if (!InGrid(t.Grid[i]) || !(t.Grid[i].flags & CellFaceUp)) continue;
+        s.Add(faceUp++ ? ", " : "Face up: ").CardName(t.Grid[i].card).Add(" at ");
+        Position(s, i);
+      }
+      if (!faceUp) s.Add("No card face up");
+      s.Stop().Format("Picked %d of 5", t.SelectedCount);
+      for (int i = 0; i < 25; ++i) {
+        const GridCell& c = t.Grid[i];
+        if (!(c.flags & CellSelected)) continue;
+        s.Add(", ");
+        if (c.flags & CellFaceUp) s.CardName(c.card);
+        else Position(s.Add("face down at "), i);
+      }
+      return s.Stop().Add(TavroPromptSentence(t).text);
+    }
+    case ShowResult: {
+      s.Add("Hand: ");
+      for (int i = 0; i < 5; ++i) (i ? s.Add(", ") : s).CardName(t.HandSlots[i].card);
+      return s.Stop().Add(HandResultSentence(t.HandResult, t.LastWin, t.Points).text);
+    }
+    default: return s.Add(TavroPromptSentence(t).text);
+  }
+}
+
+// ---- the Solitaire table ------------------------------------------------------------------------
+
+Sentence PileSentence(const SolitaireGameState& g, int pile) {
+  if (pile == PileStock) return StockSentence(g.Stock.count, g.Waste.count);
+  if (pile == PileWaste) return WasteSentence(g.Waste.cards, g.Waste.count);
+  if (pile >= PileColumn && pile < PileColumn + 7)
+    return ColumnSentence(pile - PileColumn, g.Tableau[pile - PileColumn], g.TableauCount[pile - PileColumn]);
+  const int k = pile >= 0 && pile < 4 ? pile : 0;
+  return FoundationSentence(k, g.Foundations[k], g.FoundationCount[k]);
+}
+
+Sentence TakeSentence(const SolitaireGameState& g, int column, int take) {
+  Sentence s;
+  const int n = g.TableauCount[column];
+  if (take <= 1 || n < take) return s.Add("1 card, ").CardName(g.Tableau[column][n - 1]);
+  return s.Format("%d cards, from ", take).CardName(g.Tableau[column][n - take]);
+}
+
+Sentence HeldSentence(const SolitaireGameState& g) {
+  Sentence s;
+  if (g.HeldCards.count <= 1) return s.CardName(g.HeldCards.cards[0]);
+  return s.Format("%d cards from ", g.HeldCards.count).CardName(g.HeldCards.cards[0]);
+}
+
+Sentence PileName(int pile) {
+  Sentence s;
+  if (pile == PileStock) return s.Add("the stock");
+  if (pile == PileWaste) return s.Add("the waste");
+  if (pile >= PileColumn) return s.Format("column %d", pile - PileColumn + 1);
+  return s.Format("foundation %d", pile + 1);
+}
+
+Sentence PickedSentence(const SolitaireGameState& g) {
+  Sentence s;
+  return s.Add("Picked ").Add(HeldSentence(g).text);
+}
+
+Sentence TargetSentence(const SolitaireGameState& g, int pile, int source) {
+  Sentence s = PileSentence(g, pile);
+  if (pile == source) return s.Add(", where they came from");
+  return s.Add(HeldCardsFit(pile) ? ", fits" : ", does not fit");
+}
+
+Sentence MovedSentence(const char* what, int pile, int points) {
+  Sentence s;
+  s.Add(what).Add(" to ").Add(PileName(pile).text);
+  if (points > 0) s.Format(", %d points", points);
+  return s;
+}
+
+Sentence RefusedSentence(const char* what, int pile, int source) {
+  Sentence s;
+  s.Add(what).Add(" does not go on ").Add(PileName(pile).text).Stop();
+  return s.Add(BackSentence(source).text);
+}
+
+Sentence BackSentence(int source) {
+  Sentence s;
+  return s.Add("Back on ").Add(PileName(source).text);
+}
+
+Sentence NowhereSentence(const char* what) {
+  Sentence s;
+  return s.Add(what).Add(" has nowhere to go");
+}
+
+Sentence StockTurnSentence(int turned, Card top, int playThrough, bool wasteBack) {
+  Sentence s;
+  if (wasteBack) return s.Format("The waste turns back into the stock, play through %d", playThrough);
+  s.Format("Turned %d card%s, ", turned, turned == 1 ? "" : "s").CardName(top);
+  return s.Add(" on the waste");
+}
+
+Sentence SolitaireDealtSentence(const SolitaireGameState& g) {
+  Sentence s;
+  s.Add("Cards dealt");
+  for (int k = 0; k < 7; ++k) s.Stop().Add(ColumnSentence(k, g.Tableau[k], g.TableauCount[k]).text);
+  return s.Stop().Add(StockSentence(g.Stock.count, g.Waste.count).text);
+}
+
+Sentence SolitaireWinSentence(int score) {
+  Sentence s;
+  return s.Add("You're a winner! Score ").Number(score);
+}
+
+Sentence SolitaireScreenSentence(const SolitaireGameState& g) {
+  Sentence s;
+  if (g.SolitaireState == SolSetup || (g.SolitaireState >= SolNewDeal && g.SolitaireState <= SolFillStock))
+    return s.Add("Solitaire. Dealing");
+  s.Add("Solitaire. Score ").Number(g.TotalScore).Stop();
+  return s.Add(StockSentence(g.Stock.count, g.Waste.count).text);
+}
+
+Sentence SolitaireTableSentence(const SolitaireGameState& g) {
+  Sentence s;
+  s.Add("Score ").Number(g.TotalScore).Format(", play through %d, %d points a card", g.PlayThrough, PointsPerCard());
+  s.Stop().Add(StockSentence(g.Stock.count, g.Waste.count).text);
+  s.Stop().Add(WasteSentence(g.Waste.cards, g.Waste.count).text);
+  for (int k = 0; k < 4; ++k) s.Stop().Add(FoundationSentence(k, g.Foundations[k], g.FoundationCount[k]).text);
+  for (int k = 0; k < 7; ++k) s.Stop().Add(ColumnSentence(k, g.Tableau[k], g.TableauCount[k]).text);
+  if (g.HeldCards.count > 0) s.Stop().Add("Holding ").Add(HeldSentence(g).text).Add(" from ").Add(PileName(HeldSourcePile()).text);
+  return s;
+}
+
+// ---- the menus ----------------------------------------------------------------------------------
+
+Sentence ControlSentence(const char* label, ControlState state) {
+  Sentence s;
+  while (label && *label == ' ') ++label;
+  s.Add(label);
+  switch (state) {
+    case ControlState::Selected: return s.Add(", selected");
+    case ControlState::Unavailable: return s.Add(", not available");
+    case ControlState::InUse: return s.Add(", in use");
+    case ControlState::Playing: return s.Add(", playing");
+    default: return s;
+  }
+}
+
+Sentence ValueSentence(const char* rowLabel, const char* value) {
+  Sentence s;
+  s.Add(rowLabel);
+  if (s.length && s.text[s.length - 1] == ':') s.text[--s.length] = '\0';
+  return s.Add(" ").Add(value);
+}
+
+Sentence RiskLevelSentence(int value, int points) {
+  Sentence s;
+  return s.Format("Point Risk Level %d, ", value).Number(points).Add(" points");
+}
+
+Sentence SwitchSentence(const char* gameName) {
+  Sentence s;
+  return s.Add("Play ").Add(gameName);
+}
+
+Sentence PointerStyleSentence(int set) {
+  Sentence s;
+  return s.Format("Pointer style %d", set + 1);
+}
+
+Sentence PickerEntrySentence(const char* item, int number) {
+  Sentence s;
+  return s.Add(item).Format(" %d", number);
+}
+
+Sentence TrackSentence(const char* fileName, size_t length) {
+  Sentence s;
+  char name[256];
+  size_t n = 0;
+  while (n < length && n + 1 < sizeof name && fileName[n] && fileName[n] != '.') {
+    name[n] = fileName[n];
+    ++n;
+  }
+  name[n] = '\0';
+  return s.Add(name);
+}
+
+Sentence ScreenSentence(const char* title, const char* focused) {
+  Sentence s;
+  return s.Add(title).Stop().Add(focused);
+}

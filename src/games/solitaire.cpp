@@ -5,12 +5,15 @@
 
 #include "display/cursors.h"
 #include "games/high_scores.h"
+#include "games/sentences.h"
+#include "games/solitaire_keys.h"
 #include "games/menu_images.h"
 #include "games/screen_layout.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "shell/app.h"
 #include "shell/input.h"
+#include "shell/speech.h"
 #include "shell/ticks.h"
 #include "sound/channels.h"
 #include "sound/effects.h"
@@ -133,6 +136,7 @@ void StepBoard() {
     case SolFillStock:
       for (int i = 28; i < kStandardCards; ++i) Push(Solitaire.Stock, DeckOrder[i] | CardFaceDown);
       Solitaire.SolitaireState = SolPlay;
+      Say(SolitaireDealtSentence(Solitaire).text);
       break;
     default:
       if (Solitaire.SolitaireState >= 1 && Solitaire.SolitaireState <= 7) {
@@ -168,6 +172,7 @@ void PlayWithoutHeldCards(int doubleClick) {
   const int H = ScreenH();
   if (BoardCleared()) {
     // This frame drew the final score already: the name entry shows over it.
+    Say(SolitaireWinSentence(PendingScore).text);
     OfferHighScoreAtFrameEnd(SolitaireGame.highScoreTable, PendingScore, 0);
     PendingScore = 0;
     Solitaire.UndoAvailable = 0;
@@ -180,33 +185,13 @@ void PlayWithoutHeldCards(int doubleClick) {
   if (IsMouseClicked(0, 0, ScreenW(), H, 2)) OptionsOpen = 1;
 
   // Stock: draw up to DrawCount cards, or turn the waste back when the stock is empty.
-  if ((Solitaire.Stock.count || Solitaire.Waste.count) && IsMouseOver(207, H - 135, 297, H - 25) && LeftClicked()) {
-    Effect(1);
-    SaveUndo();
-    if (Solitaire.Stock.count) {
-      Solitaire.MoveSource = FromStock;
-      const int n = Solitaire.Stock.count < Solitaire.DrawCount ? Solitaire.Stock.count : Solitaire.DrawCount;
-      for (int i = Solitaire.Stock.count - n; i < Solitaire.Stock.count; ++i)
-        Push(Solitaire.HeldCards, Solitaire.Stock.cards[i]);
-      Solitaire.Stock.count -= n;
-      if (doubleClick) Solitaire.SolitaireState = SolToWaste;
-    } else {
-      Solitaire.PlayThrough += 1;
-      Solitaire.SolitaireState = SolToStock;
-      for (int i = 0; i < Solitaire.Waste.count; ++i) Push(Solitaire.HeldCards, Solitaire.Waste.cards[i]);
-      Solitaire.Waste.count = 0;
-    }
-  }
+  if ((Solitaire.Stock.count || Solitaire.Waste.count) && IsMouseOver(207, H - 135, 297, H - 25) && LeftClicked())
+    ClickStock(doubleClick);
 
   // Waste: pick up its top card.
   if (Solitaire.HeldCards.count == 0 && IsMouseOver(379, H - 135, 469 + 14 * Solitaire.DrawCount, H - 25) &&
-      Solitaire.Waste.count && LeftClicked()) {
-    SaveUndo();
-    Effect(1);
-    Push(Solitaire.HeldCards, Pop(Solitaire.Waste));
-    Solitaire.MoveSource = FromWaste;
-    if (doubleClick) AutoMove();
-  }
+      Solitaire.Waste.count && LeftClicked())
+    PickFromWaste(doubleClick);
 
   // Columns: pick up the face-up card under the pointer and everything above it.
   for (int k = 0; k < 7 && Solitaire.HeldCards.count == 0; ++k) {
@@ -216,49 +201,56 @@ void PlayWithoutHeldCards(int doubleClick) {
     if (index > n - 1) index = n - 1;
     if (index < 0) index = 0;
     if (IsFaceDown(Solitaire.Tableau[k][index])) continue;
-    Effect(1);
-    SaveUndo();
-    for (int i = index; i < n; ++i) Push(Solitaire.HeldCards, Solitaire.Tableau[k][i]);
-    Solitaire.TableauCount[k] = index;
-    Solitaire.MoveColumn = k;
-    Solitaire.MoveSource = Solitaire.HeldCards.count == 1 ? FromColumnCard : FromColumnStack;
-    if (doubleClick && Solitaire.HeldCards.count == 1) AutoMove();
+    PickFromColumn(k, index, doubleClick);
   }
 }
 
-void DropHeldCards() {
+// Drops the held cards on the first pile that takes them, as the pointer stands (keyPile -1) or
+// on the keys' pile alone (0 to 3 the foundations, 4 to 10 the columns); back where they came
+// from when none does. Returns the pile they went on, -1 when they went back, or PileWaste when
+// stock cards were let go over the waste (they fly there).
+int DropHeld(int keyPile) {
   const int H = ScreenH();
   Effect(3);
   const Card bottom = Solitaire.HeldCards.cards[0];
   bool placed = false;
+  int pile = -1;
+  auto onFoundation = [&](int k) {
+    const int x = FoundationX(k);
+    return keyPile < 0 ? IsMouseOver(x - 65, 25, x + 65, 215) != 0 : keyPile == k;
+  };
+  auto onColumn = [&](int k) { return keyPile < 0 ? OverColumn(k) : keyPile == 4 + k; };
   switch (Solitaire.MoveSource) {
     case FromStock:
-      if (IsMouseOver(334, H - 135, 514, H - 25)) {
+      if (keyPile < 0 && IsMouseOver(334, H - 135, 514, H - 25)) {
+        Say(StockTurnSentence(Solitaire.HeldCards.count, bottom, Solitaire.PlayThrough, false).text);
         Solitaire.SolitaireState = SolToWaste;
-        return;
+        return PileWaste;
       }
       break;
     case FromWaste:
     case FromColumnCard:
       for (int k = 0; k < 4 && !placed; ++k) {
-        const int x = FoundationX(k);
-        if (IsMouseOver(x - 65, 25, x + 65, 215) && FitsFoundation(k, bottom)) {
+        if (onFoundation(k) && FitsFoundation(k, bottom)) {
           PutOnFoundation(k, bottom);
           placed = true;
+          pile = PileFoundation + k;
         }
       }
       for (int k = 0; k < 7 && !placed; ++k) {
-        if (OverColumn(k) && FitsColumn(k, bottom)) {
+        if (onColumn(k) && FitsColumn(k, bottom)) {
           PushColumn(k, bottom);
           placed = true;
+          pile = PileColumn + k;
         }
       }
       break;
     case FromColumnStack:
       for (int k = 0; k < 7 && !placed; ++k) {
-        if (OverColumn(k) && FitsColumn(k, bottom)) {
+        if (onColumn(k) && FitsColumn(k, bottom)) {
           for (int i = 0; i < Solitaire.HeldCards.count; ++i) PushColumn(k, Solitaire.HeldCards.cards[i]);
           placed = true;
+          pile = PileColumn + k;
         }
       }
       break;
@@ -267,11 +259,31 @@ void DropHeldCards() {
   }
   if (!placed) {
     ReturnHeldToSource();
-    return;
+    return -1;
   }
   Solitaire.HeldCards.count = 0;
   if (Solitaire.MoveSource == FromColumnCard || Solitaire.MoveSource == FromColumnStack)
     TurnColumnTopUp(Solitaire.MoveColumn);
+  return pile;
+}
+
+// The pile the held cards came from, numbered as the keys number them.
+int SourcePile() {
+  switch (Solitaire.MoveSource) {
+    case FromStock: return PileStock;
+    case FromWaste: return PileWaste;
+    default: return PileColumn + Solitaire.MoveColumn;
+  }
+}
+
+// A drag let go: the cards go where the pointer is, and where they went is said.
+void DropHeldCards() {
+  const Sentence what = HeldSentence(Solitaire);
+  const int source = SourcePile();
+  const int pile = DropHeld(-1);
+  if (pile == PileWaste) return;
+  if (pile < 0) Say(BackSentence(source).text);
+  else Say(MovedSentence(what.text, pile, pile < PileColumn ? Solitaire.ScorePopup.value : 0).text);
 }
 
 // --- The Solitaire panel's own rows and the record ---------------------------------------------
@@ -330,6 +342,7 @@ void RunSolitaireFrame() {
   PanelCallback = SolitairePanel;
   SelectCursor(NormalCursor);
   if (IsMouseHeld(0, 0, ScreenW(), ScreenH(), 1)) SelectCursor(PressedCursor);
+  SolitaireKeysBeginFrame();
 
   if (!Solitaire.SolitaireStarted) {
     Solitaire.SolitaireStarted = 1;
@@ -346,12 +359,72 @@ void RunSolitaireFrame() {
   PendingScore = Solitaire.TotalScore;
 
   const int doubleClick = DoubleClick();
-  if (Solitaire.SolitaireState != SolPlay) return;
-  if (Solitaire.HeldCards.count == 0) {
-    PlayWithoutHeldCards(doubleClick);
-  } else if (!IsMouseHeld(0, 0, ScreenW(), ScreenH(), 1)) {
-    DropHeldCards();
+  if (Solitaire.SolitaireState == SolPlay) {
+    if (Solitaire.KeyHolding) {
+      SolitaireKeysHeldStep();
+    } else if (Solitaire.HeldCards.count == 0) {
+      PlayWithoutHeldCards(doubleClick);
+      SolitaireKeysPlayStep();
+    } else if (!IsMouseHeld(0, 0, ScreenW(), ScreenH(), 1)) {
+      DropHeldCards();
+    }
   }
+  SolitaireKeysDrawMark();
+}
+
+void ClickStock(int turnAtOnce) {
+  Effect(1);
+  SaveUndo();
+  if (Solitaire.Stock.count) {
+    Solitaire.MoveSource = FromStock;
+    const int n = Solitaire.Stock.count < Solitaire.DrawCount ? Solitaire.Stock.count : Solitaire.DrawCount;
+    for (int i = Solitaire.Stock.count - n; i < Solitaire.Stock.count; ++i)
+      Push(Solitaire.HeldCards, Solitaire.Stock.cards[i]);
+    Solitaire.Stock.count -= n;
+    if (turnAtOnce) {
+      Solitaire.SolitaireState = SolToWaste;
+      Say(StockTurnSentence(n, Solitaire.HeldCards.cards[0], Solitaire.PlayThrough, false).text);
+    }
+  } else {
+    Solitaire.PlayThrough += 1;
+    Solitaire.SolitaireState = SolToStock;
+    for (int i = 0; i < Solitaire.Waste.count; ++i) Push(Solitaire.HeldCards, Solitaire.Waste.cards[i]);
+    Solitaire.Waste.count = 0;
+    Say(StockTurnSentence(0, 0, Solitaire.PlayThrough, true).text);
+  }
+}
+
+void PickFromWaste(int autoMove) {
+  SaveUndo();
+  Effect(1);
+  Push(Solitaire.HeldCards, Pop(Solitaire.Waste));
+  Solitaire.MoveSource = FromWaste;
+  if (autoMove) AutoMove();
+}
+
+void PickFromColumn(int k, int index, int autoMove) {
+  const int n = Solitaire.TableauCount[k];
+  Effect(1);
+  SaveUndo();
+  for (int i = index; i < n; ++i) Push(Solitaire.HeldCards, Solitaire.Tableau[k][i]);
+  Solitaire.TableauCount[k] = index;
+  Solitaire.MoveColumn = k;
+  Solitaire.MoveSource = Solitaire.HeldCards.count == 1 ? FromColumnCard : FromColumnStack;
+  if (autoMove && Solitaire.HeldCards.count == 1) AutoMove();
+}
+
+int DropHeldCardsOn(int pile) { return DropHeld(pile); }
+
+int HeldSourcePile() { return SourcePile(); }
+
+void ReturnHeldCards() { ReturnHeldToSource(); }
+
+bool HeldCardsFit(int pile) {
+  if (Solitaire.HeldCards.count == 0) return false;
+  const Card bottom = Solitaire.HeldCards.cards[0];
+  if (pile >= 0 && pile < 4) return Solitaire.HeldCards.count == 1 && FitsFoundation(pile, bottom);
+  if (pile >= 4 && pile < 11) return FitsColumn(pile - 4, bottom);
+  return false;
 }
 
 void SaveUndo() {
@@ -389,6 +462,7 @@ int AutoMove() {
   const Card m = Solitaire.HeldCards.cards[0];
   const int a = RankIndex(m), s = SuitIndex(m);
   bool moved = false;
+  int pile = -1;  // where it went, as the keys number the piles
   auto tryFoundations = [&] {
     for (int k = 0; k < 4 && !moved; ++k) {
       if (Solitaire.FoundationCount[k] == 0) continue;
@@ -397,6 +471,7 @@ int AutoMove() {
       if (SuitIndex(top) == s && t == a + 1) {
         PutOnFoundation(k, m);
         moved = true;
+        pile = PileFoundation + k;
       }
     }
   };
@@ -405,6 +480,7 @@ int AutoMove() {
       if (Solitaire.FoundationCount[k] == 0) {
         PutOnFoundation(k, m);
         moved = true;
+        pile = PileFoundation + k;
       }
     }
   } else if (a == 1) {
@@ -412,6 +488,7 @@ int AutoMove() {
       if (Solitaire.TableauCount[k] == 0) {
         PushColumn(k, FaceValue(m));
         moved = true;
+        pile = PileColumn + k;
       }
     }
     if (!moved) tryFoundations();
@@ -423,6 +500,7 @@ int AutoMove() {
       if (!IsFaceDown(top) && RankIndex(top) != 0 && Colour(top) != Colour(m) && RankIndex(top) == a - 1) {
         PushColumn(k, FaceValue(m));
         moved = true;
+        pile = PileColumn + k;
       }
     }
   }
@@ -432,6 +510,7 @@ int AutoMove() {
     TurnColumnTopUp(Solitaire.MoveColumn);
   Solitaire.MoveSource = FromNone;
   Effect(9);
+  Say(MovedSentence(Sentence().CardName(m).text, pile, pile < PileColumn ? Solitaire.ScorePopup.value : 0).text);
   return 1;
 }
 

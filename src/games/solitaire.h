@@ -52,6 +52,16 @@ struct SolitaireGameState {
   int DoubleClickCounter = 0;  // the double-click window: steps left and the tick of the last step
   uint32_t DoubleClickTick = 0;
   uint32_t FrameStart = 0;  // tick count at which the previous frame began
+  // Key play (games/solitaire_keys): the focus (row 0 the stock, the waste and the four
+  // foundations, row 1 the columns; the place in each row), how many face-up cards a column
+  // pick takes, whether the held cards were picked by the keys, this frame's Enter, H and
+  // Backspace, and whether the panel was over the table.
+  int KeyRow = 0;
+  int KeyPlace[2] = {0, 0};
+  int KeyTake = 1;
+  int KeyHolding = 0;
+  int KeyAct = 0, KeyHome = 0, KeyBack = 0;
+  int KeyCovered = 0;
 };
 extern SolitaireGameState Solitaire;
 
@@ -76,6 +86,28 @@ void StepScorePopup();
 // One frame of the game: waits until 34 ms have passed since the previous frame began,
 // installs SolitairePanel, steps the board, draws the table and handles the mouse.
 void RunSolitaireFrame();
+// The moves the mouse and the keys share, by the rules of the game:
+// A click on the stock, which or the waste holds cards: the select sound and SaveUndo; up to
+// DrawCount stock cards are held (`turnAtOnce`, as a double click: they fly to the waste at
+// once), or the empty stock takes the waste back (a play-through).
+void ClickStock(int turnAtOnce);
+// Picks the waste's top card (it holds one) with SaveUndo and the select sound; `autoMove`
+// sends it home as a double click does.
+void PickFromWaste(int autoMove);
+// Picks column k's cards from `index` (a face-up card) to its top, with the select sound and
+// SaveUndo; `autoMove` sends a single card home as a double click does.
+void PickFromColumn(int k, int index, int autoMove);
+// Drops the held cards on `pile` alone (0 to 3 the foundations, 4 to 10 the columns) by the
+// rules of a drag released there: on it when it takes them, else back where they came from.
+// Returns the pile they went on, -1 when they went back.
+int DropHeldCardsOn(int pile);
+// The pile the held cards came from (11 the stock, 12 the waste, 4 to 10 the columns).
+int HeldSourcePile();
+// Puts the held cards back where they came from.
+void ReturnHeldCards();
+// Whether the held cards would go on `pile` (numbered as for DropHeldCardsOn).
+bool HeldCardsFit(int pile);
+
 // Copies every pile (at full capacity), the counts, TotalScore and PlayThrough into the one
 // snapshot and sets UndoAvailable.
 void SaveUndo();

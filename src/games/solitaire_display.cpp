@@ -3,6 +3,7 @@
 
 #include "games/screen_layout.h"
 #include "games/solitaire.h"
+#include "games/solitaire_keys.h"
 #include "gfx/blitters.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
@@ -165,7 +166,8 @@ void DrawSolitaire() {
   // Held cards.
   const int h = Solitaire.HeldCards.count;
   if (h == 0) return;
-  const int mx = MouseState.frameX, my = MouseState.frameY;
+  int mx = MouseState.frameX, my = MouseState.frameY;
+  if (Solitaire.KeyHolding) SolitaireKeysHeldPlace(&mx, &my);  // held by the keys over the focused pile
   if (Solitaire.SolitaireState == SolToStock) {
     DrawCard(Solitaire.HeldCards.cards[0], 424, H - 80, 10, 1);
     for (int i = 1; i < h; ++i) DrawCard(Solitaire.HeldCards.cards[i], 424 + i / 16, H - 80 - i / 16, i / 4 + 10, 0);

@@ -8,6 +8,8 @@
 #include "games/menu_images.h"
 #include "games/poker_hands.h"
 #include "games/screen_layout.h"
+#include "games/sentences.h"
+#include "games/tavro_keys.h"
 #include "gfx/blitters.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
@@ -15,6 +17,7 @@
 #include "scene/scene_objects.h"
 #include "shell/app.h"
 #include "shell/input.h"
+#include "shell/speech.h"
 #include "shell/ticks.h"
 #include "sound/channels.h"
 #include "sound/effects.h"
@@ -87,6 +90,7 @@ void StepNewGame() {
   Tavro.DealPosition = 0;
   Tavro.TavroState = NewHand;
   Tavro.RevealCount = 0;
+  Tavro.KeyWinSaid = 0;
   DealButton(0);
 }
 
@@ -120,7 +124,12 @@ void StepDealing() {
   Tavro.DealCounter += 1;
   Tavro.DealPosition += 1;
   Tavro.SelectLimit = 0;
-  if (Tavro.DealCounter >= 25) Tavro.TavroState = RevealSelect;
+  if (Tavro.DealCounter == 25) {
+    Tavro.TavroState = RevealSelect;
+    Say(DealtSentence(Tavro).text);
+  } else if (Tavro.DealCounter > 25) {
+    Tavro.TavroState = RevealSelect;
+  }
   Tavro.PromptReveal = 0;
   DrawPayoutColumn();
   DrawGrid();
@@ -141,6 +150,7 @@ void StepRevealSelect() {
     CommitSelection();
     Tavro.SelectLimit = 0;
     Tavro.RevealCount = Tavro.SelectedCount;
+    Say(TurnedSentence(Tavro).text);
   }
   DrawGrid();
 }
@@ -158,6 +168,7 @@ void StepHandSelect() {
     Tavro.SelectLimit = 0;
     Tavro.HandResult = BuildHand();
     PayHand(Tavro.HandResult);
+    Say(HandResultSentence(Tavro.HandResult, Tavro.LastWin, Tavro.Points).text);
     if (Tavro.HandResult > 3) {
       Effect(8);
     } else {
@@ -195,6 +206,7 @@ void EnterGameOver() {
   StopStream(0);
   PlayEffectAsStream(11, 0);
   Tavro.GameOverFrames = kGameOverFrames;
+  Say(TavroEndSentence(Tavro, false).text);
 }
 
 void StepGameOver() {
@@ -219,6 +231,8 @@ void StepWinner() {
   StopStream(0);
   PlayEffectAsStream(10, 0);
   OptionsOpen = 1;
+  if (!Tavro.KeyWinSaid) Say(TavroEndSentence(Tavro, true).text);
+  Tavro.KeyWinSaid = 1;
 }
 
 void StepCurrentState() {
@@ -247,7 +261,7 @@ void RiskHint(int value, char* out, int size) {
 }
 
 void RiskSaid(int value, char* out, int size) {
-  std::snprintf(out, static_cast<size_t>(size), "Point Risk Level %d, %d points", value + 1, RiskLevels[value]);
+  std::snprintf(out, static_cast<size_t>(size), "%s", RiskLevelSentence(value + 1, RiskLevels[value]).text);
 }
 
 void NewTavroGame() { Tavro.TavroState = NewGame; }
@@ -301,6 +315,7 @@ void RunTavroFrame() {
   PanelTextSettings();
   SelectCursor(NormalCursor);
   if (IsMouseHeld(0, 0, ScreenW(), ScreenH(), 1)) SelectCursor(PressedCursor);
+  TavroKeysBeginFrame();
   Tavro.SelectionEnabled = 0;
   DrawScorePanel();
 
@@ -314,18 +329,21 @@ void RunTavroFrame() {
   }
 
   if (IsMouseClicked(0, 0, ScreenW(), ScreenH(), 2)) OptionsOpen = 1;
+  TavroKeysDrawMark();
 }
 
 int DealButton(int enabled) {
   Image& normal = MenuImages[MenuDealButton];
   const int x = kDealButtonX, y = kDealButtonY;
-  if (enabled && IsMouseOver(x, y, x + normal.width, y + normal.height) &&
-      IsMouseClicked(0, 0, ScreenW(), ScreenH(), 1)) {
+  const int keys = TavroKeyPressesDeal();
+  if (enabled && ((IsMouseOver(x, y, x + normal.width, y + normal.height) &&
+                   IsMouseClicked(0, 0, ScreenW(), ScreenH(), 1)) || keys)) {
     Effect(1);
     DrawImageBlended(&MenuImages[MenuPlayButton], &MenuImages[MenuPlayButtonMask], x, y);
     return 1;
   }
   DrawImageBlended(&normal, &MenuImages[MenuDealButtonMask], x, y);
+  if (keys) Say(DealSentence(Tavro).text);  // the keys asked for DEAL, which does nothing now: why
   return 0;
 }
 
@@ -377,15 +395,21 @@ void DrawGrid() {
     if (cell.flags & CellOccupied) {
       const Card shown = (cell.flags & CellFaceUp) ? cell.card : (cell.card | CardFaceDown);
       DrawCard(shown, cell.x, cell.y, (cell.flags & CellDropping) ? -1 : 1, 0);
-      if (Tavro.SelectionEnabled && IsMouseOver(cell.x - 45, cell.y - 52, cell.x + 45, cell.y + 52) &&
-          IsMouseClicked(0, 0, ScreenW(), ScreenH(), 1)) {
+      const int index = static_cast<int>(&cell - Tavro.Grid);
+      if (Tavro.SelectionEnabled && ((IsMouseOver(cell.x - 45, cell.y - 52, cell.x + 45, cell.y + 52) &&
+                                      IsMouseClicked(0, 0, ScreenW(), ScreenH(), 1)) ||
+                                     TavroKeyClicksCell(index))) {
+        bool refused = false;
         if (cell.flags & CellSelected) {
           cell.flags = static_cast<uint8_t>(cell.flags & ~CellSelected);
         } else if (Tavro.SelectedCount < Tavro.SelectLimit) {
           cell.flags = static_cast<uint8_t>(cell.flags | CellSelected);
+        } else {
+          refused = true;
         }
         Effect(1);
         CountSelected();
+        Say(PickSentence((cell.flags & CellSelected) != 0, refused, Tavro.SelectedCount, Tavro.SelectLimit).text);
       }
     }
     if ((cell.flags & CellSelected) && marker.pixels) {

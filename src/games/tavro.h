@@ -34,6 +34,15 @@ struct TavroGameState {
   GridCell Grid[25] = {};
   HandSlot HandSlots[5] = {};
   uint32_t FrameStart = 0;  // tick count at which the previous frame began
+  // Key play (games/tavro_keys): the focus (a cell 0 to 24, 25 DEAL), the column DEAL was
+  // reached from, this frame's click on a cell (-1 none) and on DEAL, whether the panel was
+  // over the table, and whether the win was said.
+  int KeyFocus = 0;
+  int KeyFocusColumn = 0;
+  int KeyClick = -1;
+  int KeyDeal = 0;
+  int KeyCovered = 0;
+  int KeyWinSaid = 0;
 };
 extern TavroGameState Tavro;
 

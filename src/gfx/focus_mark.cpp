@@ -7,7 +7,7 @@ int FocusDrawing = 1;
 
 namespace {
 
-constexpr uint16_t kBand = 0x7FE0;  // yellow: red and green full, no blue
+constexpr uint16_t kBand = 0x03FF;  // cyan: green and blue full, no red; unlike the gold of a pick
 constexpr uint16_t kEdge = 0x0000;
 
 void Fill(int left, int top, int right, int bottom, uint16_t colour) {
@@ -32,7 +32,7 @@ void Ring(int left, int top, int right, int bottom, int out, int width, uint16_t
 
 void DrawFocusMark(int left, int top, int right, int bottom) {
   if (!FocusDrawing || !Screen.blitTarget || right < left || bottom < top) return;
-  Ring(left, top, right, bottom, 4, 1, kEdge);
-  Ring(left, top, right, bottom, 3, 2, kBand);
+  Ring(left, top, right, bottom, 5, 1, kEdge);
+  Ring(left, top, right, bottom, 4, 3, kBand);
   Ring(left, top, right, bottom, 1, 1, kEdge);
 }

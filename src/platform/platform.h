@@ -5,17 +5,20 @@
 
 // ---- process -------------------------------------------------------------------------------
 // Takes what the backend needs from argv (the headless backend takes the session script) and
-// builds the process command line. Returns false when the backend cannot start.
+// builds the process command line. Returns false when the backend cannot start (a bad session
+// script); a machine without a display starts, and PlatformCreateWindow then fails.
 bool PlatformInit(int argc, char** argv);
 // The whole command line, program path first: argv[0] in double quotes when it holds a blank,
 // then every argument after one blank. Empty before PlatformInit.
 const char* PlatformCommandLine();
 // Builds the command line from argv as PlatformInit does (exposed for tests).
 void PlatformSetCommandLine(int argc, char** argv);
-// What a program other than the game itself answers --help and --version with: its name and
-// usage text. The headless backend gives tavro-headless's; the game's own backends give null.
+// What --help and --version answer with where it is not the game's own text with XDG's data
+// folders. Null for that (the SDL and web backends); the headless backend gives tavro-headless's
+// name and usage; the Win32 backend the game's own name and usage (both null) with the paragraph
+// on where a Windows game keeps its data.
 struct ProgramInfo {
-  const char* name;
+  const char* name;     // null: "tavro"
   const char* usage;    // the whole usage text; null: the game's own
   const char* folders;  // the game's usage ends with this paragraph on its data folders; null: XDG's
 };
@@ -25,6 +28,24 @@ const ProgramInfo* PlatformProgramInfo();
 void PlatformWriteInfo(const char* text);
 // Shuts the backend down and ends the process with `code`. Never returns.
 [[noreturn]] void PlatformExit(int code);
+
+// ---- what a backend can do -------------------------------------------------------------------
+// What some backends lack. A call whose feature is missing does what its comment says for that
+// case and nothing else, so the game and the tests can ask instead of guessing.
+enum class PlatformFeature : uint8_t {
+  MinimisedQuery,  // PlatformWindowMinimised learns from the system when the window is minimised
+                   // or hidden (not on a display server that never says so)
+  MessageBoxes,    // PlatformMessageBox shows a box that a person dismisses (the headless backend
+                   // records the text; a video driver that shows nothing has no boxes)
+  ModalLoops,      // the system may hold the thread in loops of its own, where the modal service
+                   // runs (PlatformSetModalService)
+  FocusRequest,    // PlatformFocusWindow gives the window the keyboard focus (a page cannot take
+                   // it: the player gives it)
+  Speech,          // PlatformSpeak hands utterances to the system's speech (the headless backend
+                   // records them); a machine without speech still drops them, saying so once
+};
+// True when the backend, as it runs now (its video driver, its display), has the feature.
+bool PlatformHasFeature(PlatformFeature feature);
 
 // ---- window and messages -------------------------------------------------------------------
 enum class WindowKind {
@@ -37,7 +58,7 @@ enum class WindowKind {
 const char* PlatformNoWindowReason();
 // Creates the one window titled `title`. Returns false when no window could be made.
 bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int height);
-// Gives the window the keyboard focus.
+// Gives the window the keyboard focus (nothing without PlatformFeature::FocusRequest).
 void PlatformFocusWindow();
 
 enum class MessageKind : uint8_t {
@@ -50,26 +71,31 @@ struct PlatformMessage {
   int flags;   // MouseMove: button flags, 1 left, 2 right; Wheel: notches, positive away from the user
   int key;     // KeyDown/KeyUp: virtual-key code
 };
-// True when a message is waiting; does not remove it and never waits.
+// True when a message is waiting; does not remove it and never waits. On Windows the waiting
+// message may be one of the system's that becomes no program message.
 bool PlatformPeekMessage();
 // Removes the next waiting message into *out; false (and kind None) when none is waiting.
+// Messages come in the order the system sent them; a full queue drops input, never a close.
 bool PlatformGetMessage(PlatformMessage* out);
-// 0x8000 while the key with virtual-key code `vk` (0..255) is down, else 0.
+// 0x8000 while the key with virtual-key code `vk` (0..255) is down, else 0. A key pressed and
+// released since the last read of it reads down once.
 int PlatformKeyState(int vk);
 // True when the window exists, is the active window and has the keyboard focus.
 bool PlatformWindowActive();
-// True while the window is minimised and shows nothing, so frames need not be drawn (false
-// where the backend cannot tell).
+// True while the window is minimised or hidden and shows nothing, so frames need not be drawn;
+// presents send nothing then. Always false without PlatformFeature::MinimisedQuery.
 bool PlatformWindowMinimised();
 // Shows or hides the system pointer over the window.
 void PlatformShowPointer(bool show);
-// Shows `text` in a modal box captioned `caption` when a display exists (the caller writes it
-// to stderr itself); returns after the box is dismissed.
+// Shows `text` in a modal box captioned `caption` and returns after the box is dismissed;
+// without PlatformFeature::MessageBoxes it returns at once (the caller writes the text to
+// stderr itself). A close request to the window ends a box that is up; on Windows none is
+// shown after one, as the program leaves at its next pump.
 void PlatformMessageBox(const char* text, const char* caption);
-// Sets the function the backend calls about every 10 ms while the system holds the thread in
+// Sets the function the backend calls every 20 ms or so while the system holds the thread in
 // a modal loop of its own (a window drag, the system menu, a message box), where the program's
 // loop cannot run; null for none. `inBox` is true during a message box. The function must not
-// pump messages; a backend without such loops never calls it.
+// pump messages; without PlatformFeature::ModalLoops it is never called.
 void PlatformSetModalService(void (*service)(bool inBox));
 
 // ---- speech --------------------------------------------------------------------------------
@@ -199,7 +225,8 @@ struct PlatformPixelFormat {
   uint32_t bitsPerPixel;
   uint32_t redMask, greenMask, blueMask;
 };
-// Opens the full-screen path with a width x height x bpp back surface. False on failure.
+// Opens the full-screen path with a width x height x 16 back surface. False on failure, for any
+// other depth, and on the SDL and Win32 backends in a window not made WindowKind::FullScreen.
 bool PlatformOpenFullScreen(int width, int height, int bitsPerPixel);
 // The pixel format of the full-screen surface.
 PlatformPixelFormat PlatformFullScreenFormat();
@@ -208,19 +235,25 @@ bool PlatformLockBackSurface(uint16_t** pixels, int* pitch);
 // Unlocks the back surface and shows it: what changed since the last flip, as for
 // PlatformBlitWindowed (does not wait for the display).
 void PlatformUnlockAndFlip();
-// Colour-fills the whole full-screen surface and shows it.
+// Fills the whole full-screen surface with an RGB565 colour and shows it.
 void PlatformFillFullScreen(uint16_t colour);
 // Restores lost full-screen surface memory (no-op when nothing was lost) and makes the next
 // present of either path send the whole frame.
 void PlatformRestoreSurfaces();
 void PlatformCloseFullScreen();
-// Opens the windowed path: a top-down RGB555 frame of width x height owned by the platform.
-// Returns its zeroed pixels, or null on failure.
+// Opens the windowed path: a top-down RGB555 frame of width x height (width even: on Windows
+// its rows must fill whole bitmap rows) owned by the platform, without row padding. Returns its
+// zeroed pixels, or null on failure.
 uint16_t* PlatformOpenWindowedFrame(int width, int height);
 // Shows the windowed frame in the window: what changed since the last present (the whole
 // frame after an expose, a resize, a return to the foreground or a mode change).
 void PlatformBlitWindowed();
 void PlatformCloseWindowedFrame();
-// Ends one present: waits for the display refresh where offered (or keeps presents at least a
-// few milliseconds apart), and counts the frame.
+// The least time from the end of one present to the end of the next, on every backend: a loop
+// that presents as fast as it can never spins a core, and the virtual clock of the headless
+// backend moves by it.
+constexpr uint32_t kPresentSpacingMs = 16;
+// Ends one present, or stands for a frame not shown (minimised): waits for the compositor's
+// refresh where the system offers that (Windows with composition), then until kPresentSpacingMs
+// after the previous end.
 void PlatformFinishPresent();

@@ -28,9 +28,17 @@ constexpr const char kUsage[] =
     "\n"
     "Keys:\n"
     "  Escape         opens the options panel; closes the panel or a picker\n"
-    "  arrow keys     move the focus mark over the panel's and pickers' controls;\n"
+    "  arrow keys     show and move the focus mark over the Tavro grid and DEAL,\n"
+    "                 the Solitaire piles and the panel's and pickers' controls;\n"
     "                 at a high score left/right pick a letter, up/down change it\n"
-    "  Enter, Space   press the control the mark is on; Enter keeps the initials\n"
+    "  Enter, Space   do what a click on the marked card or control does (pick,\n"
+    "                 drop, DEAL, turn the stock); Enter keeps the initials\n"
+    "  + and -        choose how many face-up cards a Solitaire column pick takes\n"
+    "  Backspace      puts picked Solitaire cards back\n"
+    "  D              presses DEAL in Tavro\n"
+    "  H              sends the marked Solitaire card home\n"
+    "  R              says the last words again\n"
+    "  S              reads the whole table\n"
     "  Alt+F4         ends the game\n"
     "\n";
 constexpr const char kXdgFolders[] =
@@ -39,7 +47,7 @@ constexpr const char kXdgFolders[] =
     "installed content and writes only there. See tavro(6).\n";
 
 char VersionText[128];
-char UsageText[2048];
+char UsageText[4096];
 
 }  // namespace
 

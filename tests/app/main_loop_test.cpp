@@ -152,4 +152,26 @@ TEST_F(MainLoop, FatalErrorShowsTextAndExits) {
               "^Deck Script Missing\nLOG openDisplay releaseDeck soundShutdown .*frames=0 ");
 }
 
+// Minimised, a frame is neither drawn nor presented, while the game's step, the scene's update,
+// the streams and the sound run on the same clock as before.
+TEST_F(MainLoop, AMinimisedWindowDrawsAndPresentsNothingAndTimeGoesOn) {
+  static int draws, sounds;
+  draws = sounds = 0;
+  Hooks.drawBackdrop = [] { Screen.blitTarget[0] = static_cast<uint16_t>(++draws); };  // every drawn frame differs
+  Hooks.skipPresent = SkipPresent;
+  UseGameFrame([] { ++g_gameFrames; });
+  Hooks.updateScene = [](int draw) { g_sceneFrames += draw; };
+  Hooks.soundUpdate = [] { ++sounds; };
+  Hooks.soundShutdown = [] {
+    std::fprintf(stderr, "LOG frames=%d shown=%d game=%d scene=%d draws=%d sounds=%d ticks=%u\n", HeadlessFrameCount(),
+                 HeadlessShownFrameCount(), g_gameFrames, g_sceneFrames, draws, sounds, TickCount());
+  };
+  // Minimised after frame 10 for 20 frames: of 40 passes 20 are drawn and presented (and the
+  // full-screen surface's black fill at its opening is shown); every pass is paced (39 spacings
+  // of 16 ms); the close ends the last pass in its pump, before the sound.
+  EXPECT_EXIT(Run("@frame 10 window minimised\n@frame 30 window restored\n@frame 40 close\n"),
+              ::testing::ExitedWithCode(1),
+              ContainsStdRegex("LOG frames=40 shown=21 game=40 scene=20 draws=20 sounds=39 ticks=624\n"));
+}
+
 }  // namespace

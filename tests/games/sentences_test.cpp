@@ -82,6 +82,28 @@ TEST(Sentences, HandResultsNameTheHandThePayAndTheBank) {
   for (const auto& c : cases) EXPECT_STREQ(HandResultSentence(c.type, c.pay, c.bank).text, c.said);
 }
 
+TEST(Sentences, MenuControls) {
+  const struct {
+    std::string said, expected;
+  } cases[] = {
+      {ControlSentence("        Undo Last Play", ControlState::Unavailable).text, "Undo Last Play, not available"},
+      {ControlSentence("Music Volume 3", ControlState::Selected).text, "Music Volume 3, selected"},
+      {ControlSentence("Deck 2", ControlState::InUse).text, "Deck 2, in use"},
+      {ControlSentence("jazz", ControlState::Playing).text, "jazz, playing"},
+      {ControlSentence("Start New Game").text, "Start New Game"},
+      {ValueSentence("Point Risk Level:", "3").text, "Point Risk Level 3"},
+      {ValueSentence("Music Volume", "Off").text, "Music Volume Off"},
+      {RiskLevelSentence(10, 1000).text, "Point Risk Level 10, 1,000 points"},
+      {SwitchSentence("Solitaire").text, "Play Solitaire"},
+      {PointerStyleSentence(0).text, "Pointer style 1"},
+      {PickerEntrySentence("Location", 7).text, "Location 7"},
+      {TrackSentence("song.final.wav", 64).text, "song"},
+      {TrackSentence("long name", 4).text, "long"},
+      {ScreenSentence("Options", "Start New Game").text, "Options. Start New Game"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.said, c.expected);
+}
+
 TEST(Sentences, NumbersStopsAndRoom) {
   const struct {
     int value;

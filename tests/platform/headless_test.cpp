@@ -20,6 +20,7 @@ TEST(HeadlessScript, MalformedLinesAreReportedWithTheirNumber) {
       {"key 300 down\n", "line 1: key needs a code 0-255 and down or up"},
       {"key 27 sideways\n", "line 1: key needs a code 0-255 and down or up"},
       {"focus maybe\n", "line 1: focus needs lost or gained"},
+      {"window open\n", "line 1: window needs minimised or restored"},
       {"shot\n", "line 1: shot needs a file name"},
       {"\n\njump\n", "line 3: unknown event 'jump'"},
   };

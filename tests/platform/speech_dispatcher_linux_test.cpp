@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -58,9 +59,9 @@ class FakeSpeechd {
     std::lock_guard<std::mutex> hold(lock_);
     return cancels_;
   }
-  // Waits up to 5 s for `n` spoken messages.
-  bool WaitFor(size_t n) {
-    for (int i = 0; i < 500; ++i) {
+  // Waits up to `ms` for `n` spoken messages.
+  bool WaitFor(size_t n, int ms = 5000) {
+    for (int i = 0; i < ms / 10; ++i) {
       if (Spoken().size() >= n) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -215,6 +216,33 @@ TEST_F(LinuxSpeech, AskedUtterancesReachTheServiceEachCuttingOffTheLast) {
         Report(true, "");
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(LinuxSpeech, GnomesScreenReaderSettingTurnsSpeechOnWithoutSpeak) {
+  // GNOME's setting read through GIO's key file backend, as the desktop's dconf would answer it.
+  if (!std::ifstream("/usr/share/glib-2.0/schemas/org.gnome.desktop.a11y.applications.gschema.xml"))
+    GTEST_SKIP() << "GNOME's desktop schemas are not installed (gsettings-desktop-schemas)";
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    WriteTestFile("config/glib-2.0/settings/keyfile",
+                  std::string("[org/gnome/desktop/a11y/applications]\nscreen-reader-enabled=") + (on ? "true" : "false") + "\n");
+    EXPECT_EXIT(
+        {
+          const std::string socketPath = Root() + "/speechd.sock";
+          FakeSpeechd fake(socketPath);
+          if (!fake.ok()) Report(false, "no socket");
+          setenv("SPEECHD_ADDRESS", ("unix_socket:" + socketPath).c_str(), 1);
+          setenv("GSETTINGS_BACKEND", "keyfile", 1);
+          setenv("XDG_CONFIG_HOME", (Root() + "/config").c_str(), 1);
+          setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + Root() + "/no-bus").c_str(), 1);  // a session
+          CatchStderr();
+          LinuxSpeak("Queen of hearts, face up", false);
+          const bool heard = fake.WaitFor(1, on ? 5000 : 700);
+          if (heard != on) Report(false, std::string(heard ? "said" : "not said") + ": " + Told());
+          Report(true, "");
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }
 
 TEST_F(LinuxSpeech, WithoutTheLibraryOrTheServiceTheGameIsSilentAndSaysSoOnce) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Debian packages (tavro and tavro-data): builds them with CPack, checks their dependencies,
 # files, icons, desktop entry, metainfo and manual pages, runs lintian on both, unpacks them into
-# a scratch root and plays the installed game under Xvfb from another folder with a fresh HOME: one Tavro hand, then a track the user dropped into their own folder.
+# a scratch root and plays the installed game under Xvfb from another folder with a fresh HOME
+# (its window named and drawn as its menu entry): one Tavro hand, then a track the user dropped
+# into their own folder.
 # The working copies land in the user's folder; the installed files stay as they were.
 set -u
 BUILD="$1"
@@ -15,7 +17,7 @@ fi
 grep -qE '^TAVRO_(SANITIZE|TSAN|FUZZ):BOOL=ON' "$BUILD/CMakeCache.txt" && { echo "not packaged from a sanitizer build"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
 source "$(dirname "${BASH_SOURCE[0]}")/play_steps.bash"
-need Xvfb xdotool import convert identify cpack dpkg-deb dpkg-shlibdeps desktop-file-validate lintian appstreamcli man
+need Xvfb xdotool import convert identify xprop cpack dpkg-deb dpkg-shlibdeps desktop-file-validate lintian appstreamcli man
 ( for _ in $(seq "${TAVRO_INSTALL_TEST_SECONDS:-900}"); do sleep 1; done
   echo "FAIL: the install test ran out of time"; kill -TERM -- -$$ ) &
 watchdog=$!
@@ -82,6 +84,7 @@ desktop-file-validate "$entry" || fail "desktop-file-validate rejects $id.deskto
 grep -qx 'Exec=/usr/games/tavro' "$entry" && grep -qx 'Exec=/usr/games/tavro -G1' "$entry" &&
   grep -qx "Icon=$id" "$entry" && grep -qx 'Categories=Game;CardGame;' "$entry" &&
   grep -qx 'Name=Play in a window' "$entry" || fail "the desktop entry lacks its program, icon, actions or categories"
+grep -qx "StartupWMClass=$id" "$entry" || fail "the desktop entry does not name the window class $id"
 grep -qx "Path=${installed#"$root"}" "$entry" || fail "the desktop entry does not start in the installed content"
 for m in man6/tavro.6.gz man1/tavro-pack.1.gz; do
   out="$(man --warnings -l "$share/man/$m" 2>&1 > /dev/null)"
@@ -146,6 +149,10 @@ make_references "$BUILD/tavro-headless" "$dir/refs"
 start_xvfb
 start -G1
 [ "$WW" = 800 ] && [ "$WH" = 600 ] || fail "client area ${WW}x${WH}, expected 800x600"
+# The installed game's window is the menu entry's: its class, and an icon of its own.
+[ "$(xprop -id "$win" WM_CLASS)" = "WM_CLASS(STRING) = \"$id\", \"$id\"" ] ||
+  fail "the window's class is not the entry's $id: $(xprop -id "$win" WM_CLASS)"
+xprop -id "$win" -notype 32c _NET_WM_ICON | grep -q '^_NET_WM_ICON = 64, 64, ' || fail "the installed game's window has no icon"
 ok=0
 for _ in $(seq 150); do
   shot

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The SDL window under Xvfb speaks through speech-dispatcher: a stand-in service on a Unix
 # socket (SPEECHD_ADDRESS, the SSIP text protocol) receives what the game says with --speak as
-# the keys move over the panel, and the repeat key says the last words again. Without --speak
-# and without a screen reader nothing is said and nothing is told; without the service or
-# without the library the game plays on silent and says so once on stderr.
+# the keys move over the panel and pick a card, and the repeat key says the last words again.
+# Without --speak and without a screen reader nothing is said and nothing is told; without the
+# service or without the library the game plays on silent and says so once on stderr.
 set -u
 BUILD="$1"
 SRC="$2"
@@ -48,6 +48,13 @@ lines=$(wc -l < said.txt)
 key r
 for _ in $(seq 100); do [ "$(wc -l < said.txt)" -gt "$lines" ] && break; sleep 0.1; done
 [ "$(tail -1 said.txt)" = "Point Risk Level 2, 25 points" ] || fail "R did not say the last words again"
+# Escape closes the panel over the first hand; the keys pick a card of it.
+key Escape
+heard "New hand. Bank 1,990. Pick 1 to 13 cards to turn over, then deal"
+key Down
+heard "Face down, row 2 card 1"
+key Return
+heard "Picked, 1 of 13"
 grep -q 'no speech' err.txt && fail "told about speech while it worked"
 quit "--speak"
 

@@ -334,9 +334,20 @@ std::vector<Placed> TrackListTexts() {
   return out;
 }
 
+// Key play's help line, while the focus mark shows: under the image buttons, above the panel's edge.
+std::vector<Placed> PanelKeyHelpText() {
+  const Image& panel = MenuImages[MenuMain];
+  PlaceCentred(panel);
+  const int buttonsBottom = kPanelImageButtonY + std::max(MenuImages[MenuSol].height, MenuImages[MenuExit].height);
+  const Room strip{"the panel below its image buttons", PanelOrigin.x + 8, PanelOrigin.y + buttonsBottom + 1,
+                   PanelOrigin.x + panel.width - 8, PanelOrigin.y + panel.height - 4};
+  return {Centred("the keys' help", kPanelKeyHelp, 0, PanelOrigin.x + panel.width / 2,
+                  PanelOrigin.y + kPanelKeyHelpBaseline, strip)};
+}
+
 TEST_F(ContentFit, EveryTextDrawnAtAFixedPlaceFitsItsRoom) {
   std::vector<Placed> all = TavroTexts();
-  for (auto* more : {SolitaireAndTimerTexts, NameEntryTexts, TrackListTexts})
+  for (auto* more : {SolitaireAndTimerTexts, NameEntryTexts, TrackListTexts, PanelKeyHelpText})
     for (Placed& p : more()) all.push_back(p);
   for (const PanelRow& r : PanelRows()) {
     for (const Placed& p : r.texts) all.push_back(p);

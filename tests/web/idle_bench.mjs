@@ -89,8 +89,35 @@ for (const p of tree(root)) byKind.set(kindOf(p), (byKind.get(kindOf(p)) || 0) +
 const renderers = tree(root).filter((p) => { try { return fs.readFileSync(`/proc/${p}/cmdline`, 'utf8').includes('--type=renderer'); } catch (e) { return false; } });
 const pageRss = Math.max(0, ...renderers.map(rssKb));
 const all = tree(root).reduce((s, p) => s + rssKb(p), 0);
+const held = await page.evaluate(() => Module.tavroMemory());
+// Private memory of that process (what it holds alone; the rest of its RSS is mapped Chromium code).
+const anonKb = (pid) => { try { const s = fs.readFileSync(`/proc/${pid}/status`, 'utf8'); return Number(/RssAnon:\s+(\d+)/.exec(s)[1]) + Number(/RssShmem:\s+(\d+)/.exec(s)[1]); } catch (e) { return 0; } };
+const pageProcess = renderers.reduce((a, p) => (rssKb(p) > rssKb(a) ? p : a), renderers[0]);
+const pagePrivate = anonKb(pageProcess);
+// Hidden behind another tab: the same measure.
+const other = await browser.newPage();
+await other.bringToFront();
+await sleep(2000);
+const hiddenCpu = await percent(() => tree(root));
 const wasm = await page.evaluate(() => (Module.HEAPU8 ? Module.HEAPU8.length : (typeof HEAPU8 !== 'undefined' ? HEAPU8.length : 0)));
 const frames = await page.evaluate(() => Module.tavroStats ? Module.tavroStats().frames : 0);
+// Chromium's own floor for that work, in the same browser: a page that only puts a 200 x 100
+// rectangle on an 800 x 600 canvas 15 times a second (about as often as the table's animations
+// change it) and runs an AudioWorklet that plays silence.
+const FLOOR = `<canvas id=c width=800 height=600 style="width:933px;height:700px"></canvas><script>
+const x = c.getContext('2d'), img = x.createImageData(200, 100); let i = 0;
+setInterval(() => { for (let k = 0; k < img.data.length; k += 4) { img.data[k] = (i * 7 + k) & 255; img.data[k + 3] = 255; }
+                    x.putImageData(img, 500, 140); ++i; }, 66);
+const a = new AudioContext(), src = 'registerProcessor("p", class extends AudioWorkletProcessor { process() { return true; } });';
+a.audioWorklet.addModule(URL.createObjectURL(new Blob([src], {type: 'text/javascript'})))
+  .then(() => new AudioWorkletNode(a, 'p', {numberOfInputs: 0, outputChannelCount: [2]}).connect(a.destination));
+</script>`;
+const floorPage = await browser.newPage();
+await page.close();
+await other.close();
+await floorPage.goto('data:text/html,' + encodeURIComponent(FLOOR));
+await sleep(3000);
+const floorCpu = await percent(() => tree(root));
 await browser.close();
 server.close();
 
@@ -98,6 +125,11 @@ console.log(`idle at the Tavro table, ${SECS} s: page ${pageCpu.toFixed(1)} % of
             `${nativeCpu.toFixed(1)} % = ${(pageCpu / nativeCpu).toFixed(2)} (goal: at most 3)`);
 console.log(`memory: page's process ${(pageRss / 1024).toFixed(0)} MiB RSS (goal: at most 120 MB), all Chromium processes ` +
             `${(all / 1024).toFixed(0)} MiB, wasm memory ${(wasm / 1048576).toFixed(1)} MiB; native ${(nativeRss / 1024).toFixed(0)} MiB`);
+console.log(`page's process: ${(pagePrivate / 1024).toFixed(0)} MiB of it private (anonymous and shared memory), ` +
+            `content held in memory ${(held.heldContentBytes / 1048576).toFixed(1)} MiB (${held.heldFiles} files); ` +
+            `hidden behind another tab: ${hiddenCpu.toFixed(1)} % of a core (all Chromium processes)`);
+console.log(`Chromium's floor for the same work (a canvas rectangle put 15 times a second, an AudioWorklet playing ` +
+            `silence): ${floorCpu.toFixed(1)} % of a core`);
 console.log('where: ' + [...byKind].filter(([, t]) => t > 0).map(([k, t]) => `${k} ${(100 * t / HZ / SECS).toFixed(1)} %`).join(', ') +
             `; ${(frames / 1).toFixed(0)} frames presented`);
 process.exit(0);

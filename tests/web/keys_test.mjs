@@ -144,6 +144,30 @@ const open = await panelHash();
 await padButton(0);
 await until('A closing the panel', async () => (await panelHash()) !== open, 5000);
 
+// A Tavro hand with the keys alone; the region follows each move, pick and deal.
+const heardLike = (re, what) => until(what, async () => re.test(await said()), 15000)
+  .catch(async () => fail(`${what}: the live region says "${await said()}"`));
+await heardLike(/^New hand\. Bank 1,990\. Pick 1 to 13 cards to turn over, then deal$/, 'the new hand');
+await press('ArrowDown');  // the mark still shows (no mouse moved): row 2
+await hears('Face down, row 2 card 1');
+await press('Enter');
+await hears('Picked, 1 of 13');
+await press('ArrowRight');
+await hears('Face down, row 2 card 2');
+await press('Space');
+await hears('Picked, 2 of 13');
+await press('KeyD');
+await heardLike(/^Turned over: [A-Za-z ]+, [A-Za-z ]+\. Pick 5 cards for a poker hand, then deal$/, 'the cards turned over');
+for (const key of ['Enter', 'ArrowLeft', 'Enter', 'ArrowUp', 'Enter', 'ArrowRight', 'Enter', 'ArrowRight', 'Enter'])
+  await press(key);
+await hears('Picked, 5 of 5');
+for (let i = 0; i < 5; ++i) await press('ArrowDown');
+await hears('Deal, plays the hand');
+await press('Enter');
+await heardLike(/^[A-Z][a-z]+( [a-z]+)*, pays [0-9,]+\. Bank [0-9,]+$/, 'the result');
+await press('KeyS');
+await heardLike(/^Bank [0-9,]+, to win [0-9,]+, risk 10 points\. Hand: /, 'the whole table');
+
 clearTimeout(watchdog);
 await browser.close();
 server.close();

@@ -14,8 +14,8 @@ const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 
 // The links measured, and the goals the page is held to on them.
 export const LINKS = [
-  {name: 'localhost', mbit: 0, rttMs: 0},
-  {name: '10 Mbit/s, 40 ms', mbit: 10, rttMs: 40, goalS: 3, goalMB: 3},
+  {name: 'localhost', mbit: 0, rttMs: 0, sound: true},
+  {name: '10 Mbit/s, 40 ms', mbit: 10, rttMs: 40, goalS: 3, goalMB: 3, soundGoalS: 2},
   {name: '1.6 Mbit/s, 150 ms', mbit: 1.6, rttMs: 150, goalS: 15},
 ];
 
@@ -41,10 +41,18 @@ export async function firstLoad(browser, url, link, timeoutMs) {
       let bytes = nav ? nav.transferSize : 0, n = 1;
       for (const e of performance.getEntriesByType('resource'))
         if (e.responseEnd <= first) { bytes += e.transferSize; ++n; }
-      return {ms: first, bytes, requests: n};
+      return {ms: first, bytes, requests: n, waited: Module.tavroWaitedBeforeFirstFrame || []};
     }).catch(() => null);
     if (r) break;
     await new Promise((d) => setTimeout(d, 50));
+  }
+  // The music's and the ambience's working copies, copied in the background: when they are in place.
+  if (r && (link.sound || link.soundGoalS)) {
+    const copied = () => page.evaluate(() => ['themes/theme.zbx', 'envir/envir.zbx'].every((f) => {
+      try { Module.FS.stat('/user/data/sounds/' + f); return true; } catch (e) { return false; }
+    }));
+    while (Date.now() < end && !await copied().catch(() => false)) await new Promise((d) => setTimeout(d, 50));
+    r.soundMs = await page.evaluate(() => performance.now()) - r.ms;
   }
   if (!r) {
     const partial = await page.evaluate(() => performance.getEntriesByType('resource')
@@ -61,8 +69,10 @@ export function report(link, r) {
   let goal = '';
   if (link.goalS) goal = `  (goal: first frame within ${link.goalS} s` + (link.goalMB ? ` and at most ${link.goalMB} MB before it` : '') +
     `: ${r.ms / 1000 <= link.goalS && (!link.goalMB || r.bytes / 1e6 <= link.goalMB) ? 'met' : 'NOT met'})`;
+  const sound = r.soundMs === undefined ? '' : `; music and ambience in place ${(r.soundMs / 1000).toFixed(2)} s after it` +
+    (link.soundGoalS ? ` (goal: within ${link.soundGoalS} s: ${r.soundMs <= link.soundGoalS * 1000 ? 'met' : 'NOT met'})` : '');
   return `first load, ${link.name}: ${r.timedOut ? `no first frame in the time allowed (${mb} MB by then)` :
-    `first frame after ${s} s, ${mb} MB in ${r.requests} requests before it`}${goal}`;
+    `first frame after ${s} s, ${mb} MB in ${r.requests} requests before it`}${sound}${goal}`;
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {

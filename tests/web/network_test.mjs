@@ -68,6 +68,8 @@ servers.push(main);
     const r = await firstLoad(b, main.url, link, 90000);
     console.log(report(link, r));
     if (r.timedOut) fail(`no first frame over ${link.name}`);
+    // Everything the start-up reads comes with the pack: it never waits for a file on its own.
+    if (r.waited.length) fail(`over ${link.name} the start-up waited for ${r.waited.join(', ')}`);
   }
   await b.close();
 }
@@ -86,6 +88,14 @@ servers.push(main);
   await until('the service worker controls the page and every content file is fetched', () => page.evaluate(() =>
     !!navigator.serviceWorker.controller && Module.tavroPrefetched === true), 120000);
   if (errors.length) fail(`the first visit: ${errors.join('; ')}`);
+  // Installable: the browser finds the app manifest whole and has nothing against it.
+  {
+    const cdp = await page.target().createCDPSession();
+    const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+    const app = await cdp.send('Page.getAppManifest');
+    if (installabilityErrors.length || app.errors.length || !/tavro\.webmanifest$/.test(app.url))
+      fail(`installable: ${JSON.stringify({installabilityErrors, errors: app.errors, url: app.url})}`);
+  }
   const online = server.stats.requests;
   server.setOffline(true);
   await page.goto(server.url);
@@ -112,8 +122,8 @@ servers.push(main);
   const notes = await page.evaluate(() => Module.tavroNotes || []);
   if (errors.length || notes.length) fail(`offline: ${[...errors, ...notes].join('; ')}`);
   if (server.stats.requests !== online) fail('offline: the server answered');
-  console.log(`offline: a second visit with the server gone (it sent Cache-Control: no-cache) started and played a hand ` +
-              `(${online} requests on the full first visit)`);
+  console.log(`installable, and offline: a second visit with the server gone (it sent Cache-Control: no-cache) started ` +
+              `and played a hand (${online} requests on the full first visit)`);
   await b.close();
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What Explorer and the loader read from tavro.exe, checked with the toolchain's objdump: the PE
 # subsystem version (6.2, Windows 8: the oldest system whose calls it makes), the icon group of
-# nine sizes, the version information, and the manifest (Windows 10/11, per-monitor-v2 DPI
-# awareness, common controls 6, long paths).
+# nine sizes, the version information (its copyright the licence's), and the manifest (Windows
+# 10/11, per-monitor-v2 DPI awareness, common controls 6, long paths).
 #   bash tests/wine/exe_resources.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
 set -u
 EXE="$1/tavro.exe"
@@ -25,7 +25,8 @@ for t in 0x00000e 0x000010 0x000018; do
 done
 text="$(strings -a "$EXE")"
 wide="$(strings -a -el "$EXE")"
-for s in ProductName FileDescription "Tavro card games" 1.0.0 tavro.exe; do
+copyright="$(grep -m1 '^Copyright ' "$2/LICENSE")"
+for s in ProductName FileDescription "Tavro card games" 1.0.0 tavro.exe "$copyright"; do
   grep -qF "$s" <<< "$wide" || fail "the version information lacks \"$s\""
 done
 for s in '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2' \

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The Windows installer's round trip under Wine: built twice (the same bytes), installed silently
-# for all users into Program Files with its Start menu shortcut and Apps & features entry; the
-# installed game started from the shortcut's target and working folder plays a hand and saves
-# into %LOCALAPPDATA%\Tavro, leaving the installed files as they were; the silent uninstall
-# removes the program, its shortcut and entry and keeps the player's folder. Then the same for
-# the current user (no Program Files) with the desktop shortcut.
+# for all users into Program Files with its licence, Start menu shortcut and Apps & features
+# entry; the installed game started from the shortcut's target and working folder plays a hand
+# and saves into %LOCALAPPDATA%\Tavro, leaving the installed files as they were. A second install
+# of that scope upgrades it in its folder. An install for the current user (no Program Files,
+# with the desktop shortcut) removes the one for all users first, and an install for all users
+# then removes the current user's: one copy, one shortcut and one entry each time. The silent
+# uninstall removes the program, its shortcut and entry and keeps the player's folder.
 #   bash tests/wine/wine_install.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
@@ -51,6 +53,7 @@ timeout 120 wineserver -w
 inst="$drive/Program Files/Tavro"
 [ -f "$inst/tavro.exe" ] && [ -f "$inst/README.txt" ] && [ -f "$inst/data/menu/mainmenu.tga" ] &&
   [ -f "$inst/uninstall.exe" ] || fail "the silent install did not put the game into Program Files"
+sed 's/$/\r/' "$SRC/LICENSE" | cmp -s - "$inst/LICENSE.txt" || fail "no LICENSE.txt (the MIT text, CRLF) in the install folder"
 lnk="$(shortcuts | grep -i 'ProgramData/Microsoft/Windows/Start Menu/Programs/Tavro.lnk')"
 [ -n "$lnk" ] || fail "no Start menu shortcut for all users (found: $(shortcuts))"
 strings -el "$lnk" | grep -qi 'Program Files\\Tavro\\tavro.exe' || fail "the shortcut does not lead to the installed tavro.exe"
@@ -87,28 +90,41 @@ saved="$(find "$local_app/Tavro/data" -type f 2>/dev/null | wc -l)"
 find "$local_app/Tavro/data" -ipath '*sounds/themes/theme.zbx' 2>/dev/null | grep -q . ||
   fail "no music working copy saved into %LOCALAPPDATA%\\Tavro\\data ($saved files there)"
 
+# Installed again for all users: the same folder, its old content replaced, one of everything.
+echo stale > "$inst/data/stale.txt"
+timeout 120 wine setup.exe /S >/dev/null 2>&1
+timeout 120 wineserver -w
+[ -f "$inst/tavro.exe" ] && [ ! -e "$inst/data/stale.txt" ] || fail "the second install for all users did not replace the first in its folder"
+[ "$(shortcuts | wc -l)" = 1 ] || fail "not one shortcut after the upgrade: $(shortcuts)"
+
+# ---- the current user, with the desktop shortcut: the copy for all users goes first -------------
+timeout 120 wine setup.exe /S /CurrentUser /Desktop >/dev/null 2>&1
+timeout 120 wineserver -w
+mine="$local_app/Programs/Tavro"
+[ -f "$mine/tavro.exe" ] && [ -f "$mine/data/menu/mainmenu.tga" ] && [ -f "$mine/LICENSE.txt" ] ||
+  fail "/CurrentUser did not install into %LOCALAPPDATA%\\Programs"
+[ ! -e "$inst" ] || fail "the install for all users stayed beside the current user's: $(cd "$inst" && find . | head -3 | tr '\n' ' ')"
+wine reg query "$uninstall_key" >/dev/null 2>&1 && fail "the Apps & features entry for all users stayed"
+shortcuts | grep -qi 'AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tavro.lnk' ||
+  fail "no Start menu shortcut of the current user (found: $(shortcuts))"
+shortcuts | grep -qi '/Desktop/Tavro.lnk' || fail "/Desktop made no desktop shortcut (found: $(shortcuts))"
+[ "$(shortcuts | wc -l)" = 2 ] || fail "shortcuts beside the current user's two: $(shortcuts)"
+wine reg query "$user_key" /v DisplayVersion 2>/dev/null | grep -q '1\.0\.0' || fail "no Apps & features entry of the current user"
+
+# ---- all users again: now the current user's copy goes first --------------------------------------
+timeout 120 wine setup.exe /S /AllUsers >/dev/null 2>&1
+timeout 120 wineserver -w
+[ -f "$inst/tavro.exe" ] || fail "the second install for all users is not in Program Files"
+[ ! -e "$mine" ] || fail "the current user's install stayed beside the one for all users: $(cd "$mine" && find . | head -3 | tr '\n' ' ')"
+wine reg query "$user_key" >/dev/null 2>&1 && fail "the current user's Apps & features entry stayed"
+[ "$(shortcuts)" = "$lnk" ] || fail "not the one Start menu shortcut for all users: $(shortcuts)"
+[ -n "$(find "$local_app/Tavro/data" -type f 2>/dev/null)" ] || fail "removing the current user's copy removed the player's folder"
+
 timeout 120 wine "$inst/uninstall.exe" /S >/dev/null 2>&1
 timeout 120 wineserver -w  # the uninstaller runs on from a copy of itself
 [ ! -e "$inst" ] || fail "the uninstall left $(cd "$inst" && find . | head -5 | tr '\n' ' ')"
 [ -z "$(shortcuts)" ] || fail "the uninstall left the shortcut $(shortcuts)"
 wine reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstall left its Apps & features entry"
-[ -n "$(find "$local_app/Tavro/data" -type f 2>/dev/null)" ] || fail "the uninstall removed the player's folder"
-
-# ---- the current user, with the desktop shortcut ------------------------------------------------
-timeout 120 wine setup.exe /S /CurrentUser /Desktop >/dev/null 2>&1
-timeout 120 wineserver -w
-mine="$local_app/Programs/Tavro"
-[ -f "$mine/tavro.exe" ] && [ -f "$mine/data/menu/mainmenu.tga" ] || fail "/CurrentUser did not install into %LOCALAPPDATA%\\Programs"
-[ ! -e "$inst" ] || fail "/CurrentUser installed into Program Files"
-shortcuts | grep -qi 'AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tavro.lnk' ||
-  fail "no Start menu shortcut of the current user (found: $(shortcuts))"
-shortcuts | grep -qi '/Desktop/Tavro.lnk' || fail "/Desktop made no desktop shortcut (found: $(shortcuts))"
-wine reg query "$user_key" /v DisplayVersion 2>/dev/null | grep -q '1\.0\.0' || fail "no Apps & features entry of the current user"
-timeout 120 wine "$mine/uninstall.exe" /S /CurrentUser >/dev/null 2>&1
-timeout 120 wineserver -w
-[ ! -e "$mine" ] || fail "the current user's uninstall left $mine"
-[ -z "$(shortcuts)" ] || fail "the current user's uninstall left $(shortcuts)"
-wine reg query "$user_key" >/dev/null 2>&1 && fail "the current user's uninstall left its entry"
 [ -n "$(find "$local_app/Tavro/data" -type f 2>/dev/null)" ] || fail "the uninstall removed the player's folder"
 rm -rf "$local_app/Tavro"
 echo ok

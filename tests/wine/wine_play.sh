@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Plays tavro.exe under Wine in a real window on a wide Xvfb screen, as a person would with
-# xdotool: the Windows zip unpacked into a folder whose name has a blank and a non-ASCII letter,
-# started from another working folder. The first panel and the pay table show the same pixels
-# as the Linux build; the system pointer is hidden over the game only while the game is the
-# active window; Escape, a Tavro hand dealt and paid, Solitaire (its panel opened by a tapped
-# Escape) and back, Exit (code 1).
+# xdotool: the Windows zip (its LICENSE.txt the MIT text with CRLF) unpacked into a folder whose
+# name has a blank and a non-ASCII letter, started from another working folder. The first panel
+# and the pay table show the same pixels as the Linux build; the system pointer is hidden over
+# the game only while the game is the active window; Escape, a Tavro hand dealt and paid,
+# Solitaire (its panel opened by a tapped Escape) and back, Exit (code 1).
 # Then -G0 covers the screen with the frame scaled and letterboxed, takes a click through the
 # scaling, and Alt+F4 ends it (code 1).
 #   bash tests/wine/wine_play.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
@@ -42,6 +42,7 @@ mkdir "$game"
 (cd "$game" && cmake -E tar xf ../tavro.zip) || fail "the zip does not unpack"
 [ -f "$game/tavro.exe" ] && [ -f "$game/README.txt" ] && [ -f "$game/data/menu/mainmenu.tga" ] ||
   fail "the zip lacks tavro.exe, README.txt or data/"
+sed 's/$/\r/' "$SRC/LICENSE" | cmp -s - "$game/LICENSE.txt" || fail "the zip's LICENSE.txt is not the MIT text with CRLF line ends"
 
 # The Linux build's frames of the same data: the first panel, the table once dealt, the hand.
 mkdir linux && cp -r "$game/data" linux/

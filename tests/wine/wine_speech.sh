@@ -46,6 +46,14 @@ down
 logged "Start New Game"
 down
 logged "Point Risk Level 1, 10 points, selected"
+# Escape closes the panel over the first hand; Windows' own keys pick a card of it.
+press() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool keydown "$1" sleep 0.15 keyup "$1" sleep 0.2; }
+press Escape
+logged "New hand. Bank 1,990. Pick 1 to 13 cards to turn over, then deal"
+down
+logged "Face down, row 2 card 1"
+press Return
+logged "Picked, 1 of 13"
 [ "$(grep -c 'tavro: no speech' err.txt)" -le 1 ] || fail "told more than once"
 alive
 quit "a run with --speak"

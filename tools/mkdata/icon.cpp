@@ -67,17 +67,21 @@ void DrawIconArt(cairo_t* cr, int size) {
   SetGold(cr, 8, 8, 248, 248, 1.05);
   cairo_set_line_width(cr, size >= 128 ? 7 : 10);
   cairo_stroke(cr);
-  // three cards fanned from a point below the tile's centre: spade, heart, diamond
+  DrawCardFan(cr, size >= 128);
+  cairo_restore(cr);
+}
+
+void DrawCardFan(cairo_t* cr, bool corners) {
+  // three cards fanned from a point below the box's centre: spade, heart, diamond
   const int suits[3] = {0, 1, 3};
   for (int k = 0; k < 3; ++k) {
     cairo_save(cr);
     cairo_translate(cr, 128, 232);
     cairo_rotate(cr, (k - 1) * 0.5);
     cairo_translate(cr, 0, -20);
-    Card(cr, suits[k], k == 2, size >= 128);
+    Card(cr, suits[k], k == 2, corners);
     cairo_restore(cr);
   }
-  cairo_restore(cr);
 }
 
 namespace {

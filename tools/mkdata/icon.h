@@ -9,3 +9,8 @@ inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 // transparent ground. `size` picks the detail: below 128 the rim is heavier and the corner
 // indices are left out, so small icons stay legible. Leaves the context's state as it found it.
 void DrawIconArt(cairo_t* cr, int size);
+
+// Draws the icon's fan of three aces (spade, heart, diamond) in the icon's 256-unit box of the
+// current user space, without the tile; `corners` adds the corner indices. Leaves the state as
+// it found it.
+void DrawCardFan(cairo_t* cr, bool corners);

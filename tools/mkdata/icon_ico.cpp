@@ -9,19 +9,12 @@
 
 #include "generators.h"
 #include "icon_art.h"
+#include "little_endian.h"
 
 namespace {
 
 constexpr int kSizes[] = {16, 20, 24, 32, 40, 48, 64, 128, 256};
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 
 // An icon directory (type 1) of PNG-compressed 32-bit images, smallest first, the image data
 // following the directory in the same order. A size of 256 is written as 0.

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
       std::printf("usage: tavro-mkdata [--out DIR] [--only NAME]\n"
                   "Writes the default data folder (default: ./data). Generators:\n");
-      for (auto& g : Registry()) std::printf("  %s\n", g.name);
+      for (auto& g : Registry()) std::printf("  %s%s\n", g.name, g.order < 0 ? "  (build-time art: only with --only)" : "");
       return 0;
     }
     if (!std::strcmp(argv[i], "--out") && i + 1 < argc) root = argv[++i];
@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     size_t j = i;
     std::vector<std::thread> group;
     while (j < gens.size() && gens[j].order == gens[i].order) {
-      if (only.empty() || only == gens[j].name) {
+      // A negative order marks build-time art that is no part of data/: run only when named.
+      if (only.empty() ? gens[j].order >= 0 : only == gens[j].name) {
         auto g = gens[j];
         group.emplace_back([g, root] { g.fn(root); });
       }

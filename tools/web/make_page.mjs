@@ -101,8 +101,10 @@ const order = [
   ...inFolder(`${FIRST_SOLITAIRE}/`), ...locationSounds(FIRST_SOLITAIRE), ...inFolder('decks/'),
   ...locations.flatMap((l) => [...inFolder(`${l}/`), ...locationSounds(l)]), ...names,
 ];
+// The pack's files come last, one by one: then each can be had again from the content cache,
+// offline too, once the page has let its content go.
 const inPack = new Set(startup);
-const prefetch = [...new Set(indices(order))].filter((i) => !inPack.has(i));
+const prefetch = [...[...new Set(indices(order))].filter((i) => !inPack.has(i)), ...startup];
 
 // The start-up pack: those files one after the other, fetched at once.
 const packBytes = Buffer.concat(startup.map((i) => bytesOf.get(names[i])));

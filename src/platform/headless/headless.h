@@ -6,8 +6,8 @@
 
 #include "platform/platform.h"
 
-// Puts the backend back to its start state: clock 0, no window, no queue, focus on, keys up,
-// no script, full screen available with an RGB565 surface.
+// Puts the backend back to its start state: clock 0, no window, no queue, focus on, not
+// minimised, pointer shown, keys up, no script, full screen available with an RGB565 surface.
 void HeadlessReset();
 // Appends a message to the window's queue.
 void HeadlessPushMessage(const PlatformMessage& m);
@@ -15,6 +15,11 @@ void HeadlessPushMessage(const PlatformMessage& m);
 void HeadlessSetKey(int vk, bool down);
 // Gives (true) or takes (false) the window's focus and activity.
 void HeadlessSetFocus(bool focused);
+// Minimises (true) or restores (false) the window: while minimised it is not active and
+// presents show nothing.
+void HeadlessSetMinimised(bool minimised);
+// Whether the system pointer is shown over the window (PlatformShowPointer; shown at start).
+bool HeadlessPointerShown();
 // Moves the virtual clock forward.
 void HeadlessAdvance(uint32_t ms);
 // Makes the full-screen path available or failing, and sets the format its surface reports.
@@ -23,6 +28,9 @@ void HeadlessSetFullScreen(bool available, const PlatformPixelFormat& format);
 void HeadlessFailNextLocks(int count);
 // Number of PlatformFinishPresent calls so far.
 int HeadlessFrameCount();
+// Number of presents that sent pixels to the window or the full-screen surface so far (a
+// present of an unchanged frame, or one while minimised, sends none).
+int HeadlessShownFrameCount();
 // The last frame that reached the window or the full-screen surface, as the surface held it.
 struct HeadlessFrame {
   int width = 0, height = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "platform/key_latch.h"
 #include "platform/polled_messages.h"
+#include "platform/present_pacing.h"
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,12 +14,12 @@
 
 namespace {
 
-enum class EventKind { Move, LeftDown, LeftUp, RightDown, RightUp, Wheel, Key, Focus, Shot, Close };
+enum class EventKind { Move, LeftDown, LeftUp, RightDown, RightUp, Wheel, Key, Focus, Window, Shot, Close };
 struct ScriptEvent {
   bool atFrame;      // due at a frame count, else at a virtual time
   uint32_t when;
   EventKind kind;
-  int a = 0, b = 0;  // move x, y; key code, down; focus gained
+  int a = 0, b = 0;  // move x, y; key code, down; focus gained; window minimised
   std::string file;
 };
 
@@ -28,11 +29,13 @@ constexpr long long kFrameWidth = 800, kFrameHeight = 600;
 
 struct HeadlessState {
   uint32_t clock = 0;
-  uint32_t lastPresent = 0;
-  bool anyPresent = false;
+  PresentPacer pacer;
   int frames = 0;
+  int shownFrames = 0;
   bool window = false;
   bool focused = true;
+  bool minimised = false;
+  bool pointerShown = true;
   KeyLatch keys;
   int buttons = 0;  // script's button flags for move messages
   MessageQueue queue;
@@ -89,6 +92,7 @@ void Apply(const ScriptEvent& e) {
       Push(e.b ? MessageKind::KeyDown : MessageKind::KeyUp, 0, 0, 0, e.a);
       break;
     case EventKind::Focus: s.focused = e.a != 0; break;
+    case EventKind::Window: s.minimised = e.a != 0; break;
     case EventKind::Shot:
       if (!HeadlessWritePng(e.file.c_str())) std::fprintf(stderr, "tavro-headless: cannot write %s\n", e.file.c_str());
       break;
@@ -134,6 +138,9 @@ void HeadlessSetKey(int vk, bool down) {
   else S().keys.Release(vk & 255);
 }
 void HeadlessSetFocus(bool focused) { S().focused = focused; }
+void HeadlessSetMinimised(bool minimised) { S().minimised = minimised; }
+bool HeadlessPointerShown() { return S().pointerShown; }
+int HeadlessShownFrameCount() { return S().shownFrames; }
 void HeadlessAdvance(uint32_t ms) { S().clock += ms; }
 void HeadlessSetFullScreen(bool available, const PlatformPixelFormat& format) {
   S().fullAvailable = available;
@@ -224,6 +231,12 @@ bool HeadlessParseScript(const std::string& text, std::string* error) {
       e.kind = EventKind::Focus;
       if (!(ls >> dir) || (dir != "lost" && dir != "gained")) return fail("focus needs lost or gained");
       e.a = dir == "gained";
+    } else if (word == "window") {
+      std::string state;
+      e.kind = EventKind::Window;
+      if (!(ls >> state) || (state != "minimised" && state != "restored"))
+        return fail("window needs minimised or restored");
+      e.a = state == "minimised";
     } else if (word == "shot") {
       e.kind = EventKind::Shot;
       if (!(ls >> e.file)) return fail("shot needs a file name");
@@ -335,11 +348,24 @@ MessageQueue& PollMessages() {
 }
 
 int PlatformKeyState(int vk) { return S().keys.Poll(vk); }
-bool PlatformWindowActive() { return S().window && S().focused; }
-bool PlatformWindowMinimised() { return false; }
-void PlatformShowPointer(bool) {}
+bool PlatformWindowActive() { return S().window && S().focused && !S().minimised; }
+bool PlatformWindowMinimised() { return S().window && S().minimised; }
+void PlatformShowPointer(bool show) { S().pointerShown = show; }
 void PlatformMessageBox(const char* text, const char*) { S().boxes.emplace_back(text); }
 void PlatformSetModalService(void (*)(bool)) {}  // no modal loops here
+
+// Boxes are recorded, not shown; there are no modal loops; focus and minimising come from the
+// script, which stands for the system.
+bool PlatformHasFeature(PlatformFeature feature) {
+  switch (feature) {
+    case PlatformFeature::MinimisedQuery: return true;
+    case PlatformFeature::FocusRequest: return true;
+    case PlatformFeature::MessageBoxes:
+    case PlatformFeature::ModalLoops:
+    case PlatformFeature::Speech: return false;
+  }
+  return false;
+}
 
 void PlatformSpeak(const char* utterance, bool) {
   if (!utterance) return;
@@ -380,16 +406,36 @@ bool PlatformLockBackSurface(uint16_t** pixels, int* pitch) {
   *pitch = s.fullPitch;
   return true;
 }
+namespace {
+
+// A present of `height` rows of `width` pixels, `pitch` pixels apart: nothing reaches the
+// window while it is minimised, and pixels are sent only when the frame shown changes.
+void Show(const uint16_t* rows, int width, int height, int pitch, bool is565) {
+  HeadlessState& s = S();
+  s.pacer.Asked();
+  if (s.minimised) return;
+  HeadlessFrame& last = s.last;
+  bool same = last.width == width && last.height == height && last.is565 == is565;
+  for (int y = 0; same && y < height; ++y)
+    same = std::memcmp(&last.pixels[static_cast<size_t>(y) * width], rows + static_cast<size_t>(y) * pitch,
+                       static_cast<size_t>(width) * 2) == 0;
+  if (same) return;
+  last.width = width;
+  last.height = height;
+  last.is565 = is565;
+  last.pixels.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&last.pixels[static_cast<size_t>(y) * width], rows + static_cast<size_t>(y) * pitch,
+                static_cast<size_t>(width) * 2);
+  s.pacer.Sent();
+  ++s.shownFrames;
+}
+
+}  // namespace
+
 void PlatformUnlockAndFlip() {
   HeadlessState& s = S();
-  if (!s.fullOpen) return;
-  s.last.width = s.fullW;
-  s.last.height = s.fullH;
-  s.last.is565 = s.format.greenMask == 0x07E0;
-  s.last.pixels.resize(static_cast<size_t>(s.fullW) * s.fullH);
-  for (int y = 0; y < s.fullH; ++y)
-    std::memcpy(&s.last.pixels[static_cast<size_t>(y) * s.fullW], &s.back[static_cast<size_t>(y) * (s.fullPitch / 2)],
-                static_cast<size_t>(s.fullW) * 2);
+  if (s.fullOpen) Show(s.back.data(), s.fullW, s.fullH, s.fullPitch / 2, s.format.greenMask == 0x07E0);
 }
 void PlatformFillFullScreen(uint16_t colour) {
   HeadlessState& s = S();
@@ -412,11 +458,7 @@ uint16_t* PlatformOpenWindowedFrame(int width, int height) {
 }
 void PlatformBlitWindowed() {
   HeadlessState& s = S();
-  if (s.windowed.empty()) return;
-  s.last.width = s.winW;
-  s.last.height = s.winH;
-  s.last.is565 = false;
-  s.last.pixels = s.windowed;
+  if (!s.windowed.empty()) Show(s.windowed.data(), s.winW, s.winH, s.winW, false);
 }
 void PlatformCloseWindowedFrame() {
   S().windowed.clear();
@@ -425,9 +467,7 @@ void PlatformCloseWindowedFrame() {
 
 void PlatformFinishPresent() {
   HeadlessState& s = S();
-  if (s.anyPresent && s.clock - s.lastPresent < 16) s.clock = s.lastPresent + 16;
-  s.anyPresent = true;
-  s.lastPresent = s.clock;
+  s.pacer.Finish();
   ++s.frames;
   Advance();
   if (s.presentHook) s.presentHook();

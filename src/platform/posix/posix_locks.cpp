@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
-
 #include <string>
+#include <vector>
 
 #include "platform/os_files.h"
 #include "platform/posix/posix_system.h"
@@ -16,6 +17,21 @@ struct OsLock {
   int fd;
   std::string path;
 };
+
+namespace {
+
+// The lock files this process holds. flock already refuses a second lock of one on Linux; the
+// browser's file system grants every flock, so there the list is what refuses it.
+std::vector<std::string>& HeldHere() {
+  static std::vector<std::string> list;
+  return list;
+}
+
+bool HeldInThisProcess(const char* path) {
+  return std::find(HeldHere().begin(), HeldHere().end(), path) != HeldHere().end();
+}
+
+}  // namespace
 
 OsLock* OsLockFile(const char* path, int waitMs, bool* held) {
   if (held) *held = false;
@@ -31,13 +47,17 @@ OsLock* OsLockFile(const char* path, int waitMs, bool* held) {
   }
   // Polls so that the wait is bounded; a lock is held only for the few milliseconds of a save.
   for (int waited = 0;; waited += 5) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      if (PosixSharedLockTaken(path, waitMs - waited)) return new OsLock{fd, path};
+    const bool here = HeldInThisProcess(path);
+    if (!here && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (PosixSharedLockTaken(path, waitMs - waited)) {
+        HeldHere().push_back(path);
+        return new OsLock{fd, path};
+      }
       flock(fd, LOCK_UN);
       if (held) *held = true;  // another copy holds the lock its file system shares (a tab)
       break;
     }
-    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    if (!here && errno != EWOULDBLOCK && errno != EINTR) break;
     if (waited >= waitMs) {
       if (held) *held = true;
       break;
@@ -51,6 +71,9 @@ OsLock* OsLockFile(const char* path, int waitMs, bool* held) {
 
 void OsUnlock(OsLock* lock) {
   if (!lock) return;
+  auto& list = HeldHere();
+  const auto it = std::find(list.begin(), list.end(), lock->path);
+  if (it != list.end()) list.erase(it);
   PosixSharedLockReleasing(lock->path.c_str());
   flock(lock->fd, LOCK_UN);
   close(lock->fd);

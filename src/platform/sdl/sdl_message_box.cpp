@@ -36,7 +36,7 @@ bool QuitWaiting() {
 }  // namespace
 
 void PlatformMessageBox(const char* text, const char* caption) {
-  if (!SdlVideoReady()) return;
+  if (!SdlShowsWindows()) return;  // no box without a screen to show it on
   // Once quitting, no box holds up the way out.
   if (quitting || QuitWaiting()) {
     quitting = true;

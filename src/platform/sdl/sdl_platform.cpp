@@ -12,6 +12,7 @@
 #include "platform/letterbox.h"
 #include "platform/polled_messages.h"
 #include "platform/platform.h"
+#include "platform/present_pacing.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -25,6 +26,7 @@ struct SdlState {
   SDL_Window* window = nullptr;
   WindowKind kind = WindowKind::Bordered;
   int askedW = 0, askedH = 0;  // the client size the program asked for
+  int scale = 1;               // the whole factor a high-DPI screen started the window at
   MessageQueue queue;
   KeyLatch keys;
   // display
@@ -37,8 +39,7 @@ struct SdlState {
   bool scalerReady = false;        // false after a resize or a mode change
   FrameView view{0, 0, 0, 0, 0, 0};  // where the frame lands in the client area
   SDL_Surface* shadow = nullptr;   // 32-bit staging for window surfaces of other depths
-  uint32_t lastPresent = 0;
-  bool anyPresent = false;
+  PresentPacer pacer;
 };
 
 SdlState g;
@@ -94,8 +95,9 @@ void Translate(const SDL_Event& e) {
         Push(MessageKind::Paint);
       } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         g.scalerReady = false;
-      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
-        g.bands.Invalidate();
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                 e.window.event == SDL_WINDOWEVENT_SHOWN) {
+        g.bands.Invalidate();  // what it showed meanwhile may be lost
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         g.keys.ReleaseAll();
       }
@@ -146,6 +148,7 @@ void FreeShadow() {
 void StartFrame(int width, int height) {
   g.frameW = width;
   g.frameH = height;
+  SdlKeepMinimumSize(g.window, width, height, g.scale);
   g.bands.Reset(width, height);
   g.scalerReady = false;
 }
@@ -179,9 +182,11 @@ bool PrepareScaler(SDL_Surface* surface) {
   return true;
 }
 
-// Sends what changed in `frame` since the last present into the window.
+// Sends what changed in `frame` since the last present into the window; nothing while the
+// window is minimised or hidden (its restore sends the whole frame).
 void Present(const uint16_t* frame) {
-  if (!g.window || !frame || g.frameW <= 0) return;
+  g.pacer.Asked();
+  if (!g.window || !frame || g.frameW <= 0 || PlatformWindowMinimised()) return;
   SDL_Surface* surface = SDL_GetWindowSurface(g.window);
   if (!surface || !PrepareScaler(surface)) return;
   if (!g.bands.width() || g.view.width <= 0) return;
@@ -209,15 +214,25 @@ void Present(const uint16_t* frame) {
   // A full present (first, after an expose or a resize) sends the bars as well.
   if (n == 1 && changed[0].width == g.frameW && changed[0].height == g.frameH) {
     SDL_UpdateWindowSurface(g.window);
+    g.pacer.Sent();
     return;
   }
-  if (sent) SDL_UpdateWindowSurfaceRects(g.window, rects, sent);
+  if (sent) {
+    SDL_UpdateWindowSurfaceRects(g.window, rects, sent);
+    g.pacer.Sent();
+  }
 }
 
 // Drivers that show nothing on a screen: taken only when SDL_VIDEODRIVER names them.
 bool ShowsNothing(const char* driver) {
   return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0 ||
          SDL_strcasecmp(driver, "evdev") == 0;
+}
+
+// The video driver SDL runs on ("" before video starts).
+const char* Driver() {
+  const char* d = g.video ? SDL_GetCurrentVideoDriver() : nullptr;
+  return d ? d : "";
 }
 
 // What the libraries under SDL write to stderr while the drivers are tried (Wayland's client
@@ -285,6 +300,7 @@ void PlatformWriteInfo(const char* text) { std::fputs(text, stdout); }
 
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
+  SdlNameApplication();
   if (StartVideo()) g.video = true;
   else SDL_strlcpy(gNoWindow, SDL_GetError(), sizeof gNoWindow);  // said when the window is asked for
   if (g.video) SdlPadStart();
@@ -310,7 +326,7 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
   if (kind == WindowKind::FullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (kind == WindowKind::Popup) flags |= SDL_WINDOW_BORDERLESS;
   if (kind == WindowKind::Bordered) flags |= SDL_WINDOW_RESIZABLE;
-  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = width, h = height;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = width, h = height, scale = 1;
   SDL_DisplayMode desktop;
   if (kind != WindowKind::FullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
     // On a high-DPI screen the window starts at the monitor's whole scale factor, while it fits.
@@ -321,6 +337,7 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
     if (factor > 1) {
       w = width * factor;
       h = height * factor;
+      scale = factor;
     }
   }
   if (kind == WindowKind::FullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
@@ -343,6 +360,8 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
   g.kind = kind;
   g.askedW = width;
   g.askedH = height;
+  g.scale = scale;
+  SdlSetWindowIcon(g.window);
   // Mouse positions come back in frame pixels (see PrepareScaler for the view).
   SDL_Surface* surface = SDL_GetWindowSurface(g.window);
   if (!surface) {
@@ -357,9 +376,29 @@ bool PlatformCreateWindow(const char* title, WindowKind kind, int width, int hei
 
 SDL_Window* SdlMainWindow() { return g.window; }
 bool SdlVideoReady() { return g.video; }
+bool SdlShowsWindows() { return g.video && !ShowsNothing(Driver()); }
 
+// A Wayland compositor never tells a client that it is minimised, nor lets it take the focus;
+// drivers that show nothing have neither boxes nor focus.
+bool PlatformHasFeature(PlatformFeature feature) {
+  const bool wayland = SDL_strcasecmp(Driver(), "wayland") == 0;
+  switch (feature) {
+    case PlatformFeature::MinimisedQuery: return g.video && !wayland;
+    case PlatformFeature::MessageBoxes: return SdlShowsWindows();
+    case PlatformFeature::FocusRequest: return SdlShowsWindows() && !wayland;
+    case PlatformFeature::ModalLoops: return false;  // message boxes and window moves do not stop the loop
+    case PlatformFeature::Speech: return true;       // speech-dispatcher
+  }
+  return false;
+}
+
+// Raised, and given the focus directly: without a window manager (or with one that ignores
+// activation requests) raising alone leaves the focus where it was.
 void PlatformFocusWindow() {
-  if (g.window) SDL_RaiseWindow(g.window);
+  if (!g.window) return;
+  SDL_RaiseWindow(g.window);
+  if (PlatformHasFeature(PlatformFeature::FocusRequest) && !PlatformWindowMinimised())
+    SDL_SetWindowInputFocus(g.window);
 }
 
 MessageQueue& PollMessages() {
@@ -369,7 +408,9 @@ MessageQueue& PollMessages() {
 
 int PlatformKeyState(int vk) { return g.keys.Poll(vk); }
 
-bool PlatformWindowMinimised() { return false; }
+bool PlatformWindowMinimised() {
+  return g.window && (SDL_GetWindowFlags(g.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
 
 bool PlatformWindowActive() {
   if (!g.window) return false;
@@ -450,13 +491,5 @@ void PlatformCloseWindowedFrame() {
   g.windowed.shrink_to_fit();
 }
 
-void PlatformFinishPresent() {
-  // Keep presents at least 8 ms apart: a software present does not wait for the display.
-  uint32_t now = SDL_GetTicks();
-  if (g.anyPresent && now - g.lastPresent < 8) {
-    SDL_Delay(8 - (now - g.lastPresent));
-    now = SDL_GetTicks();
-  }
-  g.anyPresent = true;
-  g.lastPresent = now;
-}
+// A software present does not wait for the display: the spacing alone paces it.
+void PlatformFinishPresent() { g.pacer.Finish(); }

@@ -40,7 +40,7 @@ var TavroWebLibrary = {
     fetching: {},        // installed path -> the promise of its fetch
     held: [],            // installed nodes with their content, oldest first (dropped past the budget)
     heldBytes: 0,
-    HELD_BUDGET: 24 << 20,
+    HELD_BUDGET: 4 << 20,
     fetchesBeforeFirstFrame: 0,
     copies: {},          // user path -> the token of the background copy that is to land there
     copySerial: 0,
@@ -53,6 +53,7 @@ var TavroWebLibrary = {
 
     setUp: function() {
       TavroWeb.writes = Promise.resolve();
+      if (typeof document === 'undefined') return;  // no page (a test program under node): no files to bring
       addOnPreRun(function() {
         addRunDependency('tavro-content');
         TavroWeb.loadContent().then(function() { removeRunDependency('tavro-content'); });
@@ -95,7 +96,7 @@ var TavroWebLibrary = {
         if (pack) {
           m.pack.files.forEach(function(e) {
             var f = m.files[e[0]];
-            W.hold(W.byPath[W.INSTALLED + f[0]], pack.subarray(e[1], e[1] + f[1]));
+            W.hold(W.byPath[W.INSTALLED + f[0]], pack.slice(e[1], e[1] + f[1]));  // the pack itself can go
           });
         }
         var past = new Date(2000, 0, 1).getTime();
@@ -107,12 +108,22 @@ var TavroWebLibrary = {
     },
     // A node whose content has not come cannot be read (the backend fetches before it opens);
     // a closed one may give its content back to the budget.
+    // A file open in the program (a script read line by line while the files it names arrive)
+    // keeps its content: the budget never takes it.
     guardReads: function(ops) {
-      var read = ops.read;
+      var read = ops.read, open = ops.open, close = ops.close;
       ops.read = function(stream) {
         if (stream.node.tavroFile !== undefined && !stream.node.contents && stream.node.usedBytes)
           throw new FS.ErrnoError(29);  // EIO
         return read.apply(this, arguments);
+      };
+      ops.open = function(stream) {
+        stream.node.tavroOpen = (stream.node.tavroOpen || 0) + 1;
+        if (open) return open.apply(this, arguments);
+      };
+      ops.close = function(stream) {
+        if (stream.node.tavroOpen) --stream.node.tavroOpen;
+        if (close) return close.apply(this, arguments);
       };
     },
     hold: function(node, bytes) {
@@ -120,9 +131,16 @@ var TavroWebLibrary = {
       node.contents = bytes;
       W.held.push(node);
       W.heldBytes += bytes.length;
-      // Past the budget the oldest contents go, when the content cache can give them back.
-      while (W.heldBytes > W.HELD_BUDGET && W.held.length > 1 && Module['tavroContentCache']()) {
-        var old = W.held.shift();
+      W.trim();
+    },
+    trim: function() {
+      var W = TavroWeb;
+      // Past the budget the oldest contents go that the content cache holds (it gives them back
+      // offline too); the others stay.
+      for (var i = 0; W.heldBytes > W.HELD_BUDGET && i < W.held.length - 1;) {
+        var old = W.held[i];
+        if (!old.tavroCached || old.tavroOpen) { ++i; continue; }
+        W.held.splice(i, 1);
         W.heldBytes -= old.contents ? old.contents.length : 0;
         old.contents = null;
       }
@@ -135,7 +153,18 @@ var TavroWebLibrary = {
       Module['tavroFirstFrameMs'] = W.firstFrameAt;
       Module['tavroFetchesBeforeFirstFrame'] = W.fetchesBeforeFirstFrame;
       if (Module['tavroFirstFrame']) Module['tavroFirstFrame']();
-      setTimeout(W.prefetch, 0);
+      // The prefetch waits for what is on its way (the start-up's music and ambience), so that
+      // they do not share the link with it.
+      var pending = Object.keys(W.fetching).map(function(k) { return W.fetching[k]; });
+      Promise.all(pending).then(function() { setTimeout(W.prefetch, 0); });
+    },
+    // Notes whether the content cache holds the node's file (so its content may be let go).
+    markCached: function(node) {
+      var cache = Module['tavroContentCache'](), f = TavroWeb.manifest.files[node.tavroFile];
+      if (!cache) return;
+      cache.match('c/' + f[2] + (f[3] > 0 && typeof DecompressionStream === 'function' ? '.gz' : '')).then(function(hit) {
+        if (hit) node.tavroCached = true;
+      }, function() {});
     },
     needsFetch: function(path) {
       var node = TavroWeb.byPath[path];
@@ -156,6 +185,7 @@ var TavroWebLibrary = {
           delete W.fetching[path];
           if (!bytes) return 0;
           if (!node.contents) W.hold(node, bytes);
+          W.markCached(node);
           return 1;
         });
       }
@@ -324,13 +354,16 @@ var TavroWebLibrary = {
         while (running < 3 && list.length) {
           var f = m.files[list.shift()], node = W.byPath[W.INSTALLED + f[0]];
           ++running;
-          var got = node && node.contents ? Promise.resolve(true) :
-            Module['tavroFetchFile']('c/' + f[2], f[1], f[3], false, true);
+          var got = Module['tavroFetchFile']('c/' + f[2], f[1], f[3], false, true);
           got.then(function(bytes) {
             --running;
             if (bytes) ++done; else ++failed;
+            if (bytes && node) node.tavroCached = true;
             Module['tavroPrefetch'] = {total: m.prefetch.length, done: done, failed: failed};
-            if (!list.length && !running) Module['tavroPrefetched'] = failed === 0;
+            if (!list.length && !running) {
+              Module['tavroPrefetched'] = failed === 0;
+              W.trim();
+            }
             next();
           });
         }
@@ -690,6 +723,10 @@ var TavroWebLibrary = {
       return {frames: HEAPF64[p], drawMs: HEAPF64[p + 1], convertMs: HEAPF64[p + 2], putMs: HEAPF64[p + 3],
               shown: HEAPF64[p + 4]};
     };
+    // What the page holds besides the program's own memory, for the memory figures.
+    Module['tavroMemory'] = function() {
+      return {wasmBytes: HEAPU8.length, heldContentBytes: W.heldBytes, heldFiles: W.held.length};
+    };
     Module['tavroPointer'] = function() {
       var p = Module['_WebFrameStats']() >> 3;
       return {x: HEAPF64[p + 5], y: HEAPF64[p + 6]};
@@ -790,7 +827,7 @@ var TavroWebLibrary = {
   tavro_web_audio_open__deps: ['$TavroWeb'],
   tavro_web_audio_open: function() {
     var W = TavroWeb;
-    var Context = window.AudioContext || window.webkitAudioContext;
+    var Context = typeof window === 'undefined' ? null : window.AudioContext || window.webkitAudioContext;
     if (!Context) { Module['tavroNoSound'] = true; return 0; }
     try { W.audio = new Context(); } catch (e) { Module['tavroNoSound'] = true; return 0; }
     Module['tavroAudioStats'] = TavroWeb.audioReport;

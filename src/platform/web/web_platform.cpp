@@ -11,6 +11,7 @@
 #include "platform/letterbox.h"
 #include "platform/polled_messages.h"
 #include "platform/platform.h"
+#include "platform/present_pacing.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_files.h"
 
@@ -48,6 +49,7 @@ struct WebState {
   KeyLatch keys;
   int buttons = 0;
   int frameX = 0, frameY = 0;  // pointer in frame pixels
+  bool active = false;         // the page was active at the last poll
   // the page
   int pageW = -1, pageH = -1, pixelRatio = -1;
   FrameView view{};
@@ -59,14 +61,13 @@ struct WebState {
   std::vector<uint16_t> back;   // the full-screen surface or the windowed frame
   std::vector<uint16_t> shown;  // what the canvas shows
   std::vector<uint8_t> rgba;
-  double lastPresent = 0;
-  bool anyPresent = false;
+  PresentPacer pacer;
 };
 
 WebState g;
 
 // Timings the play test reads: frame ends (presents and skipped ones), milliseconds spent drawing,
-// comparing with the shown frame and converting, putting on the canvas; rectangles put; the pointer.
+// comparing with the shown frame and converting, putting on the canvas; frames presented; the pointer.
 struct WebStats {
   double frames, drawMs, convertMs, putMs, shown;
   double pointerX, pointerY;  // the pointer in frame pixels, as the game's cursor is drawn at
@@ -109,6 +110,10 @@ void Layout() {
 void Poll() {
   if (!g.window) return;
   Layout();
+  // Back in the foreground (the tab shown, the page focused): the next present is a whole one.
+  const bool active = tavro_web_active() != 0;
+  if (active && !g.active) g.fullPresent = true;
+  g.active = active;
   tavro_web_poll_pads();
   int32_t e[5];
   while (tavro_web_next_event(e)) {
@@ -142,7 +147,9 @@ void Poll() {
 // Shows what changed since the last present: the rows that differ, compared band by band,
 // and their widest changed span, converted to RGBA and put as one rectangle.
 void Present() {
-  if (g.back.empty()) return;
+  g.pacer.Asked();
+  if (g.back.empty() || PlatformWindowMinimised()) return;
+  ++gStats.shown;
   const double t0 = emscripten_get_now();
   Layout();
   const int w = g.frameW, h = g.frameH;
@@ -192,13 +199,13 @@ void Present() {
     }
     std::memcpy(&g.shown[row + left], &g.back[row + left], static_cast<size_t>(right - left + 1) * 2);
   }
-  ++gStats.shown;
   const double t1 = emscripten_get_now();
   tavro_web_put(g.rgba.data(), w, h, left, top, right - left + 1, bottom - top + 1);
   const double t2 = emscripten_get_now();
   gStats.convertMs += t1 - t0;
   gStats.putMs += t2 - t1;
   g.fullPresent = false;
+  g.pacer.Sent();
 }
 
 void OpenFrame(int width, int height, bool is565) {
@@ -268,6 +275,20 @@ bool PlatformWindowActive() { return g.window && tavro_web_active(); }
 // draws and presents nothing while its clock and sound go on.
 bool PlatformWindowMinimised() { return g.window && tavro_web_hidden(); }
 
+// A page cannot take the keyboard focus (the player gives it by a click or a tap), and the
+// browser holds no loops of its own over the program's; the page's alert is the message box,
+// its live region and speech synthesis the speech.
+bool PlatformHasFeature(PlatformFeature feature) {
+  switch (feature) {
+    case PlatformFeature::MinimisedQuery:
+    case PlatformFeature::MessageBoxes:
+    case PlatformFeature::Speech: return true;
+    case PlatformFeature::ModalLoops:
+    case PlatformFeature::FocusRequest: return false;
+  }
+  return false;
+}
+
 void PlatformShowPointer(bool show) { tavro_web_show_pointer(show ? 1 : 0); }
 
 void PlatformMessageBox(const char* text, const char* caption) { tavro_web_message_box(text, caption); }
@@ -314,7 +335,7 @@ void PlatformFillFullScreen(uint16_t colour) {
   Present();
 }
 
-void PlatformRestoreSurfaces() {}
+void PlatformRestoreSurfaces() { g.fullPresent = true; }
 
 void PlatformCloseFullScreen() {
   g.fullOpen = false;
@@ -343,12 +364,8 @@ void PlatformFinishPresent() {
   ++gStats.frames;
   const double now = emscripten_get_now();
   gStats.drawMs += now - gFrameStart - gSleptMs;  // converts and puts are taken out when read
-  // Presents at least 8 ms apart; the wait yields to the page even when the frame was late.
-  const double gap = g.anyPresent ? now - g.lastPresent : 8;
-  WebAudioPump();
-  emscripten_sleep(gap < 8 ? static_cast<unsigned>(8 - gap) : 0);
-  g.anyPresent = true;
-  g.lastPresent = emscripten_get_now();
-  gFrameStart = g.lastPresent;
+  // The spacing's wait yields to the page; a frame that was late yields once all the same.
+  if (g.pacer.Finish() == 0) Yield(0);
+  gFrameStart = emscripten_get_now();
   gSleptMs = 0;
 }

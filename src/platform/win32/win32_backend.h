@@ -16,7 +16,8 @@ struct Win32WindowState {
   FrameView view = {0, 0, 800, 600, 800, 600};
   // Set while the window is minimised: nothing is shown then (the program's time goes on).
   bool minimised = false;
-  // Set when the window was exposed: the next present sends the whole frame.
+  // Set when the window was exposed or came back to the foreground: the next present sends the
+  // whole frame.
   bool repaint = false;
 };
 extern Win32WindowState Win32Window;

@@ -1,10 +1,11 @@
-// Win32 display: the frame sent to the window by changed rectangles, unscaled from a DIB section or sharply scaled through a 32-bit picture, present pacing.
+// Win32 display: the frame sent to the window by changed rectangles, unscaled from a DIB section or sharply scaled through a 32-bit picture; the compositor's refresh.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "platform/frame_bands.h"
 #include "platform/frame_scaler.h"
+#include "platform/present_pacing.h"
 #include "platform/win32/win32_backend.h"
 
 #include <dwmapi.h>
@@ -84,11 +85,7 @@ struct DisplayState {
   FrameScaler scaler;
   bool scalerReady = false;
   bool unscaled = true;
-  // pacing
-  uint32_t lastPresent = 0;
-  bool anyPresent = false;
-  // what the frame since the last paced present did, for the present log
-  char shown = '.';
+  PresentPacer pacer;
 };
 
 DisplayState d;
@@ -134,7 +131,7 @@ void FitView() {
 }
 
 void Present(const uint16_t* frame, int pitchPixels) {
-  if (d.shown == '.') d.shown = 'P';
+  d.pacer.Asked();
   if (!Win32Window.handle || Win32Window.minimised || !frame || d.frameW <= 0) return;
   FitView();
   if (!d.scalerReady) return;
@@ -163,28 +160,7 @@ void Present(const uint16_t* frame, int pitchPixels) {
   }
   ReleaseDC(Win32Window.handle, dc);
   GdiFlush();  // the copy has read the frame before the program draws into it again
-  d.shown = 'B';
-}
-
-// A test switch: with TAVRO_PRESENT_LOG=FILE, each paced frame appends one byte to FILE: 'B'
-// when pixels were sent to the window, 'P' when a present was asked for but sent nothing (an
-// unchanged or minimised frame), '.' when the frame asked for no present at all.
-HANDLE PresentLog() {
-  static HANDLE log = [] {
-    wchar_t path[1024];
-    const DWORD n = GetEnvironmentVariableW(L"TAVRO_PRESENT_LOG", path, 1024);
-    if (n == 0 || n >= 1024) return INVALID_HANDLE_VALUE;
-    return CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-  }();
-  return log;
-}
-
-void LogPresent() {
-  HANDLE log = PresentLog();
-  DWORD written = 0;
-  if (log != INVALID_HANDLE_VALUE) WriteFile(log, &d.shown, 1, &written, nullptr);
-  d.shown = '.';
+  d.pacer.Sent();
 }
 
 bool CompositionOn() {
@@ -265,12 +241,8 @@ void PlatformCloseWindowedFrame() {
   d.scalerReady = false;
 }
 
+// The compositor's next refresh where it runs, then the spacing every backend keeps.
 void PlatformFinishPresent() {
-  LogPresent();
-  // Wait for the compositor's next refresh where it runs; in every case keep presents at
-  // least 8 ms apart, so a loop that presents as fast as it can never spins a core.
   if (CompositionOn()) DwmFlush();
-  if (d.anyPresent) PlatformWaitUntil(d.lastPresent, 8);
-  d.anyPresent = true;
-  d.lastPresent = PlatformTicks();
+  d.pacer.Finish();
 }

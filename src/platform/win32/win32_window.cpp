@@ -18,8 +18,8 @@ constexpr const char* kClassName = "Tavro:";
 MessageQueue gQueue;
 bool gPointerHidden = false;
 
-void Push(MessageKind k, int x = 0, int y = 0, int flags = 0) {
-  gQueue.push_back(PlatformMessage{k, x, y, flags, 0});
+void Push(MessageKind k, int x = 0, int y = 0, int flags = 0, int key = 0) {
+  gQueue.push_back(PlatformMessage{k, x, y, flags, key});
 }
 
 // ---- keyboard: one snapshot per pump, and the presses between two of them ----------------
@@ -200,9 +200,10 @@ void KeepAspect(HWND window, int edge, RECT* r) {
   else r->bottom = r->top + ch + bh;
 }
 
-// The procedure turns the messages the program reacts to into program messages, keeps the
-// system pointer off the client area while the program draws its own, latches key presses,
-// and hands everything else, keyboard messages included, to the default handling.
+// The procedure turns the messages the program reacts to, and key presses and releases, into
+// program messages, keeps the system pointer off the client area while the program draws its
+// own, latches key presses, and hands everything else, keyboard messages too, to the default
+// handling.
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ACTIVATE:
@@ -265,10 +266,12 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       KeyDown(wParam, lParam);
+      if (wParam < 256) Push(MessageKind::KeyDown, 0, 0, 0, static_cast<int>(wParam));
       return DefWindowProcA(window, message, wParam, lParam);
     case WM_KEYUP:
     case WM_SYSKEYUP:
       KeyUp(wParam);
+      if (wParam < 256) Push(MessageKind::KeyUp, 0, 0, 0, static_cast<int>(wParam));
       return DefWindowProcA(window, message, wParam, lParam);
     case WM_KILLFOCUS:
       gLatch.ReleaseAll();
@@ -288,6 +291,8 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       return 0;
     case WM_ACTIVATE:
       ApplyPointer(window, LOWORD(wParam) != WA_INACTIVE);
+      // Back in the foreground: what another window drew over it meanwhile goes at the next present.
+      if (LOWORD(wParam) != WA_INACTIVE && window == Win32Window.handle) Win32Window.repaint = true;
       return DefWindowProcA(window, message, wParam, lParam);
     case WM_MOUSEMOVE: {
       int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
@@ -475,3 +480,14 @@ void PlatformMessageBox(const char* text, const char* caption) {
 }
 
 void PlatformSetModalService(void (*service)(bool inBox)) { gModalService = service; }
+
+bool PlatformHasFeature(PlatformFeature feature) {
+  switch (feature) {
+    case PlatformFeature::MinimisedQuery:
+    case PlatformFeature::MessageBoxes:
+    case PlatformFeature::ModalLoops:
+    case PlatformFeature::FocusRequest:
+    case PlatformFeature::Speech: return true;
+  }
+  return false;
+}

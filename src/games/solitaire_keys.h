@@ -1,0 +1,23 @@
+// Key play of the Solitaire game: a said focus over the piles, picks and drops by keys under the rules of a drag, the mark.
+#pragma once
+
+// The frame's keys at the Solitaire table (ReadFocusKeys), read once at the start of its frame:
+// Left and Right move along a row, Up and Down between the top row (stock, waste, the four
+// foundations) and the seven columns, and the pile reached is said; '+' and '-' choose how many
+// face-up cards a column pick takes; S says the whole table. Enter, Space, H and Backspace act
+// in the play step. A mouse move or click while the keys hold cards puts them back. Back from
+// the options panel, the table says itself.
+void SolitaireKeysBeginFrame();
+// The play step with nothing held: Enter or Space on the stock turns cards over as a quick
+// double click does, on the waste or a column picks the card or run (held as a drag holds it);
+// H sends the focused card home as a double click does.
+void SolitaireKeysPlayStep();
+// The play step while the keys hold cards: Enter drops them on the focused pile under the rules
+// of a drag (back where they came from when they do not fit, or on their own pile), Backspace
+// puts them back.
+void SolitaireKeysHeldStep();
+// Where the keys hold their cards: the focused pile's next place, for the held cards' drawing.
+void SolitaireKeysHeldPlace(int* x, int* y);
+// Draws the mark around the focused pile, the cards a column pick takes or the cards held,
+// while it shows; after the table is drawn.
+void SolitaireKeysDrawMark();
