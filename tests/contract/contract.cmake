@@ -5,9 +5,13 @@ file(GLOB CONTRACT_CASES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/contract/*_
 set(CONTRACT_COMMON ${CONTRACT_CASES} ${CMAKE_SOURCE_DIR}/tests/contract/contract_main.cpp
     ${CMAKE_SOURCE_DIR}/tests/contract/contract_support.cpp)
 
-# contract_NAME from the cases, the probe of the backend and its platform library.
+# The cases are compiled once for a build; contract_NAME links them with the probe of the
+# backend and its platform library.
+add_library(contract_cases OBJECT ${CONTRACT_COMMON})
+target_include_directories(contract_cases PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(contract_cases PRIVATE GTest::gtest)
 function(tavro_contract name probe platform)
-  add_executable(contract_${name} ${CONTRACT_COMMON} ${CMAKE_SOURCE_DIR}/tests/contract/probe_${probe}.cpp)
+  add_executable(contract_${name} $<TARGET_OBJECTS:contract_cases> ${CMAKE_SOURCE_DIR}/tests/contract/probe_${probe}.cpp)
   target_include_directories(contract_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(contract_${name} PRIVATE ${platform} GTest::gtest ${ARGN})
 endfunction()

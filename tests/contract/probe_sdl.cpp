@@ -1,9 +1,7 @@
 // The system's side of the contract on the SDL backend: under X11 the X server itself (focus, unmapping, exposes, the pixels on screen, the box's window); on drivers that show nothing, SDL's own window state and events.
 #include "contract/probe.h"
 
-#include <mutex>
-#include <thread>
-
+#include "contract/box_dismisser.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -68,9 +66,7 @@ SDL_Keycode ToKeycode(int vk) {
 }
 
 // ---- message boxes: SDL shows them in a window of their own, made by a child process ----------
-std::mutex gBoxLock;
-ProbeBox gLastBox;
-std::thread gDismisser;
+BoxDismisser gBox;
 
 // The first top-level window titled `caption` other than ours, or 0.
 Window FindTitled(Display* d, const char* caption) {
@@ -107,21 +103,20 @@ void PressReturn(Display* d, Window box) {
 // Runs on a thread of its own with a connection of its own, opened before the box: SDL forks
 // to show it, and a child forked while this thread was inside XOpenDisplay would wait for ever
 // on the lock it held.
-void DismissBox(Display* d, uint32_t afterMs) {
+ProbeBox DismissBox(Display* d, uint32_t afterMs) {
   Window box = 0;
   for (int i = 0; i < 1000 && !box; ++i) {  // 10 s at most
     box = FindTitled(d, "...");
     if (!box) SDL_Delay(10);
   }
+  ProbeBox seen;
   if (box) {
     SDL_Delay(afterMs);
-    {
-      std::lock_guard<std::mutex> hold(gBoxLock);
-      gLastBox = ProbeBox{"...", "", false};  // the box draws its text; X tells only the caption
-    }
+    seen = ProbeBox{"...", "", false};  // the box draws its text; X tells only the caption
     PressReturn(d, box);
   }
   XCloseDisplay(d);
+  return seen;
 }
 
 }  // namespace
@@ -144,7 +139,7 @@ bool ProbeStart(int argc, char** argv) {
 }
 
 [[noreturn]] void ProbeEnd(int code) {
-  if (gDismisser.joinable()) gDismisser.join();
+  gBox.Join();
   PlatformExit(code);
 }
 
@@ -282,21 +277,12 @@ bool ProbePointerShown(bool* shown) {
 
 bool ProbeDismissNextBox(uint32_t afterMs) {
   if (!OnX11()) return false;
-  if (gDismisser.joinable()) gDismisser.join();
-  {
-    std::lock_guard<std::mutex> hold(gBoxLock);
-    gLastBox = ProbeBox{};
-  }
   Display* d = XOpenDisplay(nullptr);
   if (!d) return false;
-  gDismisser = std::thread(DismissBox, d, afterMs);
+  gBox.Start([d, afterMs] { return DismissBox(d, afterMs); });
   return true;
 }
 
-ProbeBox ProbeLastBox() {
-  if (gDismisser.joinable()) gDismisser.join();
-  std::lock_guard<std::mutex> hold(gBoxLock);
-  return gLastBox;
-}
+ProbeBox ProbeLastBox() { return gBox.Last(); }
 
 bool ProbeSpoken(std::vector<std::string>*) { return false; }  // the system's voice is not read back

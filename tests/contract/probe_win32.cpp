@@ -4,9 +4,8 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <mutex>
-#include <thread>
 
+#include "contract/box_dismisser.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_backend.h"
 
@@ -50,9 +49,7 @@ LPARAM KeyBits(int vk, bool down) {
 }
 
 // ---- message boxes: the thread's dialog of class #32770 ------------------------------------
-std::mutex gBoxLock;
-ProbeBox gLastBox;
-std::thread gDismisser;
+BoxDismisser gBox;
 
 struct BoxSearch {
   HWND box;
@@ -76,13 +73,13 @@ BOOL CALLBACK ReadText(HWND w, LPARAM context) {
   return TRUE;
 }
 
-void DismissBox(uint32_t afterMs) {
+ProbeBox DismissBox(uint32_t afterMs) {
   BoxSearch s{nullptr};
   for (int i = 0; i < 1000 && !s.box; ++i) {  // 10 s at most
     EnumThreadWindows(gThread, FindBox, reinterpret_cast<LPARAM>(&s));
     if (!s.box) Sleep(10);
   }
-  if (!s.box) return;
+  if (!s.box) return ProbeBox{};
   Sleep(afterMs);
   ProbeBox seen;
   char caption[256] = "";
@@ -90,11 +87,8 @@ void DismissBox(uint32_t afterMs) {
   seen.caption = caption;
   EnumChildWindows(s.box, ReadText, reinterpret_cast<LPARAM>(&seen.text));
   seen.textRead = true;
-  {
-    std::lock_guard<std::mutex> hold(gBoxLock);
-    gLastBox = seen;
-  }
   PostMessageA(s.box, WM_COMMAND, IDOK, 0);  // as its OK button does
+  return seen;
 }
 
 }  // namespace
@@ -109,7 +103,7 @@ bool ProbeStart(int argc, char** argv) {
 }
 
 [[noreturn]] void ProbeEnd(int code) {
-  if (gDismisser.joinable()) gDismisser.join();
+  gBox.Join();
   PlatformExit(code);
 }
 
@@ -211,19 +205,10 @@ bool ProbePointerShown(bool* shown) {
 }
 
 bool ProbeDismissNextBox(uint32_t afterMs) {
-  if (gDismisser.joinable()) gDismisser.join();
-  {
-    std::lock_guard<std::mutex> hold(gBoxLock);
-    gLastBox = ProbeBox{};
-  }
-  gDismisser = std::thread(DismissBox, afterMs);
+  gBox.Start([afterMs] { return DismissBox(afterMs); });
   return true;
 }
 
-ProbeBox ProbeLastBox() {
-  if (gDismisser.joinable()) gDismisser.join();
-  std::lock_guard<std::mutex> hold(gBoxLock);
-  return gLastBox;
-}
+ProbeBox ProbeLastBox() { return gBox.Last(); }
 
 bool ProbeSpoken(std::vector<std::string>*) { return false; }  // the system's voice is not read back

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The backend contract in a page of headless Chromium: contract_web_page from the browser build,
 # run by tests/web/contract_test.mjs (puppeteer-core from tests/web's npm packages) in a process
-# group of its own under a watchdog, with a HOME of the run's own.
+# group of its own under a watchdog, with a HOME of the run's own (tests/web/guarded.bash).
 #   bash tests/contract/web_contract.sh BUILD_WEB [GTEST ARGS...]
 # Skips (77) when chromium, node or the npm packages are missing, or the suite is not built.
 set -u
@@ -11,15 +11,5 @@ shift
 command -v node >/dev/null && [ -x "${CHROMIUM:-/usr/bin/chromium}" ] || { echo "node or chromium missing"; exit 77; }
 [ -d "$ROOT/tests/web/node_modules/puppeteer-core" ] || { echo "run: (cd tests/web && npm ci)"; exit 77; }
 [ -f "$BUILD/contract_web_page.wasm" ] || { echo "contract_web_page not built in $BUILD"; exit 77; }
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
-HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share" \
-  setsid node "$ROOT/tests/web/contract_test.mjs" "$BUILD" "$@" &
-pid=$!
-setsid bash -c "sleep 300; echo 'web contract: stopped after 300 s' >&2; kill -KILL -- -$pid" 2>/dev/null &
-dog=$!
-wait "$pid"
-rc=$?
-kill -- "-$dog" 2>/dev/null
-kill -KILL -- "-$pid" 2>/dev/null
-exit "$rc"
+source "$ROOT/tests/web/guarded.bash"
+guarded 300 "web contract" node "$ROOT/tests/web/contract_test.mjs" "$BUILD" "$@"

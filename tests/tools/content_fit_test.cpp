@@ -76,6 +76,24 @@ std::string ResultText(int type, int reveal, int risk) {
   return b;
 }
 
+// The widest result text in `font` of the hand types [firstType, lastType], at the risk levels
+// given and every reveal count (the first of equal widths).
+struct ResultCase {
+  int type, reveal, risk;
+  std::string text;
+};
+template <size_t N>
+ResultCase WidestResultText(int font, int firstType, int lastType, const int (&risks)[N]) {
+  ResultCase widest{firstType, 1, risks[0], ResultText(firstType, 1, risks[0])};
+  for (int type = firstType; type <= lastType; ++type)
+    for (int risk : risks)
+      for (int reveal = 1; reveal <= 13; ++reveal) {
+        const std::string text = ResultText(type, reveal, risk);
+        if (Measure(text, font) > Measure(widest.text, font)) widest = {type, reveal, risk, text};
+      }
+  return widest;
+}
+
 // Left, top, right and bottom of the drawn boxes (the gap MeasureText counts after the last
 // glyph is not drawn).
 struct Extent { int left, top, right, bottom; };
@@ -162,15 +180,9 @@ std::vector<Placed> TavroTexts() {
   // Centred texts grow at both ends with their width, so the widest of each hand type stands
   // for all of its payouts.
   for (int font : {0, 1, 3, 2})
-    for (int type = 0; type < kHandTypes; ++type) {
-      std::string widest;
-      for (int risk : RiskLevels)
-        for (int reveal = 1; reveal <= 13; ++reveal) {
-          const std::string text = ResultText(type, reveal, risk);
-          if (widest.empty() || Measure(text, font) > Measure(widest, font)) widest = text;
-        }
-      out.push_back(Centred("result text", widest, font, kResultCentreX, 500, risingFelt));
-    }
+    for (int type = 0; type < kHandTypes; ++type)
+      out.push_back(Centred("result text", WidestResultText(font, type, type, RiskLevels).text, font, kResultCentreX,
+                            500, risingFelt));
   out.push_back(Centred("game over", "GAME OVER!!!", 2, kGameOverCentreX, kH - kEndLineRise, felt));
   out.push_back(Centred("winner", "YOU'RE A WINNER!!!", 2, kW / 2, kH - kEndLineRise,
                         {"the screen", kFeltTextMargin, 0, kW - kFeltTextMargin, kH}));
@@ -481,12 +493,9 @@ TEST_F(ContentFit, TheWidestResultTextAtTheHighestRiskIsDrawnOnTheFelt) {
 
   // The widest result text font 2 can show at risk 1000.
   Tavro.RiskLevel = 1000;
-  int widestType = 0, widestReveal = 1;
-  for (int type = 0; type < kHandTypes; ++type)
-    for (int reveal = 1; reveal <= 13; ++reveal)
-      if (Measure(ResultText(type, reveal, 1000), 2) > Measure(ResultText(widestType, widestReveal, 1000), 2))
-        widestType = type, widestReveal = reveal;
-  const int widestPay = PayoutUnits(widestType, widestReveal) * 1000;
+  const int highest[] = {1000};
+  const ResultCase widestCase = WidestResultText(2, 0, kHandTypes - 1, highest);
+  const int widestType = widestCase.type, widestPay = PayoutUnits(widestCase.type, widestCase.reveal) * 1000;
   // In font 2 from the sixth frame on; at frame 40 the text has risen clear of the hand row.
   constexpr int kFrames = 40, kBaseline = 4 * (125 - kFrames);
   auto frameWith = [](int type, int pay) {
