@@ -17,7 +17,7 @@ var TavroWebLibrary = {
     level: 0,            // loudest output sample of the last audio block (0..1)
     heardBlocks: 0,      // audio blocks that were not silent
     // The worklet path: blocks mixed ahead on the program's thread and posted to the worklet.
-    BLOCK: 256,          // frames a posted block holds
+    BLOCK: 512,          // frames a posted block holds (one message each way per block)
     QUEUE: 8,            // the most blocks the worklet holds; past it the oldest is dropped
     ahead: 0,            // frames to keep mixed ahead of what the worklet has played
     pool: [],            // blocks the worklet handed back, for reuse
@@ -38,6 +38,7 @@ var TavroWebLibrary = {
     manifest: null,
     byPath: {},          // installed path -> its file node (contents null until fetched)
     fetching: {},        // installed path -> the promise of its fetch
+    lost: {},            // installed paths that could not be fetched: missing until the network is back
     held: [],            // installed nodes with their content, oldest first (dropped past the budget)
     heldBytes: 0,
     HELD_BUDGET: 4 << 20,
@@ -170,10 +171,20 @@ var TavroWebLibrary = {
       var node = TavroWeb.byPath[path];
       return !!(node && !node.contents && node.usedBytes);
     },
+    // Before the program is told a file's size: 0 when the size may be told now, 1 when the file
+    // is to be fetched first (after the first frame; before it the start-up reads the pack and
+    // copies the rest in the background), -1 when it could not be fetched: it is missing, as a
+    // missing file is on the desktop, so the game says what it says of that one.
+    sizeState: function(path) {
+      var W = TavroWeb;
+      if (W.lost[path]) return -1;
+      return W.needsFetch(path) && W.firstFrameAt ? 1 : 0;
+    },
     // Fetches the installed file at `path` into its node: 1 when it is there, 0 when it cannot be
     // had. `waited`: the program waits for it (counted when that holds up the first frame).
     fetchInstalled: function(path, waited) {
       var W = TavroWeb, node = W.byPath[path];
+      if (W.lost[path]) return Promise.resolve(0);
       if (!node || node.contents || !node.usedBytes) return Promise.resolve(1);
       if (waited && !W.firstFrameAt) {
         ++W.fetchesBeforeFirstFrame;
@@ -184,7 +195,9 @@ var TavroWebLibrary = {
         W.fetching[path] = Module['tavroFetchFile']('c/' + f[2], f[1], f[3], false).then(function(bytes) {
           delete W.fetching[path];
           if (!bytes) {
-            // The game then says what it says of a file it cannot read; the page says why.
+            // Missing from now on (not tried again at every open): the game says what it says of
+            // a missing file, the page says why.
+            W.lost[path] = true;
             if (waited) W.note('Tavro could not fetch data/' + f[0] + ' from its server (is the network gone?).');
             return 0;
           }
@@ -412,7 +425,8 @@ var TavroWebLibrary = {
     },
     pollPads: function() {
       var W = TavroWeb;
-      if (!navigator.getGamepads) return;
+      // A hidden page gets no controller input; not asking lets the browser stop polling them.
+      if (!navigator.getGamepads || document.hidden) return;
       var pads;
       try { pads = navigator.getGamepads(); } catch (e) { return; }
       var seen = {};
@@ -517,6 +531,8 @@ var TavroWebLibrary = {
         if (W.pageKey(k)) e.preventDefault();
       });
       window.addEventListener('blur', function() { W.focused = false; W.push(0, 0, 0, 0, 0); });
+      // The network back: what could not be fetched may come now.
+      window.addEventListener('online', function() { W.lost = {}; });
       window.addEventListener('focus', function() { W.focused = true; });
 
       // Touch: a tap is a left click, a drag a left drag; a long press or a two-finger tap is a
@@ -926,10 +942,11 @@ Object.assign(TavroWebLibrary.$TavroWeb, {
     // A new context's counts start from nothing (a device opened again after a close).
     W.posted = W.received = W.consumed = W.underruns = W.dropped = W.aheadSum = W.aheadCount = 0;
     W.reportFrame = -1;
-    // Four blocks (1024 frames: 23 ms at 44.1 kHz) ahead at most, a block mixed whenever less is
+    // Two blocks (1024 frames: 23 ms at 44.1 kHz) ahead at most, a block mixed whenever less is
     // queued: the program waits at least once a frame, and a late frame is covered by the queue
-    // (three blocks underran in play on a loaded machine).
-    W.ahead = 4 * W.BLOCK;
+    // (three blocks of 256 frames underran in play on a loaded machine). Blocks of 512 frames
+    // keep that reach with half the messages of 256 (each wakes a thread on both sides).
+    W.ahead = 2 * W.BLOCK;
     context.audioWorklet.addModule(url).then(function() {
       URL.revokeObjectURL(url);
       if (W.audio !== context || W.ended) return;
