@@ -4,8 +4,10 @@ var TavroWebLibrary = {
   $TavroWeb__postset: 'TavroWeb.setUp();',
   $TavroWeb: {
     events: [],
-    frame: null,         // the frame's own canvas (1:1), where rectangles are put
+    frame: null,         // where rectangles are put: the page's canvas at scale 1, else a 1:1 canvas of the frame
     frameCtx: null,
+    frameW: 0,
+    frameH: 0,
     canvas: null,        // the page's canvas, a whole multiple of the frame
     ctx: null,
     scale: 1,
@@ -80,6 +82,7 @@ var TavroWebLibrary = {
       var W = TavroWeb, early = Module['tavroEarly'];
       return Promise.all([early.manifest, early.pack]).then(function(got) {
         var m = got[0], pack = got[1];
+        early.manifest = early.pack = null;  // the pack's files are copied out below: it can go
         if (!m) { Module['tavroContentError'] = 'no manifest'; return; }
         W.manifest = m;
         var ops = null;
@@ -728,10 +731,10 @@ var TavroWebLibrary = {
     var W = TavroWeb;
     W.canvas = Module['canvas'] || document.getElementById('tavro-canvas');
     W.ctx = W.canvas.getContext('2d');
-    W.frame = document.createElement('canvas');
-    W.frame.width = width;
-    W.frame.height = height;
-    W.frameCtx = W.frame.getContext('2d');
+    W.frameW = width;
+    W.frameH = height;
+    W.frame = W.canvas;
+    W.frameCtx = W.ctx;
     W.canvas.style.display = '';
     // The canvas holds the keyboard focus, so a screen reader passes the keys to the game.
     try { W.canvas.focus({preventScroll: true}); } catch (e) {}
@@ -778,8 +781,20 @@ var TavroWebLibrary = {
   tavro_web_layout: function(x, y, w, h, scale) {
     var W = TavroWeb, c = W.canvas;
     W.scale = scale;
-    c.width = W.frame.width * scale;
-    c.height = W.frame.height * scale;
+    c.width = W.frameW * scale;
+    c.height = W.frameH * scale;
+    // At scale 1 the rectangles go straight onto the page's canvas; larger, through a canvas of the
+    // frame's own size drawn onto it whole pixel by whole pixel.
+    if (scale === 1) {
+      W.frame = c;
+      W.frameCtx = W.ctx;
+    } else if (W.frame === c) {
+      W.frame = document.createElement('canvas');
+      W.frame.width = W.frameW;
+      W.frame.height = W.frameH;
+      W.frameCtx = W.frame.getContext('2d');
+    }
+    Module['tavroFrameCanvas'] = W.frame;
     c.style.left = x + 'px';
     c.style.top = y + 'px';
     c.style.width = w + 'px';
@@ -803,10 +818,10 @@ var TavroWebLibrary = {
       W.imagePtr = rgba;
     }
     W.frameCtx.putImageData(W.image, 0, 0, x, y, w, h);
+    if (W.frame === W.canvas) return;
     var s = W.scale;
     W.ctx.imageSmoothingEnabled = false;
     W.ctx.drawImage(W.frame, x, y, w, h, x * s, y * s, w * s, h * s);
-
   },
 
   tavro_web_show_pointer__deps: ['$TavroWeb'],
