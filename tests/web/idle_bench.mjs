@@ -133,6 +133,11 @@ const measurePage = async (pageDist) => {
   await page.keyboard.press('Escape');
   await sleep(4000);
   const pid = await busiest();
+  // How the game's canvas sits in the page, for the floor's canvas.
+  const canvasStyle = await page.evaluate(() => {
+    const c = document.getElementById('tavro-canvas');
+    return {css: c.style.cssText, width: c.width, height: c.height};
+  });
   const stats = () => page.evaluate(() => Module.tavroStats());
   const s0 = await stats();
   const shown = await measure(() => tree(root));
@@ -152,19 +157,22 @@ const measurePage = async (pageDist) => {
   server.close();
   await sleep(1000);
   return {shown, hidden, presentsPerS: (s1.shown - s0.shown) / SECS, framesPerS: (s1.frames - s0.frames) / SECS,
-          beforeGc, afterGc, held, jsHeap: metrics.JSHeapUsedSize, jsHeapTotal: metrics.JSHeapTotalSize};
+          beforeGc, afterGc, held, jsHeap: metrics.JSHeapUsedSize, jsHeapTotal: metrics.JSHeapTotalSize, canvasStyle};
 };
 
 const after = await measurePage(dist);
 const before = process.env.TAVRO_BEFORE ? await measurePage(path.resolve(process.env.TAVRO_BEFORE)) : null;
 
-// Chromium's floor for the same work, part by part, each page alone: an 800 x 600 canvas on which
-// a 200 x 100 rectangle is put as often as the game presents (its cost is per shown frame,
-// whatever the rectangle's size), an AudioWorklet playing silence, and a listener for game
-// controllers (which starts the browser's polling of them, as the game's controller support does).
+// Chromium's floor for the same work, part by part, each page alone: a canvas placed and sized
+// as the game's, on which a 200 x 100 rectangle is put as often as the game presents (its cost
+// is per shown frame, whatever the rectangle's size), an AudioWorklet playing silence, and a
+// listener for game controllers (which starts the browser's polling of them, as the game's
+// controller support does).
 const floors = fs.mkdtempSync(path.join(tmp, 'floors-'));
 const every = Math.max(16, Math.round(1000 / Math.max(1, after.presentsPerS)));
-fs.writeFileSync(path.join(floors, 'canvas.html'), `<canvas id=c width=800 height=600></canvas><script>
+const cs = after.canvasStyle;
+fs.writeFileSync(path.join(floors, 'canvas.html'), `<body style="margin: 0; background: #000">
+<canvas id=c width=${cs.width} height=${cs.height} style="position: absolute; display: block; ${cs.css}"></canvas><script>
 const x = c.getContext('2d'), img = x.createImageData(200, 100); let i = 0;
 setInterval(() => { for (let k = 0; k < img.data.length; k += 4) { img.data[k] = (i * 7 + k) & 255; img.data[k + 3] = 255; }
                     x.putImageData(img, 500, 140); ++i; }, ${every});
@@ -219,5 +227,6 @@ console.log(`Chromium's floor for the same work: a canvas rectangle put every ${
             `an AudioWorklet playing silence ${floor.worklet.pct.toFixed(1)} % (hidden ${floor.workletHidden.pct.toFixed(1)} %), ` +
             `a game controller listener ${floor.pads.pct.toFixed(1)} %, a blank page ${floor.blank.pct.toFixed(1)} %: together ` +
             `${parts.toFixed(1)} % = ${ratio(parts, nativeShown.pct)} times the native window`);
-console.log(`  where (canvas): ${where(floor.canvas, 6)}; (worklet): ${where(floor.worklet, 5)}`);
+console.log(`  where (canvas): ${where(floor.canvas, 6)}; (worklet): ${where(floor.worklet, 5)}; (worklet, hidden): ` +
+            `${where(floor.workletHidden, 6)}`);
 process.exit(0);

@@ -23,6 +23,10 @@ var TavroWebLibrary = {
     QUEUE: 8,            // the most blocks the worklet holds; past it the oldest is dropped
     ahead: 0,            // frames to keep mixed ahead of what the worklet has played
     pool: [],            // blocks the worklet handed back, for reuse
+    // While the page is hidden nobody is there to hear a sound come late: blocks of 2048 frames,
+    // two ahead, a quarter of the messages (the way back to short blocks plays them out first).
+    HIDDEN_BLOCK: 2048,
+    hiddenPool: [],
     posted: 0,           // frames posted in all
     received: 0,         // frames the worklet had received at its last report
     consumed: 0,         // frames it had played (or dropped) then
@@ -985,6 +989,7 @@ Object.assign(TavroWebLibrary.$TavroWeb, {
   report: function(m) {
     var W = TavroWeb;
     if (m.block && m.block.length === 2 * W.BLOCK) W.pool.push(m.block);
+    else if (m.block && m.block.length === 2 * W.HIDDEN_BLOCK) W.hiddenPool.push(m.block);
     W.received = m.received;
     W.consumed = m.consumed;
     W.reportFrame = m.frame;
@@ -1010,13 +1015,15 @@ Object.assign(TavroWebLibrary.$TavroWeb, {
   },
 
   // Mixes blocks until W.ahead frames are ahead of the output and posts them (the buffer
-  // transferred; the worklet hands it back once played).
+  // transferred; the worklet hands it back once played); hidden, longer blocks further ahead.
   pump: function() {
     var W = TavroWeb;
     if (!W.worklet || W.ended || ABORT) return;
-    var n = W.BLOCK, q = W.queued(), mixed = false;
-    while (q < W.ahead) {
-      var b = W.pool.pop() || new Float32Array(2 * n);
+    var hidden = typeof document !== 'undefined' && document.hidden;
+    var n = hidden ? W.HIDDEN_BLOCK : W.BLOCK, ahead = hidden ? 2 * W.HIDDEN_BLOCK : W.ahead;
+    var pool = hidden ? W.hiddenPool : W.pool, q = W.queued(), mixed = false;
+    while (q < ahead) {
+      var b = pool.pop() || new Float32Array(2 * n);
       var p = Module['_WebAudioMix'](n) >> 1;
       for (var i = 0; i < n; ++i) {
         b[i] = HEAP16[p + 2 * i] / 32768;
@@ -1024,8 +1031,10 @@ Object.assign(TavroWebLibrary.$TavroWeb, {
       }
       W.worklet.port.postMessage(b, [b.buffer]);
       W.posted += n;
-      W.aheadSum += q;
-      ++W.aheadCount;
+      if (!hidden) {  // the latency heard
+        W.aheadSum += q;
+        ++W.aheadCount;
+      }
       q += n;
       mixed = true;
     }
