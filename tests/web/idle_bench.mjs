@@ -5,7 +5,8 @@
 // memory of the page's process as RSS, PSS and private memory beside a canvas-only page's (goal:
 // at most 120 MB). A benchmark: it prints, it asserts nothing.
 //   node idle_bench.mjs DIST LINUX_BUILD DATA [SECONDS]
-// TAVRO_BEFORE=DIST2 measures that page too, in the same browser (before and after a change).
+// TAVRO_BEFORE=DIST2 measures that page too, in the same browser (before and after a change), the two
+// taken in turn TAVRO_ROUNDS times (3 by default then, else once), each figure their mean.
 import {spawn, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -156,12 +157,27 @@ const measurePage = async (pageDist) => {
   await page.close();
   server.close();
   await sleep(1000);
-  return {shown, hidden, presentsPerS: (s1.shown - s0.shown) / SECS, framesPerS: (s1.frames - s0.frames) / SECS,
+  return {shown, hidden, presentsPerS: (s1.shown - s0.shown) / SECS,
+          putsPerS: s1.puts === undefined ? NaN : (s1.puts - s0.puts) / SECS,
           beforeGc, afterGc, held, jsHeap: metrics.JSHeapUsedSize, jsHeapTotal: metrics.JSHeapTotalSize, canvasStyle};
 };
 
-const after = await measurePage(dist);
-const before = process.env.TAVRO_BEFORE ? await measurePage(path.resolve(process.env.TAVRO_BEFORE)) : null;
+// Rounds in turn, so that what else the machine does falls on both pages alike.
+const pages = [dist, ...(process.env.TAVRO_BEFORE ? [path.resolve(process.env.TAVRO_BEFORE)] : [])];
+const rounds = Number(process.env.TAVRO_ROUNDS || (pages.length > 1 ? 3 : 1));
+const runs = pages.map(() => []);
+for (let i = 0; i < rounds; ++i) for (let k = 0; k < pages.length; ++k) runs[k].push(await measurePage(pages[k]));
+// The mean of the rounds (each CPU figure with its spread); memory and the rest from the last.
+const meanOf = (list, key) => {
+  const pct = list.reduce((s, r) => s + r[key].pct, 0) / list.length, by = new Map();
+  for (const r of list) for (const [n, p] of r[key].by) by.set(n, (by.get(n) || 0) + p / list.length);
+  return {pct, all: list.map((r) => r[key].pct), by: [...by].sort((x, y) => y[1] - x[1])};
+};
+const combine = (list) => ({...list[list.length - 1], shown: meanOf(list, 'shown'), hidden: meanOf(list, 'hidden'),
+                            putsPerS: list.reduce((s, r) => s + r.putsPerS, 0) / list.length});
+const after = combine(runs[0]);
+const before = pages.length > 1 ? combine(runs[1]) : null;
+const spread = (r) => (r.all.length > 1 ? ` [${r.all.map((p) => p.toFixed(1)).join(', ')}]` : '');
 
 // Chromium's floor for the same work, part by part, each page alone: a canvas placed and sized
 // as the game's, on which a 200 x 100 rectangle is put as often as the game presents (its cost
@@ -169,7 +185,7 @@ const before = process.env.TAVRO_BEFORE ? await measurePage(path.resolve(process
 // listener for game controllers (which starts the browser's polling of them, as the game's
 // controller support does).
 const floors = fs.mkdtempSync(path.join(tmp, 'floors-'));
-const every = Math.max(16, Math.round(1000 / Math.max(1, after.presentsPerS)));
+const every = Math.max(16, Math.round(1000 / Math.max(1, after.putsPerS || after.presentsPerS)));
 const cs = after.canvasStyle;
 fs.writeFileSync(path.join(floors, 'canvas.html'), `<body style="margin: 0; background: #000">
 <canvas id=c width=${cs.width} height=${cs.height} style="position: absolute; display: block; ${cs.css}"></canvas><script>
@@ -206,11 +222,11 @@ floorServer.close();
 const parts = floor.canvas.pct + floor.worklet.pct + floor.pads.pct - 2 * floor.blank.pct;
 const ratio = (a, b) => (a / b).toFixed(2);
 const report = (label, r) => {
-  console.log(`${label}idle at the Tavro table, ${SECS} s: page ${r.shown.pct.toFixed(1)} % of a core (all Chromium processes, ` +
-              `${r.presentsPerS.toFixed(0)} presents a second) / native SDL window ${nativeShown.pct.toFixed(1)} % = ` +
+  console.log(`${label}idle at the Tavro table, ${SECS} s: page ${r.shown.pct.toFixed(1)} %${spread(r.shown)} of a core (all Chromium processes, ` +
+              `${r.presentsPerS.toFixed(0)} presents a second, ${r.putsPerS.toFixed(1)} of them changing the canvas) / native SDL window ${nativeShown.pct.toFixed(1)} % = ` +
               `${ratio(r.shown.pct, nativeShown.pct)} (goal: at most 3)`);
   console.log(`${label}  where: ${where(r.shown)}`);
-  console.log(`${label}hidden behind another tab (music playing): ${r.hidden.pct.toFixed(1)} % / native window minimised ` +
+  console.log(`${label}hidden behind another tab (music playing): ${r.hidden.pct.toFixed(1)} %${spread(r.hidden)} / native window minimised ` +
               `${nativeMinimised.pct.toFixed(1)} % = ${ratio(r.hidden.pct, nativeMinimised.pct)}`);
   console.log(`${label}  where: ${where(r.hidden)}`);
   console.log(`${label}memory of the page's process: ${mem(r.beforeGc)}; after a garbage collection ${mem(r.afterGc)} ` +

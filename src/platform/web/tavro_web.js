@@ -748,7 +748,7 @@ var TavroWebLibrary = {
     Module['tavroStats'] = function() {
       var p = Module['_WebFrameStats']() >> 3;
       return {frames: HEAPF64[p], drawMs: HEAPF64[p + 1], convertMs: HEAPF64[p + 2], putMs: HEAPF64[p + 3],
-              shown: HEAPF64[p + 4]};
+              shown: HEAPF64[p + 4], puts: HEAPF64[p + 7]};
     };
     // What the page holds besides the program's own memory, for the memory figures.
     Module['tavroMemory'] = function() {

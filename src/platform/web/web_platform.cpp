@@ -76,10 +76,12 @@ struct WebState {
 WebState g;
 
 // Timings the play test reads: frame ends (presents and skipped ones), milliseconds spent drawing,
-// comparing with the shown frame and converting, putting on the canvas; frames presented; the pointer.
+// comparing with the shown frame and converting, putting on the canvas; frames presented; the pointer;
+// rectangles put (presents that changed something).
 struct WebStats {
   double frames, drawMs, convertMs, putMs, shown;
   double pointerX, pointerY;  // the pointer in frame pixels, as the game's cursor is drawn at
+  double puts;
 };
 WebStats gStats{};
 double gFrameStart = 0;  // when the frame being drawn began
@@ -210,6 +212,7 @@ void Present() {
   }
   const double t1 = emscripten_get_now();
   tavro_web_put(g.rgba.data(), w, h, left, top, right - left + 1, bottom - top + 1);
+  ++gStats.puts;
   const double t2 = emscripten_get_now();
   gStats.convertMs += t1 - t0;
   gStats.putMs += t2 - t1;
