@@ -369,7 +369,7 @@ void RunSolitaireFrame() {
       DropHeldCards();
     }
   }
-  SolitaireKeysDrawMark();
+  SolitaireKeysEndFrame();
 }
 
 void ClickStock(int turnAtOnce) {

@@ -329,7 +329,7 @@ void RunTavroFrame() {
   }
 
   if (IsMouseClicked(0, 0, ScreenW(), ScreenH(), 2)) OptionsOpen = 1;
-  TavroKeysDrawMark();
+  TavroKeysEndFrame();
 }
 
 int DealButton(int enabled) {

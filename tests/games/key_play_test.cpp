@@ -182,6 +182,45 @@ TEST_F(TavroKeys, DealAsksForPicksAndTheLimitHolds) {
   EXPECT_EQ(Tavro.KeyFocus, focus);
 }
 
+// Back from the options panel the table says where the game stands, however the panel opened:
+// by Escape (the main loop, before the game's frame) or by a right click (in the game's frame).
+// The overlay is modelled by clearing OptionsOpen, as its close does.
+TEST_F(KeyPlay, BackFromThePanelTheTableSaysItselfHoweverThePanelOpened) {
+  struct Case {
+    int gameMode;
+    bool rightClick;
+    const char* said;
+  } cases[] = {
+      {2, false, "Tavro. Bank "},
+      {2, true, "Tavro. Bank "},
+      {0, false, "Solitaire. "},
+      {0, true, "Solitaire. "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.said) + (c.rightClick ? " after a right click" : " after Escape"));
+    FreshTable(c.gameMode, 5);
+    RunFrames(60);
+    if (c.rightClick) {
+      MoveTo(650, 320);
+      RightDown();
+      RunFrame();
+      RightUp();
+    } else {
+      OptionsOpen = 1;  // Escape, seen by the main loop after the pump
+      RunFrame();
+    }
+    ASSERT_NE(OptionsOpen, 0);
+    OptionsOpen = 0;  // the panel closed
+    const size_t before = HeadlessSpoken().size();
+    RunFrame();
+    const std::vector<std::string> said = SaidSince(before);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind(c.said, 0), 0u) << said[0];
+  }
+  Tavro = TavroGameState{};
+  Solitaire = SolitaireGameState{};
+}
+
 // ---- Solitaire ------------------------------------------------------------------------------
 
 enum Suit { Spades = 0, Hearts = 1, Clubs = 2, Diamonds = 3 };
