@@ -334,6 +334,40 @@ TEST_F(SolitaireKeys, MovesByKeysEndAsTheSameMovesByTheMouse) {
                        }));
 }
 
+// Mouse play says its moves too, but a click that lets the cards go where it took them is no
+// move: a double click on the stock says only the turn, a click on a card nothing; a drag let go
+// where the cards do not fit says they went back.
+TEST_F(SolitaireKeys, AMouseClickSaysNoMoveADragLetGoElsewhereDoes) {
+  Board();
+  size_t said = HeadlessSpoken().size();
+  ClickAt(252, 520);
+  ClickAt(252, 520);
+  ASSERT_EQ(Solitaire.SolitaireState, SolToWaste);
+  EXPECT_EQ(SaidSince(said), (std::vector<std::string>{"Turned 3 cards, Four of spades on the waste"}));
+  RunFrames(8);
+  said = HeadlessSpoken().size();
+  ClickAt(300, 230);  // the 2 of clubs, picked and let go on its own column
+  RunFrames(30);
+  ClickAt(100, 220 + 16 * 3);  // the 7 of spades, let go where it lay, on the 8 of hearts
+  RunFrames(2);
+  EXPECT_EQ(SaidSince(said), std::vector<std::string>{});
+  EXPECT_EQ(Solitaire.TableauCount[2], 1);
+  EXPECT_EQ(Solitaire.TableauCount[0], 4);
+  // The 7 of spades dragged onto the 2 of clubs, past the double click's time: refused, back on
+  // column 1.
+  RunFrames(30);
+  said = HeadlessSpoken().size();
+  MoveTo(100, 220 + 16 * 3);
+  LeftDown();
+  RunFrame();
+  MoveTo(300, 240);
+  RunFrame();
+  LeftUp();
+  RunFrames(2);
+  EXPECT_EQ(Solitaire.TableauCount[0], 4);
+  EXPECT_EQ(SaidSince(said), (std::vector<std::string>{"Back on column 1"}));
+}
+
 TEST_F(SolitaireKeys, AnIllegalDropReturnsTheCardsAndBackspaceOrTheSourcePutsThemBack) {
   Board();
   const size_t said = HeadlessSpoken().size();
