@@ -4,10 +4,10 @@
 // here a stand-in the page is given) moves and acts as the keys do.
 //   node keys_test.mjs DIST
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import {serve} from './server.mjs';
 
 const [dist] = process.argv.slice(2).map((a) => path.resolve(a));
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -22,20 +22,8 @@ function fail(what) {
 }
 const watchdog = setTimeout(() => fail('watchdog: the run took over 120 s'), 120000);
 
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-server = http.createServer((req, res) => {
-  let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  if (p.endsWith('/')) p += 'index.html';
-  const file = path.join(dist, path.normalize(p));
-  if (!file.startsWith(path.resolve(dist))) { res.writeHead(403); res.end(); return; }
-  fs.readFile(file, (err, body) => {
-    if (err) { res.writeHead(404); res.end(); return; }
-    res.writeHead(200, {'content-type': types[path.extname(file)] || 'application/octet-stream'});
-    res.end(body);
-  });
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const url = `http://127.0.0.1:${server.address().port}/`;
+server = await serve(dist);
+const url = server.url;
 
 const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', `--user-data-dir=${path.join(tmp, 'profile')}`,
