@@ -6,10 +6,32 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import vm from 'node:vm';
 import puppeteer from 'puppeteer-core';
 import {serve} from './server.mjs';
 
 const [dist] = process.argv.slice(2).map((a) => path.resolve(a));
+
+// The glue's key numbers, under node: a letter is the one the layout gives (Colemak's D lies where
+// QWERTY has G), without a Latin letter the key's place; the signs by their keys or characters.
+{
+  const source = fs.readFileSync(new URL('../../src/platform/web/tavro_web.js', import.meta.url), 'utf8');
+  const glue = {mergeInto: () => {}, LibraryManager: {library: {}}};
+  vm.createContext(glue);
+  vm.runInContext(source, glue);
+  const W = glue.TavroWebLibrary.$TavroWeb;
+  const cases = [
+    [{code: 'KeyD', key: 'd'}, 68], [{code: 'KeyG', key: 'd'}, 68], [{code: 'KeyD', key: 's'}, 83],
+    [{code: 'KeyS', key: 'R'}, 82], [{code: 'KeyD', key: '\u0432'}, 68], [{code: 'KeyH'}, 72],
+    [{code: 'ArrowDown', key: 'ArrowDown'}, 40], [{code: 'Equal', key: '='}, 187],
+    [{code: 'BracketRight', key: '+'}, 187], [{code: 'NumpadSubtract', key: '-'}, 109],
+  ];
+  for (const [e, vk] of cases)
+    if (W.keyCode(e) !== vk) {
+      console.error(`web keys test: key ${JSON.stringify(e)} gave ${W.keyCode(e)}, not ${vk}`);
+      process.exit(1);
+    }
+}
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'tavro-keys-'));
 let browser = null, server = null;

@@ -382,6 +382,10 @@ var TavroWebLibrary = {
     MOVE: 1, LDOWN: 2, LUP: 3, RDOWN: 4, RUP: 5, WHEEL: 6, KEYDOWN: 7, KEYUP: 8, CLOSE: 9,
     keyCode: function(e) {
       var c = e.code || '';
+      // A letter is the one the layout gives (as Windows' and SDL's key numbers are), so D, H, R
+      // and S are the keys labelled so on Dvorak or Colemak too; without a Latin letter (another
+      // script), the key's place.
+      if (/^Key[A-Z]$/.test(c) && /^[a-zA-Z]$/.test(e.key || '')) return e.key.toUpperCase().charCodeAt(0);
       if (/^Key[A-Z]$/.test(c)) return c.charCodeAt(3);
       if (/^Digit[0-9]$/.test(c)) return c.charCodeAt(5);
       if (/^F([1-9]|1[0-2])$/.test(c)) return 111 + parseInt(c.substring(1), 10);
