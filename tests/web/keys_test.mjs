@@ -100,6 +100,18 @@ const padStick = async (axis, value) => {
 await page.goto(url);
 await until('the first frame', () => page.evaluate(() => !!(window.Module && Module.tavroFirstFrameMs)), 60000);
 
+// A page with no room beside the picture for the menu button: for mouse and key players (no touch
+// yet) it stays off the picture, whose top left corner holds the first Tavro card's index; the
+// first touch brings it, over that corner.
+const menuBox = () => page.evaluate(() => {
+  const m = document.getElementById('tavro-menu'), c = Module.canvas.getBoundingClientRect();
+  const b = m.getBoundingClientRect(), shown = getComputedStyle(m).visibility === 'visible' && b.width > 0;
+  return {shown, over: shown && b.left < c.right && c.left < b.right && b.top < c.bottom && c.top < b.bottom};
+});
+if ((await menuBox()).over) fail('the menu button covers the picture before any touch');
+await page.evaluate(() => window.dispatchEvent(new TouchEvent('touchstart', {touches: []})));
+await until('the menu button after a touch', async () => (await menuBox()).over, 2000);
+
 // The canvas: focused, an application with a label and its key help; the live region polite.
 const canvas = await page.evaluate(() => {
   const c = document.getElementById('tavro-canvas'), r = document.getElementById('tavro-speech');
