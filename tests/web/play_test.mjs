@@ -498,10 +498,15 @@ await waitStable('the panel after the reload', PANEL);
 if (Buffer.from(await pixels(...PANEL), 'base64').compare(shown) !== 0) fail('the table after the reload differs');
 const firstFrameMs = await page.evaluate(() => Module.tavroFirstFrameMs);
 
-// The menu button beside the picture opens the panel as a right click does.
+// The menu button beside the picture (a page wide enough for it in the margin; on this one it
+// would lie over the picture, and shows there only once the page is touched) opens the panel as
+// a right click does.
 const reopened = await hash(...PANEL);
 await key('Escape');
 await waitChange('Escape closes the panel after the reload', PANEL, reopened);
+await page.setViewport({width: 1100, height: VH, hasTouch: true});
+await until('the menu button beside the picture', () => page.evaluate(() =>
+  document.getElementById('tavro-menu').getBoundingClientRect().left >= Module.canvas.getBoundingClientRect().right));
 await sleep(500);
 await page.click('#tavro-menu');
 await until('the menu button opens the panel', async () => (await hash(...STRIP)) === panelStrip);
