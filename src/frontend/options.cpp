@@ -112,9 +112,11 @@ int OptionsOverlay() {
   MenuSnapshot.keyColour = MenuSnapshot.pixels[0];
   PlayEffect(4, EffectsLevel, EffectsLevel);
 
-  // The keys' focus over the panel's controls; a new panel (the track chooser and back) opens anew.
+  // The keys' focus over the panel's controls; a new panel (the track chooser) opens anew, and
+  // back from it the panel's focus is where it left, as after a picker.
   static KeyScreen keys;
   PanelRoutine keysPanel = nullptr;
+  int panelFocus = -1;
   for (;;) {
     Image& background = MenuImages[MenuMain];
     PlaceCentred(background);
@@ -124,7 +126,10 @@ int OptionsOverlay() {
       DrawImage(&background, PanelOrigin.x, PanelOrigin.y);
     }
     if (PanelCallback != keysPanel) {
-      OpenKeyScreen(keys, PanelCallback == ChooseMusicTrack ? "Music tracks" : "Options");
+      const bool chooser = PanelCallback == ChooseMusicTrack;
+      if (chooser) panelFocus = keys.focused;
+      OpenKeyScreen(keys, chooser ? "Music tracks" : "Options");
+      if (!chooser && keysPanel == ChooseMusicTrack) keys.focused = panelFocus;
       keysPanel = PanelCallback;
     }
     BeginKeyScreen(keys);

@@ -198,6 +198,7 @@ Sentence PickSentence(bool picked, bool refused, int count, int limit) {
 
 Sentence TavroPromptSentence(const TavroGameState& t) {
   Sentence s;
+  if (TavroGameWon(t)) return s.Add("You're a winner. Start New Game plays again");
   switch (t.TavroState) {
     case RevealSelect: return s.Add("Pick 1 to 13 cards to turn over, then deal");
     case HandSelect: return s.Add("Pick 5 cards for a poker hand, then deal");

@@ -70,7 +70,8 @@ Sentence DealSentence(const TavroGameState& t);
 // out: "Picked, 3 of 13", "Put back, 2 of 13", "No more: 13 of 13 picked".
 Sentence PickSentence(bool picked, bool refused, int count, int limit);
 // What to do in this phase: "Pick 1 to 13 cards to turn over, then deal", "Pick 5 cards for a
-// poker hand, then deal", "Deal starts the next hand", "Dealing", "Game over".
+// poker hand, then deal", "Deal starts the next hand", "Dealing", "Game over"; once the game is
+// won (TavroGameWon), "You're a winner. Start New Game plays again".
 Sentence TavroPromptSentence(const TavroGameState& t);
 // The 25 cards are down: "New hand. Bank 1,990. Pick 1 to 13 cards to turn over, then deal".
 Sentence DealtSentence(const TavroGameState& t);

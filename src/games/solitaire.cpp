@@ -276,14 +276,30 @@ int SourcePile() {
   }
 }
 
-// A drag let go: the cards go where the pointer is, and where they went is said.
+// True while the pointer is over the pile the held cards were taken from, where a click takes them.
+bool OverSourcePile() {
+  const int H = ScreenH();
+  switch (Solitaire.MoveSource) {
+    case FromStock: return IsMouseOver(207, H - 135, 297, H - 25) != 0;
+    case FromWaste: return IsMouseOver(379, H - 135, 469 + 14 * Solitaire.DrawCount, H - 25) != 0;
+    default: return OverColumn(Solitaire.MoveColumn);
+  }
+}
+
+// A drag let go: the cards go where the pointer is, and where they went is said; let go where
+// they were taken (a click, the first of a double click), they only went back (or onto the card
+// they lay on), and that is no move.
 void DropHeldCards() {
   const Sentence what = HeldSentence(Solitaire);
   const int source = SourcePile();
+  const bool atSource = OverSourcePile();
   const int pile = DropHeld(-1);
   if (pile == PileWaste) return;
-  if (pile < 0) Say(BackSentence(source).text);
-  else Say(MovedSentence(what.text, pile, pile < PileColumn ? Solitaire.ScorePopup.value : 0).text);
+  if (pile < 0) {
+    if (!atSource) Say(BackSentence(source).text);
+  } else if (pile != source) {
+    Say(MovedSentence(what.text, pile, pile < PileColumn ? Solitaire.ScorePopup.value : 0).text);
+  }
 }
 
 // --- The Solitaire panel's own rows and the record ---------------------------------------------
@@ -369,7 +385,7 @@ void RunSolitaireFrame() {
       DropHeldCards();
     }
   }
-  SolitaireKeysDrawMark();
+  SolitaireKeysEndFrame();
 }
 
 void ClickStock(int turnAtOnce) {

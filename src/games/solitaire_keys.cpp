@@ -220,7 +220,8 @@ void SolitaireKeysHeldPlace(int* x, int* y) {
   else *x = 100 + 100 * (pile - PileColumn), *y = 260 + 16 * g.TableauCount[pile - PileColumn];
 }
 
-void SolitaireKeysDrawMark() {
+void SolitaireKeysEndFrame() {
+  if (OptionsOpen) Solitaire.KeyCovered = 1;
   if (!FocusMarkShown) return;
   const SolitaireGameState& g = Solitaire;
   if (g.KeyHolding && g.HeldCards.count) {

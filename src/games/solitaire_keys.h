@@ -18,6 +18,7 @@ void SolitaireKeysPlayStep();
 void SolitaireKeysHeldStep();
 // Where the keys hold their cards: the focused pile's next place, for the held cards' drawing.
 void SolitaireKeysHeldPlace(int* x, int* y);
-// Draws the mark around the focused pile, the cards a column pick takes or the cards held,
-// while it shows; after the table is drawn.
-void SolitaireKeysDrawMark();
+// Ends the frame's key play, after the table is drawn: a panel this frame opened (a right click,
+// the win) is noted, so that back from it the table says itself; the mark is drawn around the
+// focused pile, the cards a column pick takes or the cards held, while it shows.
+void SolitaireKeysEndFrame();

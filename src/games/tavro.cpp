@@ -308,6 +308,8 @@ const GameRecord TavroGame = {
 
 int TavroPanel() { return RunGamePanel ? RunGamePanel(TavroGame) : 0; }
 
+int TavroGameWon(const TavroGameState& t) { return t.TavroState != NewGame && t.Points >= kWinningPoints; }
+
 void RunTavroFrame() {
   WaitUntilElapsed(Tavro.FrameStart, kFrameMs);
   Tavro.FrameStart = TickCount();
@@ -319,7 +321,7 @@ void RunTavroFrame() {
   Tavro.SelectionEnabled = 0;
   DrawScorePanel();
 
-  if (Tavro.TavroState != NewGame && Tavro.Points >= kWinningPoints) {
+  if (TavroGameWon(Tavro)) {
     StepWinner();
   } else if (Tavro.Points < 1 && (Tavro.TavroState == NewHand || Tavro.TavroState == ShowResult)) {
     EnterGameOver();
@@ -329,7 +331,7 @@ void RunTavroFrame() {
   }
 
   if (IsMouseClicked(0, 0, ScreenW(), ScreenH(), 2)) OptionsOpen = 1;
-  TavroKeysDrawMark();
+  TavroKeysEndFrame();
 }
 
 int DealButton(int enabled) {

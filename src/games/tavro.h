@@ -70,6 +70,9 @@ int BuildHand();
 void DrawGrid();
 // Draws the five hand slots raised with a shadow and eases them towards their targets.
 void DrawHandRow();
+// 1 while the game is won: a game under way whose bank reached 5,000,000. Its frame then shows
+// the winner line and opens the panel until a new game starts; DEAL no longer plays.
+int TavroGameWon(const TavroGameState& t);
 // Draws the points, the points still to go and the per-hand-type totals.
 void DrawScorePanel();
 // Draws what each hand type pays now, for RevealCount and RiskLevel.

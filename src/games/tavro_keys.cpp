@@ -77,7 +77,8 @@ int TavroKeyClicksCell(int cell) { return Tavro.KeyClick == cell ? 1 : 0; }
 
 int TavroKeyPressesDeal() { return Tavro.KeyDeal; }
 
-void TavroKeysDrawMark() {
+void TavroKeysEndFrame() {
+  if (OptionsOpen) Tavro.KeyCovered = 1;
   if (!FocusMarkShown) return;
   const TavroGameState& t = Tavro;
   if (t.KeyFocus == kTavroFocusDeal) {

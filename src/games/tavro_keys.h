@@ -13,5 +13,7 @@ void TavroKeysBeginFrame();
 int TavroKeyClicksCell(int cell);
 // 1 when the keys press DEAL in this frame (DealButton takes it as a click on it).
 int TavroKeyPressesDeal();
-// Draws the mark around the focused card or DEAL while it shows; after the table is drawn.
-void TavroKeysDrawMark();
+// Ends the frame's key play, after the table is drawn: a panel this frame opened (a right click,
+// the game's end) is noted, so that back from it the table says itself; the mark is drawn around
+// the focused card or DEAL while it shows.
+void TavroKeysEndFrame();

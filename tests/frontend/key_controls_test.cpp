@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,23 @@ TEST_F(PanelKeys, TheDeckPickerByKeys) {
   EXPECT_EQ(said[9], "Deck 2");
   EXPECT_NE(CurrentDeck, before);
   EXPECT_EQ(CurrentDeck, 2);
+}
+
+TEST_F(PanelKeys, BackFromTheTrackListTheFocusIsWhereItLeft) {
+  // Row 5's "Select Music Track" by the keys opens the track list; Escape goes back to the panel,
+  // whose focus is on the control that opened the list again, as after a picker.
+  std::filesystem::create_directories(Root() + "/data/sounds/themes");
+  for (const char* name : {"a.vag", "b.vag"}) std::ofstream(Root() + "/data/sounds/themes/" + name) << "track";
+  Open(TavroPanel);
+  Script(Keys({kDown, kDown, kDown, kDown, kDown, kDown, kEnter}, false) + Key(30, kEscape) + Key(40, kDown) +
+         Key(50, kEscape));
+  EXPECT_EQ(OptionsOverlay(), 1);
+  const std::vector<std::string> said = Said();
+  ASSERT_GE(said.size(), 10u);
+  EXPECT_EQ(said[6], "Select Music Track");
+  EXPECT_EQ(said[7].rfind("Music tracks. ", 0), 0u) << said[7];
+  EXPECT_EQ(said[8], "Options. Select Music Track");
+  EXPECT_EQ(said[9], "Select Card Deck");
 }
 
 }  // namespace

@@ -182,6 +182,45 @@ TEST_F(TavroKeys, DealAsksForPicksAndTheLimitHolds) {
   EXPECT_EQ(Tavro.KeyFocus, focus);
 }
 
+// Back from the options panel the table says where the game stands, however the panel opened:
+// by Escape (the main loop, before the game's frame) or by a right click (in the game's frame).
+// The overlay is modelled by clearing OptionsOpen, as its close does.
+TEST_F(KeyPlay, BackFromThePanelTheTableSaysItselfHoweverThePanelOpened) {
+  struct Case {
+    int gameMode;
+    bool rightClick;
+    const char* said;
+  } cases[] = {
+      {2, false, "Tavro. Bank "},
+      {2, true, "Tavro. Bank "},
+      {0, false, "Solitaire. "},
+      {0, true, "Solitaire. "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.said) + (c.rightClick ? " after a right click" : " after Escape"));
+    FreshTable(c.gameMode, 5);
+    RunFrames(60);
+    if (c.rightClick) {
+      MoveTo(650, 320);
+      RightDown();
+      RunFrame();
+      RightUp();
+    } else {
+      OptionsOpen = 1;  // Escape, seen by the main loop after the pump
+      RunFrame();
+    }
+    ASSERT_NE(OptionsOpen, 0);
+    OptionsOpen = 0;  // the panel closed
+    const size_t before = HeadlessSpoken().size();
+    RunFrame();
+    const std::vector<std::string> said = SaidSince(before);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind(c.said, 0), 0u) << said[0];
+  }
+  Tavro = TavroGameState{};
+  Solitaire = SolitaireGameState{};
+}
+
 // ---- Solitaire ------------------------------------------------------------------------------
 
 enum Suit { Spades = 0, Hearts = 1, Clubs = 2, Diamonds = 3 };
@@ -293,6 +332,40 @@ TEST_F(SolitaireKeys, MovesByKeysEndAsTheSameMovesByTheMouse) {
                            "Stock, 3 cards",
                            "Turned 3 cards, Four of spades on the waste",
                        }));
+}
+
+// Mouse play says its moves too, but a click that lets the cards go where it took them is no
+// move: a double click on the stock says only the turn, a click on a card nothing; a drag let go
+// where the cards do not fit says they went back.
+TEST_F(SolitaireKeys, AMouseClickSaysNoMoveADragLetGoElsewhereDoes) {
+  Board();
+  size_t said = HeadlessSpoken().size();
+  ClickAt(252, 520);
+  ClickAt(252, 520);
+  ASSERT_EQ(Solitaire.SolitaireState, SolToWaste);
+  EXPECT_EQ(SaidSince(said), (std::vector<std::string>{"Turned 3 cards, Four of spades on the waste"}));
+  RunFrames(8);
+  said = HeadlessSpoken().size();
+  ClickAt(300, 230);  // the 2 of clubs, picked and let go on its own column
+  RunFrames(30);
+  ClickAt(100, 220 + 16 * 3);  // the 7 of spades, let go where it lay, on the 8 of hearts
+  RunFrames(2);
+  EXPECT_EQ(SaidSince(said), std::vector<std::string>{});
+  EXPECT_EQ(Solitaire.TableauCount[2], 1);
+  EXPECT_EQ(Solitaire.TableauCount[0], 4);
+  // The 7 of spades dragged onto the 2 of clubs, past the double click's time: refused, back on
+  // column 1.
+  RunFrames(30);
+  said = HeadlessSpoken().size();
+  MoveTo(100, 220 + 16 * 3);
+  LeftDown();
+  RunFrame();
+  MoveTo(300, 240);
+  RunFrame();
+  LeftUp();
+  RunFrames(2);
+  EXPECT_EQ(Solitaire.TableauCount[0], 4);
+  EXPECT_EQ(SaidSince(said), (std::vector<std::string>{"Back on column 1"}));
 }
 
 TEST_F(SolitaireKeys, AnIllegalDropReturnsTheCardsAndBackspaceOrTheSourcePutsThemBack) {

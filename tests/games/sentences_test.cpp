@@ -104,6 +104,28 @@ TEST(Sentences, MenuControls) {
   for (const auto& c : cases) EXPECT_EQ(c.said, c.expected);
 }
 
+// What the table says of where the game stands (back from the panel, Enter on nothing): the
+// prompt of each state, and the win, which DEAL no longer ends.
+TEST(Sentences, TheTableSaysWhereTheGameStands) {
+  const struct {
+    int state, points;
+    const char* said;
+  } cases[] = {
+      {RevealSelect, 1990, "Tavro. Bank 1,990. Pick 1 to 13 cards to turn over, then deal"},
+      {ShowResult, 4999999, "Tavro. Bank 4,999,999. Deal starts the next hand"},
+      {ShowResult, 5000000, "Tavro. Bank 5,000,000. You're a winner. Start New Game plays again"},
+      {HandSelect, 5400000, "Tavro. Bank 5,400,000. You're a winner. Start New Game plays again"},
+      {NewGame, 5000000, "Tavro. Bank 5,000,000. Dealing"},  // a new game starts from the old bank
+      {GameOver, 0, "Tavro. Bank 0. Game over"},
+  };
+  for (const auto& c : cases) {
+    TavroGameState t;
+    t.TavroState = c.state;
+    t.Points = c.points;
+    EXPECT_STREQ(TavroScreenSentence(t).text, c.said);
+  }
+}
+
 TEST(Sentences, NumbersStopsAndRoom) {
   const struct {
     int value;

@@ -14,15 +14,6 @@
 
 namespace {
 
-void SetEnv(const char* name, const char* value) {
-#ifdef _WIN32
-  _putenv_s(name, value ? value : "");
-#else
-  if (value) setenv(name, value, 1);
-  else unsetenv(name);
-#endif
-}
-
 class Speech : public TempDataTest {
  protected:
   void SetUp() override {

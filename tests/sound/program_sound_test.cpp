@@ -15,16 +15,6 @@
 
 namespace {
 
-// Sets (value non-null) or removes an environment variable of this process and its children.
-void SetEnv(const char* name, const char* value) {
-#ifdef _WIN32
-  _putenv_s(name, value ? value : "");
-#else
-  if (value) setenv(name, value, 1);
-  else unsetenv(name);
-#endif
-}
-
 class ProgramSound : public TempDataTest {
  protected:
   [[noreturn]] void Run(const std::string& script) {

@@ -38,6 +38,15 @@ void PublishRoot(const std::string& root) {
 
 }  // namespace
 
+void SetEnv(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value ? value : "");
+#else
+  if (value) setenv(name, value, 1);
+  else unsetenv(name);
+#endif
+}
+
 bool MakeSymlink(const std::string& target, const std::string& link) {
 #ifdef _WIN32
   std::wstring to = fs::path(target).make_preferred().wstring();

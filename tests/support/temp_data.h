@@ -9,6 +9,9 @@
 // without the right to make links, and Wine, which does not make them.
 bool MakeSymlink(const std::string& target, const std::string& link);
 
+// Sets (value non-null) or removes an environment variable of this process and its children.
+void SetEnv(const char* name, const char* value);
+
 // Makes a new directory under the system temp folder, creates data/ in it and changes into it,
 // with no user folder nor installed content; TearDown changes back, lets the roots be found
 // again and removes the directory with everything in it.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
 #include "app/games.h"
 #include "cards/cards.h"
 #include "frontend/options.h"
@@ -143,6 +145,19 @@ TEST_F(DefaultData, BuildIsTheSameBytesEveryRun) {
   slurp("again", second);
   ASSERT_EQ(first.size(), second.size());
   for (auto& [name, bytes] : first) EXPECT_TRUE(second.count(name) && second[name] == bytes) << name;
+}
+
+// A generator name tavro-mkdata does not have is refused in one line with the usage's code, and
+// nothing is made (a build step naming a generator that was renamed must not pass empty-handed).
+class MkdataArguments : public TempDataTest {};
+TEST_F(MkdataArguments, AnUnknownGeneratorIsRefused) {
+  const int rc = std::system((MkdataPath() + " --only windowicons --out made > /dev/null 2> err.txt").c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 2);
+  std::ifstream in("err.txt");
+  const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(err, "tavro-mkdata: no generator 'windowicons' (see --help)\n");
+  EXPECT_FALSE(fs::exists("made"));
 }
 
 // Deck and location loading draw into the Screen and use the fonts: set them up as start-up does.

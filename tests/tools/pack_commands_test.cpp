@@ -16,6 +16,7 @@
 #include "gfx/sprites.h"
 #include "image16.h"
 #include "shell/blocks.h"
+#include "support/game_data.h"
 #include "support/temp_data.h"
 
 namespace {
@@ -152,6 +153,7 @@ TEST_F(PackCommands, BadInputFailsWithStatusOne) {
 TEST_F(PackCommands, EachBadArgumentGetsOneLineNamingItAndTheAllowedValues) {
   Put("data/decks/deck02/deck.txt", Picture(1, 1, 0));  // a deck the checks find
   Put("data/bkdrops/back22/bkdrop.tga", Picture(8, 8, 0));
+  Put("data/bkdrops/back30/bkdrop.tga", Picture(8, 8, 0));  // a game's tenth location, as the picker offers it
   struct Case {
     const char* args;
     const char* line;  // stderr, whole
@@ -167,9 +169,11 @@ TEST_F(PackCommands, EachBadArgumentGetsOneLineNamingItAndTheAllowedValues) {
       {"deck-sheet 2 x.png", "tavro-pack deck-sheet: usage: tavro-pack deck-sheet DECK 1|2 OUT.png"},
       {"location-shot 1 1 30 x.png", "tavro-pack location-shot: bad GAME '1': 0 (Solitaire) or 2 (Tavro)"},
       {"location-shot 2 back22 30 x.png", "tavro-pack location-shot: bad LOCATION 'back22': a location of game 2, "
-                                          "1 to 9 (data/bkdrops/back21 to back29); here 2"},
-      {"location-shot 0 2 30 x.png", "tavro-pack location-shot: bad LOCATION '2': a location of game 0, 1 to 9 "
-                                     "(data/bkdrops/back01 to back09); here none"},
+                                          "1 to 10 (data/bkdrops/back21 to back30); here 2 and 10"},
+      {"location-shot 0 2 30 x.png", "tavro-pack location-shot: bad LOCATION '2': a location of game 0, 1 to 10 "
+                                     "(data/bkdrops/back01 to back10); here none"},
+      {"location-shot 2 11 30 x.png", "tavro-pack location-shot: bad LOCATION '11': a location of game 2, "
+                                      "1 to 10 (data/bkdrops/back21 to back30); here 2 and 10"},
       {"location-shot 2 2 abc x.png", "tavro-pack location-shot: bad FRAMES 'abc': a whole number from 0 to 100000"},
       {"location-shot 2 2 30 x.png flame 800 10", "tavro-pack location-shot: bad X '800': 0 to 799"},
       {"location-shot 2 2 30 x.png flame 10", "tavro-pack location-shot: usage: tavro-pack location-shot GAME "
@@ -187,6 +191,16 @@ TEST_F(PackCommands, EachBadArgumentGetsOneLineNamingItAndTheAllowedValues) {
   std::string err;
   EXPECT_EQ(Pack("--version", &err), 0);
   EXPECT_EQ(Pack("--help", &err), 0);
+}
+
+// A game's locations are its folders base + 1 to base + 10, as the picker offers them: the tenth
+// renders too.
+TEST_F(PackCommands, LocationShotTakesAGamesTenthLocation) {
+  WriteGameData();
+  std::filesystem::copy("data/bkdrops/back21", "data/bkdrops/back30");
+  std::string err;
+  EXPECT_EQ(Pack("location-shot 2 10 0 tenth.png", &err), 0) << err;
+  EXPECT_TRUE(std::filesystem::exists("tenth.png"));
 }
 
 }  // namespace

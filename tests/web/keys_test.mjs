@@ -4,12 +4,34 @@
 // here a stand-in the page is given) moves and acts as the keys do.
 //   node keys_test.mjs DIST
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import vm from 'node:vm';
 import puppeteer from 'puppeteer-core';
+import {serve} from './server.mjs';
 
 const [dist] = process.argv.slice(2).map((a) => path.resolve(a));
+
+// The glue's key numbers, under node: a letter is the one the layout gives (Colemak's D lies where
+// QWERTY has G), without a Latin letter the key's place; the signs by their keys or characters.
+{
+  const source = fs.readFileSync(new URL('../../src/platform/web/tavro_web.js', import.meta.url), 'utf8');
+  const glue = {mergeInto: () => {}, LibraryManager: {library: {}}};
+  vm.createContext(glue);
+  vm.runInContext(source, glue);
+  const W = glue.TavroWebLibrary.$TavroWeb;
+  const cases = [
+    [{code: 'KeyD', key: 'd'}, 68], [{code: 'KeyG', key: 'd'}, 68], [{code: 'KeyD', key: 's'}, 83],
+    [{code: 'KeyS', key: 'R'}, 82], [{code: 'KeyD', key: '\u0432'}, 68], [{code: 'KeyH'}, 72],
+    [{code: 'ArrowDown', key: 'ArrowDown'}, 40], [{code: 'Equal', key: '='}, 187],
+    [{code: 'BracketRight', key: '+'}, 187], [{code: 'NumpadSubtract', key: '-'}, 109],
+  ];
+  for (const [e, vk] of cases)
+    if (W.keyCode(e) !== vk) {
+      console.error(`web keys test: key ${JSON.stringify(e)} gave ${W.keyCode(e)}, not ${vk}`);
+      process.exit(1);
+    }
+}
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'tavro-keys-'));
 let browser = null, server = null;
@@ -22,20 +44,8 @@ function fail(what) {
 }
 const watchdog = setTimeout(() => fail('watchdog: the run took over 120 s'), 120000);
 
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-server = http.createServer((req, res) => {
-  let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  if (p.endsWith('/')) p += 'index.html';
-  const file = path.join(dist, path.normalize(p));
-  if (!file.startsWith(path.resolve(dist))) { res.writeHead(403); res.end(); return; }
-  fs.readFile(file, (err, body) => {
-    if (err) { res.writeHead(404); res.end(); return; }
-    res.writeHead(200, {'content-type': types[path.extname(file)] || 'application/octet-stream'});
-    res.end(body);
-  });
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const url = `http://127.0.0.1:${server.address().port}/`;
+server = await serve(dist);
+const url = server.url;
 
 const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', `--user-data-dir=${path.join(tmp, 'profile')}`,
@@ -89,6 +99,18 @@ const padStick = async (axis, value) => {
 
 await page.goto(url);
 await until('the first frame', () => page.evaluate(() => !!(window.Module && Module.tavroFirstFrameMs)), 60000);
+
+// A page with no room beside the picture for the menu button: for mouse and key players (no touch
+// yet) it stays off the picture, whose top left corner holds the first Tavro card's index; the
+// first touch brings it, over that corner.
+const menuBox = () => page.evaluate(() => {
+  const m = document.getElementById('tavro-menu'), c = Module.canvas.getBoundingClientRect();
+  const b = m.getBoundingClientRect(), shown = getComputedStyle(m).visibility === 'visible' && b.width > 0;
+  return {shown, over: shown && b.left < c.right && c.left < b.right && b.top < c.bottom && c.top < b.bottom};
+});
+if ((await menuBox()).over) fail('the menu button covers the picture before any touch');
+await page.evaluate(() => window.dispatchEvent(new TouchEvent('touchstart', {touches: []})));
+await until('the menu button after a touch', async () => (await menuBox()).over, 2000);
 
 // The canvas: focused, an application with a label and its key help; the live region polite.
 const canvas = await page.evaluate(() => {

@@ -7,11 +7,11 @@
 // and to a second one, spelled with taps on the page's key pad on phone-sized pages.
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
+import {serve} from './server.mjs';
 
 const [dist, headless, data] = process.argv.slice(2).map((a) => path.resolve(a));
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -215,20 +215,8 @@ const entryOf = (b, t, e) => [0, 1, 2, 3, 4].map((k) => b.readInt32LE(200 * t + 
 }
 
 // ---- the page from a local server -------------------------------------------------------
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-server = http.createServer((req, res) => {
-  let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  if (p.endsWith('/')) p += 'index.html';
-  const file = path.join(dist, path.normalize(p));
-  if (!file.startsWith(path.resolve(dist))) { res.writeHead(403); res.end(); return; }
-  fs.readFile(file, (err, body) => {
-    if (err) { res.writeHead(404); res.end(); return; }
-    res.writeHead(200, {'content-type': types[path.extname(file)] || 'application/octet-stream'});
-    res.end(body);
-  });
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const url = `http://127.0.0.1:${server.address().port}/`;
+server = await serve(dist);
+const url = server.url;
 
 const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', `--user-data-dir=${path.join(tmp, 'profile')}`,
@@ -510,10 +498,15 @@ await waitStable('the panel after the reload', PANEL);
 if (Buffer.from(await pixels(...PANEL), 'base64').compare(shown) !== 0) fail('the table after the reload differs');
 const firstFrameMs = await page.evaluate(() => Module.tavroFirstFrameMs);
 
-// The menu button beside the picture opens the panel as a right click does.
+// The menu button beside the picture (a page wide enough for it in the margin; on this one it
+// would lie over the picture, and shows there only once the page is touched) opens the panel as
+// a right click does.
 const reopened = await hash(...PANEL);
 await key('Escape');
 await waitChange('Escape closes the panel after the reload', PANEL, reopened);
+await page.setViewport({width: 1100, height: VH, hasTouch: true});
+await until('the menu button beside the picture', () => page.evaluate(() =>
+  document.getElementById('tavro-menu').getBoundingClientRect().left >= Module.canvas.getBoundingClientRect().right));
 await sleep(500);
 await page.click('#tavro-menu');
 await until('the menu button opens the panel', async () => (await hash(...STRIP)) === panelStrip);

@@ -34,6 +34,11 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
     else { std::fprintf(stderr, "tavro-mkdata: unknown argument %s (see --help)\n", argv[i]); return 2; }
   }
+  if (!only.empty() && std::none_of(Registry().begin(), Registry().end(),
+                                    [&](const Generator& g) { return only == g.name; })) {
+    std::fprintf(stderr, "tavro-mkdata: no generator '%s' (see --help)\n", only.c_str());
+    return 2;
+  }
   std::filesystem::create_directories(root);
   auto gens = Registry();
   std::stable_sort(gens.begin(), gens.end(), [](auto& a, auto& b) {

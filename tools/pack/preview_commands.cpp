@@ -17,6 +17,7 @@
 #include "shell/app.h"
 #include "shell/blocks.h"
 #include "shell/data_files.h"
+#include "shell/game_table.h"
 
 namespace {
 
@@ -122,13 +123,17 @@ int LocationShot(int argc, char** argv) {
     return kBadInput;
   }
   long game = 0, location = 0, frames = 0;
-  if (!ParseWhole(argv[1], 0, 2, &game) || game == 1)
-    return BadArgument("location-shot", "GAME", argv[1], "0 (Solitaire) or 2 (Tavro)");
-  const std::string folders = game == 0 ? "data/bkdrops/back01 to back09" : "data/bkdrops/back21 to back29";
-  if (!ParseWhole(argv[2], 1, 9, &location) || !IsPresent(kBackdrop, location + 10 * game, ImageFileSize))
+  InstallGameTable();
+  const GameRecord* record = ParseWhole(argv[1], 0, 255, &game) ? FindGame(int(game)) : nullptr;
+  if (!record) return BadArgument("location-shot", "GAME", argv[1], "0 (Solitaire) or 2 (Tavro)");
+  // A game's locations 1 to 10 lie in its folders base + 1 to base + 10, as the picker finds them.
+  const int base = record->locationFolderBase;
+  char folders[64];
+  std::snprintf(folders, sizeof folders, "data/bkdrops/back%02d to back%02d", base + 1, base + 10);
+  if (!ParseWhole(argv[2], 1, 10, &location) || !IsPresent(kBackdrop, location + base, ImageFileSize))
     return BadArgument("location-shot", "LOCATION", argv[2],
-                       "a location of game " + std::to_string(game) + ", 1 to 9 (" + folders + "); here " +
-                           Present(kBackdrop, int(10 * game + 1), int(10 * game + 9), ImageFileSize, int(10 * game)));
+                       "a location of game " + std::to_string(game) + ", 1 to 10 (" + folders + "); here " +
+                           Present(kBackdrop, base + 1, base + 10, ImageFileSize, base));
   if (!ParseWhole(argv[3], 0, kMaxFrames, &frames))
     return BadArgument("location-shot", "FRAMES", argv[3], "a whole number from 0 to " + std::to_string(kMaxFrames));
   for (int i = 5; i < argc; i += 3) {
@@ -166,8 +171,8 @@ const CommandRegistrar kDeckSheet("deck-sheet", "DECK 1|2 OUT.png",
                                   "and card poses; run in a folder holding data/",
                                   DeckSheet);
 const CommandRegistrar kLocationShot("location-shot", "GAME LOCATION FRAMES OUT.png [NAME X Y]...",
-                                     "render location LOCATION (1 to 9) of game GAME (0 Solitaire: data/bkdrops/back0N, "
-                                     "2 Tavro: back2N) after FRAMES (0 to 100000) scene updates of 33 ms, each animation "
+                                     "render location LOCATION (1 to 10) of game GAME (0 Solitaire: data/bkdrops/back01 "
+                                     "to back10, 2 Tavro: back21 to back30) after FRAMES (0 to 100000) scene updates of 33 ms, each animation "
                                      "NAME started at X (0 to 799), Y (0 to 599)",
                                      LocationShot);
 

@@ -402,6 +402,10 @@ var TavroWebLibrary = {
     MOVE: 1, LDOWN: 2, LUP: 3, RDOWN: 4, RUP: 5, WHEEL: 6, KEYDOWN: 7, KEYUP: 8, CLOSE: 9,
     keyCode: function(e) {
       var c = e.code || '';
+      // A letter is the one the layout gives (as Windows' and SDL's key numbers are), so D, H, R
+      // and S are the keys labelled so on Dvorak or Colemak too; without a Latin letter (another
+      // script), the key's place.
+      if (/^Key[A-Z]$/.test(c) && /^[a-zA-Z]$/.test(e.key || '')) return e.key.toUpperCase().charCodeAt(0);
       if (/^Key[A-Z]$/.test(c)) return c.charCodeAt(3);
       if (/^Digit[0-9]$/.test(c)) return c.charCodeAt(5);
       if (/^F([1-9]|1[0-2])$/.test(c)) return 111 + parseInt(c.substring(1), 10);
@@ -628,6 +632,7 @@ var TavroWebLibrary = {
     // The key pad: arrows, Enter and Escape as the keyboard sends them, for players without one
     // (the high score's name entry reads keys only). Hidden until the page's first touch.
     pad: null,
+    touched: false,  // a touch came: the menu button may show over the picture
     view: [0, 0, 0, 0],  // the picture's place on the page: x, y, width, height
     listenKeyPad: function() {
       var W = TavroWeb, pad = document.getElementById('tavro-keys');
@@ -669,15 +674,19 @@ var TavroWebLibrary = {
       });
       function firstTouch() {
         window.removeEventListener('touchstart', firstTouch, true);
+        W.touched = true;
         if (W.ended) return;
         pad.style.display = '';
+        W.placeMenu();
         W.placeKeyPad();
       }
       window.addEventListener('touchstart', firstTouch, {capture: true, passive: true});
     },
     // The menu button: in the letterbox margin where there is one wide enough (the right, the
     // left, then the top or bottom bar), else over the picture's top left corner: never over the
-    // logo, which the games draw top right (Tavro) or bottom right (Solitaire).
+    // logo, which the games draw top right (Tavro) or bottom right (Solitaire). Over the picture
+    // it covers the first Tavro card's index, so it shows there only once the page was touched:
+    // a mouse's right click and the keys open the panel without it.
     placeMenu: function() {
       var menu = document.getElementById('tavro-menu');
       if (!menu) return;
@@ -691,6 +700,7 @@ var TavroWebLibrary = {
       else if (fit(top) >= MIN) { size = fit(top); x = pw - EDGE - size; y = (top - size) / 2; }
       else if (fit(bottom) >= MIN) { size = fit(bottom); x = pw - EDGE - size; y = v[1] + v[3] + (bottom - size) / 2; }
       else { size = 40; x = v[0] + EDGE; y = v[1] + EDGE; over = true; }
+      menu.style.visibility = over && !TavroWeb.touched ? 'hidden' : 'visible';
       menu.style.left = Math.round(x) + 'px';
       menu.style.top = Math.round(y) + 'px';
       menu.style.right = 'auto';
