@@ -1,6 +1,7 @@
 // What the page costs idle at the Tavro table against the native SDL window, in one run under
 // Xvfb: % of one core of all Chromium processes (headed, software compositing) and of the native
-// game, visible and hidden (the native window minimised), the ratio with its goal (at most 3);
+// game, visible and hidden (the native window minimised; the page hidden also without sound), the
+// ratio with its goal (at most 3);
 // Chromium's own floor for the same work, part by part; where the time goes, by thread; the
 // memory of the page's process as RSS, PSS and private memory beside a canvas-only page's (goal:
 // at most 120 MB). A benchmark: it prints, it asserts nothing.
@@ -116,17 +117,20 @@ const busiest = async () => {
   await sleep(1500);
   return [...a].map(([p, t]) => [p, cpu(p) - t]).sort((x, y) => y[1] - x[1])[0][0];
 };
-const openPage = async (url) => {
+const openPage = async (url, silent = false) => {
   const page = await browser.newPage();
   page.on('dialog', (d) => d.dismiss());
+  // Without sound: the page finds no audio context, as where no sound device is.
+  if (silent) await page.evaluateOnNewDocument(() => { delete window.AudioContext; delete window.webkitAudioContext; });
   await page.goto(url);
   return page;
 };
 
-// One page of the game: visible at the table, then hidden behind `front`.
-const measurePage = async (pageDist) => {
+// One page of the game: visible at the table, then hidden behind `front` (`silent`: without sound,
+// only hidden).
+const measurePage = async (pageDist, silent = false) => {
   const server = await serve(pageDist);
-  const page = await openPage(server.url + (process.env.TAVRO_QUERY || ''));
+  const page = await openPage(server.url + (process.env.TAVRO_QUERY || ''), silent);
   for (let i = 0; i < 600 && !await page.evaluate(() => !!(window.Module && Module.tavroFirstFrameMs)); ++i) await sleep(100);
   // The background prefetch of the rest of the content is over before anything is measured.
   for (let i = 0; i < 1200 && await page.evaluate(() => Module.tavroPrefetched === undefined); ++i) await sleep(100);
@@ -141,7 +145,7 @@ const measurePage = async (pageDist) => {
   });
   const stats = () => page.evaluate(() => Module.tavroStats());
   const s0 = await stats();
-  const shown = await measure(() => tree(root));
+  const shown = silent ? null : await measure(() => tree(root));
   const s1 = await stats();
   const cdp = await page.target().createCDPSession();
   await cdp.send('Performance.enable');
@@ -153,11 +157,14 @@ const measurePage = async (pageDist) => {
   const afterGc = memory(pid);
   await front.bringToFront();
   await sleep(3000);
+  const h0 = await stats();
   const hidden = await measure(() => tree(root));
+  const h1 = await stats();
   await page.close();
   server.close();
   await sleep(1000);
-  return {shown, hidden, presentsPerS: (s1.shown - s0.shown) / SECS,
+  return {shown, hidden, presentsPerS: (s1.shown - s0.shown) / SECS, hiddenFramesPerS: (h1.frames - h0.frames) / SECS,
+          hiddenPresents: h1.shown - h0.shown,
           putsPerS: s1.puts === undefined ? NaN : (s1.puts - s0.puts) / SECS,
           beforeGc, afterGc, held, jsHeap: metrics.JSHeapUsedSize, jsHeapTotal: metrics.JSHeapTotalSize, canvasStyle};
 };
@@ -176,6 +183,7 @@ const meanOf = (list, key) => {
 const combine = (list) => ({...list[list.length - 1], shown: meanOf(list, 'shown'), hidden: meanOf(list, 'hidden'),
                             putsPerS: list.reduce((s, r) => s + r.putsPerS, 0) / list.length});
 const after = combine(runs[0]);
+const silent = await measurePage(dist, true);
 const before = pages.length > 1 ? combine(runs[1]) : null;
 const spread = (r) => (r.all.length > 1 ? ` [${r.all.map((p) => p.toFixed(1)).join(', ')}]` : '');
 
@@ -228,13 +236,16 @@ const report = (label, r) => {
   console.log(`${label}  where: ${where(r.shown)}`);
   console.log(`${label}hidden behind another tab (music playing): ${r.hidden.pct.toFixed(1)} %${spread(r.hidden)} / native window minimised ` +
               `${nativeMinimised.pct.toFixed(1)} % = ${ratio(r.hidden.pct, nativeMinimised.pct)}`);
-  console.log(`${label}  where: ${where(r.hidden)}`);
+  console.log(`${label}  where: ${where(r.hidden)}; ${r.hiddenFramesPerS.toFixed(1)} frames a second, ` +
+              `${r.hiddenPresents} presented`);
   console.log(`${label}memory of the page's process: ${mem(r.beforeGc)}; after a garbage collection ${mem(r.afterGc)} ` +
               `(goal: at most 120 MB); wasm memory ${(r.held.wasmBytes / 1048576).toFixed(1)} MiB, JavaScript heap ` +
               `${(r.jsHeap / 1048576).toFixed(1)} MiB used of ${(r.jsHeapTotal / 1048576).toFixed(1)}, content held ` +
               `${(r.held.heldContentBytes / 1048576).toFixed(1)} MiB (${r.held.heldFiles} files)`);
 };
 report('', after);
+console.log(`hidden without sound (no audio context, as with no sound device): ${silent.hidden.pct.toFixed(1)} %, ` +
+            `${silent.hiddenFramesPerS.toFixed(1)} frames a second, ${silent.hiddenPresents} presented; where: ${where(silent.hidden)}`);
 if (before) report('before: ', before);
 console.log(`canvas-only page's process (the floor below): ${mem(floor.canvasMemory)}; page's own share: ` +
             `${mib(after.afterGc.private - floor.canvasMemory.private)} MiB private, ${mib(after.afterGc.pss - floor.canvasMemory.pss)} MiB PSS; ` +
