@@ -1,6 +1,7 @@
 // Key play of the Solitaire game: a said focus over the piles, picks and drops by keys under the rules of a drag, the mark.
 #include "games/solitaire_keys.h"
 
+#include "games/high_scores.h"
 #include "games/sentences.h"
 #include "games/solitaire.h"
 #include "gfx/focus_mark.h"
@@ -222,7 +223,8 @@ void SolitaireKeysHeldPlace(int* x, int* y) {
 
 void SolitaireKeysEndFrame() {
   if (OptionsOpen) Solitaire.KeyCovered = 1;
-  if (!FocusMarkShown) return;
+  // A frame the panel or the name entry is about to freeze behind it keeps no mark.
+  if (!FocusMarkShown || OptionsOpen || HighScoreOfferDue()) return;
   const SolitaireGameState& g = Solitaire;
   if (g.KeyHolding && g.HeldCards.count) {
     int x, y;

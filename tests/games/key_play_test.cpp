@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "cards/cards.h"
 #include "games/solitaire.h"
+#include "games/high_scores.h"
+#include "games/screen_layout.h"
 #include "games/tavro.h"
+#include "games/tavro_keys.h"
 #include "gfx/screen.h"
 #include "platform/headless/headless.h"
 #include "shell/app.h"
@@ -148,13 +152,46 @@ TEST_F(TavroKeys, AHandByKeysEndsAsTheSameHandByTheMouse) {
   // Down from the third card of row 2: rows 3 to 5, then DEAL, which Enter presses.
   EXPECT_EQ(std::vector<std::string>(sentences.end() - 4, sentences.end() - 1),
             (std::vector<std::string>{"Face down, row 4 card 3", "Face down, row 5 card 3", "Deal, plays the hand"}));
-  // The mouse hid the mark: Up shows it on DEAL, Up again leaves DEAL for the column it was
-  // reached from; Enter where a click does nothing says what to do instead.
-  Press({kUp, kUp, kEnter});
+  // The mouse hid the mark: Up shows it on DEAL; Up again stays there, as the hand took the cards
+  // off the grid.
+  Press({kUp, kUp});
   const std::vector<std::string> after = SaidSince(said);
-  EXPECT_EQ(std::vector<std::string>(after.end() - 3, after.end()),
-            (std::vector<std::string>{"Deal, the next hand", "Row 5 card 3, empty", "Deal starts the next hand"}));
+  EXPECT_EQ(std::vector<std::string>(after.end() - 2, after.end()),
+            (std::vector<std::string>{"Deal, the next hand", "Deal, the next hand"}));
   EXPECT_EQ(Tavro.TavroState, ShowResult);
+}
+
+// The cyan band's pixels in the last frame within the box (x, y, width, height).
+int MarkPixels(int x, int y, int w, int h) {
+  const HeadlessFrame& f = HeadlessLastFrame();
+  int n = 0;
+  for (int row = y; row < y + h; ++row)
+    for (int col = x; col < x + w; ++col) n += f.pixels[static_cast<size_t>(row) * f.width + col] == 0x03FF;
+  return n;
+}
+
+// A hand played with the focus on a grid card (D deals from there): the card goes to the hand
+// row, and the mark goes to DEAL, never onto the empty felt the card left; Up stays on DEAL.
+TEST_F(TavroKeys, AfterTheResultTheMarkIsOnDeal) {
+  Deal();
+  Press({kDown, kEnter, 'D'});
+  ASSERT_EQ(Tavro.TavroState, HandSelect);
+  Press({kEnter, kRight, kEnter, kRight, kEnter, kRight, kEnter, kRight, kEnter, 'D'});
+  ASSERT_EQ(Tavro.TavroState, ShowResult);
+  RunFrames(30);
+  EXPECT_EQ(Tavro.KeyFocus, kTavroFocusDeal);
+  EXPECT_EQ(MarkPixels(CellX(4) - 60, CellY(4) - 70, 120, 140), 0) << "the mark on the felt cell 5 left";
+  EXPECT_GT(MarkPixels(kDealButtonX - 8, kDealButtonY - 8, 130, 50), 40) << "the mark around DEAL";
+  const size_t said = HeadlessSpoken().size();
+  Press(kUp);
+  EXPECT_EQ(Tavro.KeyFocus, kTavroFocusDeal);
+  EXPECT_EQ(SaidSince(said), (std::vector<std::string>{"Deal, the next hand"}));
+  // Enter deals the next hand; the focus comes back up to the cards once they are dealt.
+  Press(kEnter);
+  RunFrames(40);
+  ASSERT_EQ(Tavro.TavroState, RevealSelect);
+  Press(kUp);
+  EXPECT_EQ(Tavro.KeyFocus, 24);
 }
 
 TEST_F(TavroKeys, DealAsksForPicksAndTheLimitHolds) {
@@ -180,6 +217,40 @@ TEST_F(TavroKeys, DealAsksForPicksAndTheLimitHolds) {
   Press(kRight);
   EXPECT_EQ(FocusMarkShown, 1);
   EXPECT_EQ(Tavro.KeyFocus, focus);
+}
+
+// The panel and the name entry freeze the table's last frame behind them: that frame holds no
+// mark, in both games. (A right click hides the mark as its button goes down.)
+TEST_F(KeyPlay, TheTablePictureBehindThePanelOrTheNameEntryHoldsNoMark) {
+  struct Case {
+    int gameMode;
+    bool nameEntry;
+  } cases[] = {{2, false}, {2, true}, {0, false}, {0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.gameMode == 2 ? "Tavro" : "Solitaire") + (c.nameEntry ? ", the name entry" : ", the panel"));
+    FreshTable(c.gameMode, 5);
+    OptionsOpen = 0;
+    RunFrames(60);
+    Press(kLeft);  // shows the mark
+    ASSERT_EQ(FocusMarkShown, 1);
+    EXPECT_GT(MarkPixels(0, 0, 800, 600), 100);
+    if (c.nameEntry) {
+      std::memset(HighScoreTable, 0, sizeof HighScoreTable);
+      ScheduleEnter(200);
+      OfferHighScoreAtFrameEnd(1, 1000, 0);
+      RunFrame();  // the entry runs at the frame's end and restores the picture it froze
+      EXPECT_EQ(HighScoreTable[1][9].score, 1000) << "the entry ran";
+    } else {
+      OptionsOpen = 1;  // Escape, seen by the main loop after the pump
+      RunFrame();
+    }
+    EXPECT_EQ(MarkPixels(0, 0, 800, 600), 0);
+    OptionsOpen = 0;
+    FocusMarkShown = 0;
+  }
+  std::memset(HighScoreTable, 0, sizeof HighScoreTable);  // as the next test of this process expects
+  Tavro = TavroGameState{};
+  Solitaire = SolitaireGameState{};
 }
 
 // Back from the options panel the table says where the game stands, however the panel opened:
