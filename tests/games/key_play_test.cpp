@@ -366,15 +366,16 @@ TEST_F(SolitaireKeys, MovesByKeysEndAsTheSameMovesByTheMouse) {
   ASSERT_EQ(Solitaire.SolitaireState, SolToWaste);
   const Outcome byMouse = Finish();
 
-  // By the keys: Down shows the mark on the stock, Down again to column 1; '+' twice takes the
-  // run of three, Enter picks it, Right to column 2, Enter drops it. Up to the stock, Right to
-  // the waste, H sends the ace home; Left to the stock, Enter turns it over.
+  // By the keys: Up shows the mark on the stock, Up again to column 3 above it, Left twice to
+  // column 1; '+' twice takes the run of three, Enter picks it, Right to column 2, Enter drops
+  // it. Down to the stock below, Right to the waste, H sends the ace home; Left to the stock,
+  // Enter turns it over.
   Board();
   const size_t said = HeadlessSpoken().size();
-  Press({kDown, kDown, kPlus, kPlus, kPlus, kMinus, kPlus, kEnter});
+  Press({kUp, kUp, kLeft, kLeft, kPlus, kPlus, kPlus, kMinus, kPlus, kEnter});
   EXPECT_EQ(Solitaire.HeldCards.count, 3);
   Press({kRight, kEnter});
-  Press({kUp, kRight, 'H', kLeft, kEnter});
+  Press({kDown, kRight, 'H', kLeft, kEnter});
   ASSERT_EQ(Solitaire.SolitaireState, SolToWaste);
   const std::vector<std::string> sentences = SaidSince(said);
   const Outcome byKeys = Finish();
@@ -388,6 +389,8 @@ TEST_F(SolitaireKeys, MovesByKeysEndAsTheSameMovesByTheMouse) {
 
   EXPECT_EQ(sentences, (std::vector<std::string>{
                            "Stock, 3 cards",
+                           "Column 3, Two of clubs",
+                           "Column 2, Ten of diamonds",
                            "Column 1, Seven of spades, run of 3 from Nine of clubs, 1 hidden",
                            "2 cards, from Eight of hearts",
                            "3 cards, from Nine of clubs",
@@ -443,7 +446,11 @@ TEST_F(SolitaireKeys, AnIllegalDropReturnsTheCardsAndBackspaceOrTheSourcePutsThe
   Board();
   const size_t said = HeadlessSpoken().size();
   // The 7 of spades onto the 2 of clubs: refused, back on column 1.
-  Press({kDown, kDown, kEnter, kRight, kRight, kEnter});
+  Press({kUp, kUp, kLeft, kLeft});
+  ASSERT_EQ(SaidSince(said).size(), 4u);
+  EXPECT_EQ(SaidSince(said).back().rfind("Column 1, ", 0), 0u);
+  const size_t picked = HeadlessSpoken().size();
+  Press({kEnter, kRight, kRight, kEnter});
   EXPECT_EQ(Solitaire.HeldCards.count, 0);
   EXPECT_EQ(Solitaire.TableauCount[0], 4);
   EXPECT_EQ(Solitaire.TableauCount[2], 1);
@@ -463,15 +470,51 @@ TEST_F(SolitaireKeys, AnIllegalDropReturnsTheCardsAndBackspaceOrTheSourcePutsThe
   RunFrames(2);
   EXPECT_EQ(Solitaire.HeldCards.count, 0);
   EXPECT_EQ(Solitaire.TableauCount[0], 4);
-  const std::vector<std::string> s = SaidSince(said);
-  ASSERT_GE(s.size(), 13u);
-  EXPECT_EQ(s[2], "Picked Seven of spades");
-  EXPECT_EQ(s[4], "Column 3, Two of clubs, does not fit");
-  EXPECT_EQ(s[5], "Seven of spades does not go on column 3. Back on column 1");
+  const std::vector<std::string> s = SaidSince(picked);
+  ASSERT_GE(s.size(), 11u);
+  EXPECT_EQ(s[0], "Picked Seven of spades");
+  EXPECT_EQ(s[2], "Column 3, Two of clubs, does not fit");
+  EXPECT_EQ(s[3], "Seven of spades does not go on column 3. Back on column 1");
+  EXPECT_EQ(s[7], "Back on column 1");
   EXPECT_EQ(s[9], "Back on column 1");
-  EXPECT_EQ(s[11], "Back on column 1");
-  EXPECT_EQ(s[14], "Two of clubs has nowhere to go");
+  EXPECT_EQ(s[12], "Two of clubs has nowhere to go");
   EXPECT_EQ(s.back(), "Back on column 1");
+}
+
+// The arrows move as the table is drawn: the foundations at the top, the columns below them, the
+// stock and the waste at the bottom. Up and Down go to the pile over or under the focused one
+// (the one kept in that row when it lies there, so Down and Up come back), else the nearest
+// across; at an edge the focus stays. Each case starts on the stock, the mark just shown.
+TEST_F(SolitaireKeys, TheArrowsMoveAsTheTableIsDrawn) {
+  struct Case {
+    std::initializer_list<int> keys;
+    const char* reached;  // the pile said last, up to its first comma
+  };
+  const Case cases[] = {
+      {{kUp}, "Column 3"},                                   // over the stock (207-296): columns 2 and 3, 3 nearer
+      {{kRight, kUp}, "Column 4"},                           // over the waste
+      {{kUp, kUp}, "Foundation 3"},                          // over column 3
+      {{kUp, kUp, kUp}, "Foundation 3"},                     // nothing above the foundations
+      {{kDown}, "Stock"},                                    // nothing below the stock
+      {{kRight, kRight}, "Waste"},                           // the bottom row ends at the waste
+      {{kUp, kLeft, kDown}, "Stock"},                        // under column 2
+      {{kUp, kLeft, kDown, kUp}, "Column 2"},                // and back
+      {{kUp, kRight, kRight, kRight, kRight, kUp}, "Foundation 4"},  // column 7: the nearest foundation
+      {{kUp, kRight, kRight, kRight, kDown}, "Waste"},       // column 6: the nearest of the bottom row
+      {{kUp, kUp, kLeft, kLeft, kDown}, "Column 1"},         // under foundation 1
+      {{kUp, kUp, kRight, kDown, kDown}, "Waste"},           // foundation 4, column 4, the waste
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reached);
+    Board();
+    FocusMarkShown = 0;
+    Press(kDown);  // shows the mark on the stock
+    const size_t said = HeadlessSpoken().size();
+    Press(c.keys);
+    const std::vector<std::string> s = SaidSince(said);
+    ASSERT_EQ(s.size(), c.keys.size());
+    EXPECT_EQ(s.back().substr(0, s.back().find(',')), c.reached) << s.back();
+  }
 }
 
 }  // namespace
