@@ -83,6 +83,7 @@ int KeyControl(int left, int top, int right, int bottom, const char* label) {
   KeyScreen& s = *current;
   const int index = s.count++;
   s.boxes[index] = KeyScreen::Box{left, top, right, bottom};
+  s.acted = false;
   if (index != s.focused) return 0;
   if (s.sayFocused) {
     if (s.sayTitle && s.title) Say(ScreenSentence(s.title, label).text);
@@ -94,8 +95,16 @@ int KeyControl(int left, int top, int right, int bottom, const char* label) {
     result |= KeyActed;
     s.actOn = -1;
     s.sayFocused = true;  // said again next frame, with what the action changed
+    s.acted = true;
   }
   return result;
+}
+
+void KeyControlSays(const char* text) {
+  if (!current || !current->acted) return;
+  current->acted = false;
+  current->sayFocused = false;
+  Say(text);
 }
 
 int CurrentScreenArrowDy() { return current ? current->keys.dy : 0; }

@@ -18,6 +18,7 @@ struct KeyScreen {
   bool sayFocused = false;      // the focused control says itself when it is next drawn
   bool sayTitle = false;        // and the title before it
   int actOn = -1;               // the control Enter acts on this frame, -1 none
+  bool acted = false;           // the control drawn last is the one Enter acted on
   FocusKeys keys;
 };
 
@@ -38,6 +39,10 @@ enum KeyControlResult : int { KeyActed = 1, KeyFocused = 2 };
 // KeyFocused while it has the focus and the mark shows (so it may look as under the pointer);
 // 0 when no screen is begun or the screen holds kMaxControls already.
 int KeyControl(int left, int top, int right, int bottom, const char* label);
+// The control that acted in this frame (KeyActed) says `text` now, what its action made of it,
+// instead of its label in the next frame: a control whose label the action changes (a pointer
+// preview that then shows another style) says what was done. Nothing when none acted this frame.
+void KeyControlSays(const char* text);
 // The up (-1) or down (+1) arrow this frame's keys give the current screen; 0 for none, while
 // the mark only came to show, or when no screen is begun.
 int CurrentScreenArrowDy();

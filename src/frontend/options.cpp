@@ -94,7 +94,11 @@ void ChooseCursorSet(int x, int y, int width, int height) {
       if (IsMouseOver(left, top, left + width, top + height) && IsMouseClicked(0, 0, Screen.width, Screen.height, 1))
         chosen = shown[j];
     }
-    if (key & KeyActed) chosen = shown[j];
+    if (key & KeyActed) {
+      // The preview then shows the style given up: what is said is the style now in use.
+      chosen = shown[j];
+      KeyControlSays(ControlSentence(PointerStyleSentence(chosen).text, ControlState::InUse).text);
+    }
   }
   if (chosen >= 0) {
     PlayEffect(1, EffectsLevel, EffectsLevel);

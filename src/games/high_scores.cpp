@@ -282,3 +282,5 @@ void RunFrameEndHighScoreOffer() {
   g_laterTable = -1;
   OfferHighScore(table, g_laterScore);
 }
+
+int HighScoreOfferDue() { return g_laterTable >= 0 && (g_laterFrames <= 0 || OptionsOpen) ? 1 : 0; }

@@ -53,3 +53,6 @@ void OfferHighScoreAtFrameEnd(int table, int score, int framesToWait);
 // frame end, unless the overlay is about to open (OptionsOpen): then it runs at once, so the
 // entry comes before anything the panel may start.
 void RunFrameEndHighScoreOffer();
+// 1 when RunFrameEndHighScoreOffer at this frame's end runs the kept offer (its name entry then
+// shows over this frame as drawn), else 0.
+int HighScoreOfferDue();

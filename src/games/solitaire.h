@@ -52,12 +52,12 @@ struct SolitaireGameState {
   int DoubleClickCounter = 0;  // the double-click window: steps left and the tick of the last step
   uint32_t DoubleClickTick = 0;
   uint32_t FrameStart = 0;  // tick count at which the previous frame began
-  // Key play (games/solitaire_keys): the focus (row 0 the stock, the waste and the four
-  // foundations, row 1 the columns; the place in each row), how many face-up cards a column
-  // pick takes, whether the held cards were picked by the keys, this frame's Enter, H and
-  // Backspace, and whether the panel was over the table.
-  int KeyRow = 0;
-  int KeyPlace[2] = {0, 0};
+  // Key play (games/solitaire_keys): the focus (the rows as drawn: 0 the four foundations, 1
+  // the columns, 2 the stock and the waste; the place kept in each row), how many face-up cards
+  // a column pick takes, whether the held cards were picked by the keys, this frame's Enter, H
+  // and Backspace, and whether the panel was over the table.
+  int KeyRow = 2;
+  int KeyPlace[3] = {0, 0, 0};
   int KeyTake = 1;
   int KeyHolding = 0;
   int KeyAct = 0, KeyHome = 0, KeyBack = 0;

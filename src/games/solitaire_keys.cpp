@@ -1,6 +1,9 @@
 // Key play of the Solitaire game: a said focus over the piles, picks and drops by keys under the rules of a drag, the mark.
 #include "games/solitaire_keys.h"
 
+#include <cstdlib>
+
+#include "games/high_scores.h"
 #include "games/sentences.h"
 #include "games/solitaire.h"
 #include "gfx/focus_mark.h"
@@ -12,16 +15,41 @@
 
 namespace {
 
-constexpr int kRowLength[2] = {6, 7};
+// The rows as the table shows them, top to bottom: the four foundations, the seven columns, the
+// stock and the waste.
+constexpr int kRows = 3;
+constexpr int kRowLength[kRows] = {4, 7, 2};
 
 void Effect(int number) { PlayEffect(number, EffectsLevel, EffectsLevel); }
 
-// The focused pile: row 0 holds the stock, the waste and the foundations, row 1 the columns.
-int FocusedPile() {
+int PileAt(int row, int place) {
+  if (row == 0) return PileFoundation + place;
+  if (row == 1) return PileColumn + place;
+  return place == 0 ? PileStock : PileWaste;
+}
+
+int FocusedPile() { return PileAt(Solitaire.KeyRow, Solitaire.KeyPlace[Solitaire.KeyRow]); }
+
+// The left edge of a pile's place on the table (its empty outline, 90 pixels wide).
+int PileLeft(int pile) {
+  if (pile == PileStock) return 207;
+  if (pile == PileWaste) return 379;
+  return 55 + 100 * (pile < PileColumn ? pile : pile - PileColumn);
+}
+
+// Up or Down to `row`: the place kept in that row when its pile lies under or over the focused
+// one (so Down and Up again come back), else the pile of that row nearest across.
+int PlaceBelowOrAbove(int row) {
   const SolitaireGameState& g = Solitaire;
-  const int place = g.KeyPlace[g.KeyRow];
-  if (g.KeyRow == 1) return PileColumn + place;
-  return place == 0 ? PileStock : place == 1 ? PileWaste : PileFoundation + place - 2;
+  const int from = PileLeft(FocusedPile());
+  const int kept = PileLeft(PileAt(row, g.KeyPlace[row]));
+  if (kept < from + 90 && from < kept + 90) return g.KeyPlace[row];
+  int best = 0;
+  for (int place = 1; place < kRowLength[row]; ++place) {
+    const int gap = std::abs(PileLeft(PileAt(row, place)) - from), bestGap = std::abs(PileLeft(PileAt(row, best)) - from);
+    if (gap < bestGap) best = place;
+  }
+  return best;
 }
 
 int FaceUpCards(int column) {
@@ -112,8 +140,8 @@ void SolitaireKeysBeginFrame() {
     Say(SolitaireScreenSentence(g).text);
   }
   const FocusKeys k = ReadFocusKeys();
-  if (g.KeyRow < 0 || g.KeyRow > 1) g.KeyRow = 0;
-  for (int r = 0; r < 2; ++r)
+  if (g.KeyRow < 0 || g.KeyRow >= kRows) g.KeyRow = 2;
+  for (int r = 0; r < kRows; ++r)
     if (g.KeyPlace[r] < 0 || g.KeyPlace[r] >= kRowLength[r]) g.KeyPlace[r] = 0;
   // The mouse took over while the keys held cards: they go back.
   if (g.KeyHolding && !FocusMarkShown) PutBack();
@@ -130,7 +158,10 @@ void SolitaireKeysBeginFrame() {
       if (to >= 0 && to < kRowLength[g.KeyRow]) g.KeyPlace[g.KeyRow] = to;
     } else {
       const int to = g.KeyRow + k.dy;
-      if (to >= 0 && to < 2) g.KeyRow = to;
+      if (to >= 0 && to < kRows) {
+        g.KeyPlace[to] = PlaceBelowOrAbove(to);
+        g.KeyRow = to;
+      }
     }
     if (FocusedPile() != before) g.KeyTake = 1;
     SayFocus();
@@ -222,7 +253,8 @@ void SolitaireKeysHeldPlace(int* x, int* y) {
 
 void SolitaireKeysEndFrame() {
   if (OptionsOpen) Solitaire.KeyCovered = 1;
-  if (!FocusMarkShown) return;
+  // A frame the panel or the name entry is about to freeze behind it keeps no mark.
+  if (!FocusMarkShown || OptionsOpen || HighScoreOfferDue()) return;
   const SolitaireGameState& g = Solitaire;
   if (g.KeyHolding && g.HeldCards.count) {
     int x, y;

@@ -2,8 +2,10 @@
 #pragma once
 
 // The frame's keys at the Solitaire table (ReadFocusKeys), read once at the start of its frame:
-// Left and Right move along a row, Up and Down between the top row (stock, waste, the four
-// foundations) and the seven columns, and the pile reached is said; '+' and '-' choose how many
+// Left and Right move along a row as the table shows it, Up and Down to the row drawn above or
+// below (the four foundations at the top, the seven columns, the stock and the waste at the
+// bottom), to the pile kept there when it lies over or under the focused one, else the nearest
+// across; the pile reached is said; '+' and '-' choose how many
 // face-up cards a column pick takes; S says the whole table. Enter, Space, H and Backspace act
 // in the play step. A mouse move or click while the keys hold cards puts them back. Back from
 // the options panel, the table says itself.

@@ -1,6 +1,7 @@
 // Key play of the Tavro game: a said focus over the 25 grid cards and DEAL, picks and deals by keys, the mark.
 #include "games/tavro_keys.h"
 
+#include "games/high_scores.h"
 #include "games/menu_images.h"
 #include "games/screen_layout.h"
 #include "games/sentences.h"
@@ -12,6 +13,23 @@
 
 namespace {
 
+// A card lies in the grid cell: dealt there and neither gone to the hand row nor falling away.
+bool CardInCell(int cell) {
+  const uint8_t f = Tavro.Grid[cell].flags;
+  return (f & CellOccupied) && !(f & CellDropping);
+}
+
+bool DealUnderWay() { return Tavro.TavroState == NewGame || Tavro.TavroState == NewHand || Tavro.TavroState == Dealing; }
+
+// While a hand is dealt the focused cell waits for its card; at any other time a cell without
+// one (after the result, at the game's end) leaves the focus to DEAL, the next thing to press.
+void KeepFocusOnACard() {
+  TavroGameState& t = Tavro;
+  if (t.KeyFocus == kTavroFocusDeal || CardInCell(t.KeyFocus) || DealUnderWay()) return;
+  t.KeyFocusColumn = t.KeyFocus % 5;
+  t.KeyFocus = kTavroFocusDeal;
+}
+
 void SayFocus() {
   const TavroGameState& t = Tavro;
   Say(t.KeyFocus == kTavroFocusDeal ? DealSentence(t).text : GridCellSentence(t, t.KeyFocus).text);
@@ -22,7 +40,7 @@ void SayFocus() {
 void Move(int dx, int dy) {
   TavroGameState& t = Tavro;
   if (t.KeyFocus == kTavroFocusDeal) {
-    if (dy < 0) t.KeyFocus = 20 + t.KeyFocusColumn;
+    if (dy < 0 && (DealUnderWay() || CardInCell(20 + t.KeyFocusColumn))) t.KeyFocus = 20 + t.KeyFocusColumn;
     return;
   }
   const int row = t.KeyFocus / 5, column = t.KeyFocus % 5;
@@ -52,6 +70,7 @@ void TavroKeysBeginFrame() {
   }
   const FocusKeys k = ReadFocusKeys();
   if (t.KeyFocus < 0 || t.KeyFocus > kTavroFocusDeal) t.KeyFocus = 0;
+  KeepFocusOnACard();
   if (k.state) Say(TavroTableSentence(t).text);
   if (k.deal) t.KeyDeal = 1;
   if (k.reveal) {
@@ -79,19 +98,20 @@ int TavroKeyPressesDeal() { return Tavro.KeyDeal; }
 
 void TavroKeysEndFrame() {
   if (OptionsOpen) Tavro.KeyCovered = 1;
-  if (!FocusMarkShown) return;
+  // A frame the panel or the name entry is about to freeze behind it keeps no mark.
+  if (!FocusMarkShown || OptionsOpen || HighScoreOfferDue()) return;
+  KeepFocusOnACard();  // the hand this frame ended took the focused card
   const TavroGameState& t = Tavro;
   if (t.KeyFocus == kTavroFocusDeal) {
     const Image& deal = MenuImages[MenuDealButton];
     DrawFocusMark(kDealButtonX, kDealButtonY, kDealButtonX + deal.width - 1, kDealButtonY + deal.height - 1);
     return;
   }
-  // Around the card as drawn: raised up and right by 2 pixels in the grid, flat while it falls.
+  // Around the card as drawn, raised up and right by 2 pixels; a cell still waiting for its card
+  // in the deal shows no mark.
+  if (!CardInCell(t.KeyFocus)) return;
   const GridCell& cell = t.Grid[t.KeyFocus];
-  const bool shown = (cell.flags & CellOccupied) != 0;
-  const int x = shown ? cell.x : 60 + 93 * (t.KeyFocus % 5), y = shown ? cell.y : 60 + 110 * (t.KeyFocus / 5);
-  const int lift = shown && !(cell.flags & CellDropping) ? 2 : 0;
   const int w = CardBack.width, h = CardBack.height;
-  const int left = x - w / 2 + lift, top = y - h / 2 - lift;
+  const int left = cell.x - w / 2 + 2, top = cell.y - h / 2 - 2;
   DrawFocusMark(left, top, left + w - 1, top + h - 1);
 }

@@ -13,6 +13,7 @@
 #include "platform/headless/headless.h"
 #include "shell/app.h"
 #include "shell/key_focus.h"
+#include "shell/speech.h"
 #include "sound/effects.h"
 #include "support/modal_screen.h"
 
@@ -111,6 +112,33 @@ TEST_F(PanelKeys, EnterActsAsAClickAfterTheMarkShows) {
   EXPECT_EQ(std::vector<std::string>(said.begin() + static_cast<long>(before), said.end()),
             (std::vector<std::string>{"Options. Start New Game", "Point Risk Level 1, 10 points, selected",
                                       "Music Volume 2", "Music Volume 3", "Music Volume 3, selected"}));
+}
+
+// Enter on a pointer preview chooses its style; the preview then shows the style given up, and
+// what is said is the style now in use, never the one the preview shows after the change.
+TEST_F(PanelKeys, ChoosingAPointerStyleSaysTheStyleChosen) {
+  struct Case {
+    std::initializer_list<int> keys;  // from Start New Game (set 1 in use: the previews show 0, 2)
+    int chosen;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{kDown, kUp, kEnter}, 2, "Pointer style 3, in use"},
+      {{kDown, kUp, kUp, kEnter}, 0, "Pointer style 1, in use"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    Open(TavroPanel);
+    FocusMarkShown = 0;  // the first Down only shows the mark
+    const size_t before = Said().size();
+    Script(Keys(c.keys));
+    EXPECT_EQ(OptionsOverlay(), 1);
+    EXPECT_EQ(CursorSetIndex, c.chosen);
+    const std::vector<std::string> said = Said();
+    ASSERT_GT(said.size(), before);
+    EXPECT_EQ(said.back(), c.said);
+    EXPECT_EQ(LastUtterance(), std::string(c.said));
+  }
 }
 
 TEST_F(PanelKeys, TheMouseHidesTheMarkAndTheNextArrowShowsItWithoutMoving) {

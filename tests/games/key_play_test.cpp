@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "cards/cards.h"
 #include "games/solitaire.h"
+#include "games/high_scores.h"
+#include "games/screen_layout.h"
 #include "games/tavro.h"
+#include "games/tavro_keys.h"
 #include "gfx/screen.h"
 #include "platform/headless/headless.h"
 #include "shell/app.h"
@@ -148,13 +152,46 @@ TEST_F(TavroKeys, AHandByKeysEndsAsTheSameHandByTheMouse) {
   // Down from the third card of row 2: rows 3 to 5, then DEAL, which Enter presses.
   EXPECT_EQ(std::vector<std::string>(sentences.end() - 4, sentences.end() - 1),
             (std::vector<std::string>{"Face down, row 4 card 3", "Face down, row 5 card 3", "Deal, plays the hand"}));
-  // The mouse hid the mark: Up shows it on DEAL, Up again leaves DEAL for the column it was
-  // reached from; Enter where a click does nothing says what to do instead.
-  Press({kUp, kUp, kEnter});
+  // The mouse hid the mark: Up shows it on DEAL; Up again stays there, as the hand took the cards
+  // off the grid.
+  Press({kUp, kUp});
   const std::vector<std::string> after = SaidSince(said);
-  EXPECT_EQ(std::vector<std::string>(after.end() - 3, after.end()),
-            (std::vector<std::string>{"Deal, the next hand", "Row 5 card 3, empty", "Deal starts the next hand"}));
+  EXPECT_EQ(std::vector<std::string>(after.end() - 2, after.end()),
+            (std::vector<std::string>{"Deal, the next hand", "Deal, the next hand"}));
   EXPECT_EQ(Tavro.TavroState, ShowResult);
+}
+
+// The cyan band's pixels in the last frame within the box (x, y, width, height).
+int MarkPixels(int x, int y, int w, int h) {
+  const HeadlessFrame& f = HeadlessLastFrame();
+  int n = 0;
+  for (int row = y; row < y + h; ++row)
+    for (int col = x; col < x + w; ++col) n += f.pixels[static_cast<size_t>(row) * f.width + col] == 0x03FF;
+  return n;
+}
+
+// A hand played with the focus on a grid card (D deals from there): the card goes to the hand
+// row, and the mark goes to DEAL, never onto the empty felt the card left; Up stays on DEAL.
+TEST_F(TavroKeys, AfterTheResultTheMarkIsOnDeal) {
+  Deal();
+  Press({kDown, kEnter, 'D'});
+  ASSERT_EQ(Tavro.TavroState, HandSelect);
+  Press({kEnter, kRight, kEnter, kRight, kEnter, kRight, kEnter, kRight, kEnter, 'D'});
+  ASSERT_EQ(Tavro.TavroState, ShowResult);
+  RunFrames(30);
+  EXPECT_EQ(Tavro.KeyFocus, kTavroFocusDeal);
+  EXPECT_EQ(MarkPixels(CellX(4) - 60, CellY(4) - 70, 120, 140), 0) << "the mark on the felt cell 5 left";
+  EXPECT_GT(MarkPixels(kDealButtonX - 8, kDealButtonY - 8, 130, 50), 40) << "the mark around DEAL";
+  const size_t said = HeadlessSpoken().size();
+  Press(kUp);
+  EXPECT_EQ(Tavro.KeyFocus, kTavroFocusDeal);
+  EXPECT_EQ(SaidSince(said), (std::vector<std::string>{"Deal, the next hand"}));
+  // Enter deals the next hand; the focus comes back up to the cards once they are dealt.
+  Press(kEnter);
+  RunFrames(40);
+  ASSERT_EQ(Tavro.TavroState, RevealSelect);
+  Press(kUp);
+  EXPECT_EQ(Tavro.KeyFocus, 24);
 }
 
 TEST_F(TavroKeys, DealAsksForPicksAndTheLimitHolds) {
@@ -180,6 +217,40 @@ TEST_F(TavroKeys, DealAsksForPicksAndTheLimitHolds) {
   Press(kRight);
   EXPECT_EQ(FocusMarkShown, 1);
   EXPECT_EQ(Tavro.KeyFocus, focus);
+}
+
+// The panel and the name entry freeze the table's last frame behind them: that frame holds no
+// mark, in both games. (A right click hides the mark as its button goes down.)
+TEST_F(KeyPlay, TheTablePictureBehindThePanelOrTheNameEntryHoldsNoMark) {
+  struct Case {
+    int gameMode;
+    bool nameEntry;
+  } cases[] = {{2, false}, {2, true}, {0, false}, {0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.gameMode == 2 ? "Tavro" : "Solitaire") + (c.nameEntry ? ", the name entry" : ", the panel"));
+    FreshTable(c.gameMode, 5);
+    OptionsOpen = 0;
+    RunFrames(60);
+    Press(kLeft);  // shows the mark
+    ASSERT_EQ(FocusMarkShown, 1);
+    EXPECT_GT(MarkPixels(0, 0, 800, 600), 100);
+    if (c.nameEntry) {
+      std::memset(HighScoreTable, 0, sizeof HighScoreTable);
+      ScheduleEnter(200);
+      OfferHighScoreAtFrameEnd(1, 1000, 0);
+      RunFrame();  // the entry runs at the frame's end and restores the picture it froze
+      EXPECT_EQ(HighScoreTable[1][9].score, 1000) << "the entry ran";
+    } else {
+      OptionsOpen = 1;  // Escape, seen by the main loop after the pump
+      RunFrame();
+    }
+    EXPECT_EQ(MarkPixels(0, 0, 800, 600), 0);
+    OptionsOpen = 0;
+    FocusMarkShown = 0;
+  }
+  std::memset(HighScoreTable, 0, sizeof HighScoreTable);  // as the next test of this process expects
+  Tavro = TavroGameState{};
+  Solitaire = SolitaireGameState{};
 }
 
 // Back from the options panel the table says where the game stands, however the panel opened:
@@ -295,15 +366,16 @@ TEST_F(SolitaireKeys, MovesByKeysEndAsTheSameMovesByTheMouse) {
   ASSERT_EQ(Solitaire.SolitaireState, SolToWaste);
   const Outcome byMouse = Finish();
 
-  // By the keys: Down shows the mark on the stock, Down again to column 1; '+' twice takes the
-  // run of three, Enter picks it, Right to column 2, Enter drops it. Up to the stock, Right to
-  // the waste, H sends the ace home; Left to the stock, Enter turns it over.
+  // By the keys: Up shows the mark on the stock, Up again to column 3 above it, Left twice to
+  // column 1; '+' twice takes the run of three, Enter picks it, Right to column 2, Enter drops
+  // it. Down to the stock below, Right to the waste, H sends the ace home; Left to the stock,
+  // Enter turns it over.
   Board();
   const size_t said = HeadlessSpoken().size();
-  Press({kDown, kDown, kPlus, kPlus, kPlus, kMinus, kPlus, kEnter});
+  Press({kUp, kUp, kLeft, kLeft, kPlus, kPlus, kPlus, kMinus, kPlus, kEnter});
   EXPECT_EQ(Solitaire.HeldCards.count, 3);
   Press({kRight, kEnter});
-  Press({kUp, kRight, 'H', kLeft, kEnter});
+  Press({kDown, kRight, 'H', kLeft, kEnter});
   ASSERT_EQ(Solitaire.SolitaireState, SolToWaste);
   const std::vector<std::string> sentences = SaidSince(said);
   const Outcome byKeys = Finish();
@@ -317,6 +389,8 @@ TEST_F(SolitaireKeys, MovesByKeysEndAsTheSameMovesByTheMouse) {
 
   EXPECT_EQ(sentences, (std::vector<std::string>{
                            "Stock, 3 cards",
+                           "Column 3, Two of clubs",
+                           "Column 2, Ten of diamonds",
                            "Column 1, Seven of spades, run of 3 from Nine of clubs, 1 hidden",
                            "2 cards, from Eight of hearts",
                            "3 cards, from Nine of clubs",
@@ -372,7 +446,11 @@ TEST_F(SolitaireKeys, AnIllegalDropReturnsTheCardsAndBackspaceOrTheSourcePutsThe
   Board();
   const size_t said = HeadlessSpoken().size();
   // The 7 of spades onto the 2 of clubs: refused, back on column 1.
-  Press({kDown, kDown, kEnter, kRight, kRight, kEnter});
+  Press({kUp, kUp, kLeft, kLeft});
+  ASSERT_EQ(SaidSince(said).size(), 4u);
+  EXPECT_EQ(SaidSince(said).back().rfind("Column 1, ", 0), 0u);
+  const size_t picked = HeadlessSpoken().size();
+  Press({kEnter, kRight, kRight, kEnter});
   EXPECT_EQ(Solitaire.HeldCards.count, 0);
   EXPECT_EQ(Solitaire.TableauCount[0], 4);
   EXPECT_EQ(Solitaire.TableauCount[2], 1);
@@ -392,15 +470,51 @@ TEST_F(SolitaireKeys, AnIllegalDropReturnsTheCardsAndBackspaceOrTheSourcePutsThe
   RunFrames(2);
   EXPECT_EQ(Solitaire.HeldCards.count, 0);
   EXPECT_EQ(Solitaire.TableauCount[0], 4);
-  const std::vector<std::string> s = SaidSince(said);
-  ASSERT_GE(s.size(), 13u);
-  EXPECT_EQ(s[2], "Picked Seven of spades");
-  EXPECT_EQ(s[4], "Column 3, Two of clubs, does not fit");
-  EXPECT_EQ(s[5], "Seven of spades does not go on column 3. Back on column 1");
+  const std::vector<std::string> s = SaidSince(picked);
+  ASSERT_GE(s.size(), 11u);
+  EXPECT_EQ(s[0], "Picked Seven of spades");
+  EXPECT_EQ(s[2], "Column 3, Two of clubs, does not fit");
+  EXPECT_EQ(s[3], "Seven of spades does not go on column 3. Back on column 1");
+  EXPECT_EQ(s[7], "Back on column 1");
   EXPECT_EQ(s[9], "Back on column 1");
-  EXPECT_EQ(s[11], "Back on column 1");
-  EXPECT_EQ(s[14], "Two of clubs has nowhere to go");
+  EXPECT_EQ(s[12], "Two of clubs has nowhere to go");
   EXPECT_EQ(s.back(), "Back on column 1");
+}
+
+// The arrows move as the table is drawn: the foundations at the top, the columns below them, the
+// stock and the waste at the bottom. Up and Down go to the pile over or under the focused one
+// (the one kept in that row when it lies there, so Down and Up come back), else the nearest
+// across; at an edge the focus stays. Each case starts on the stock, the mark just shown.
+TEST_F(SolitaireKeys, TheArrowsMoveAsTheTableIsDrawn) {
+  struct Case {
+    std::initializer_list<int> keys;
+    const char* reached;  // the pile said last, up to its first comma
+  };
+  const Case cases[] = {
+      {{kUp}, "Column 3"},                                   // over the stock (207-296): columns 2 and 3, 3 nearer
+      {{kRight, kUp}, "Column 4"},                           // over the waste
+      {{kUp, kUp}, "Foundation 3"},                          // over column 3
+      {{kUp, kUp, kUp}, "Foundation 3"},                     // nothing above the foundations
+      {{kDown}, "Stock"},                                    // nothing below the stock
+      {{kRight, kRight}, "Waste"},                           // the bottom row ends at the waste
+      {{kUp, kLeft, kDown}, "Stock"},                        // under column 2
+      {{kUp, kLeft, kDown, kUp}, "Column 2"},                // and back
+      {{kUp, kRight, kRight, kRight, kRight, kUp}, "Foundation 4"},  // column 7: the nearest foundation
+      {{kUp, kRight, kRight, kRight, kDown}, "Waste"},       // column 6: the nearest of the bottom row
+      {{kUp, kUp, kLeft, kLeft, kDown}, "Column 1"},         // under foundation 1
+      {{kUp, kUp, kRight, kDown, kDown}, "Waste"},           // foundation 4, column 4, the waste
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reached);
+    Board();
+    FocusMarkShown = 0;
+    Press(kDown);  // shows the mark on the stock
+    const size_t said = HeadlessSpoken().size();
+    Press(c.keys);
+    const std::vector<std::string> s = SaidSince(said);
+    ASSERT_EQ(s.size(), c.keys.size());
+    EXPECT_EQ(s.back().substr(0, s.back().find(',')), c.reached) << s.back();
+  }
 }
 
 }  // namespace
