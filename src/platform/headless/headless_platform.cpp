@@ -385,6 +385,8 @@ void PlatformSpeak(const char* utterance, bool) {
   }
 }
 
+void PlatformSpeakBox(const char* utterance, bool asked) { PlatformSpeak(utterance, asked); }
+
 uint32_t PlatformTicks() { return S().clock; }
 void PlatformWaitUntil(uint32_t since, uint32_t ms) {
   if (S().clock - since < ms) S().clock = since + ms;
