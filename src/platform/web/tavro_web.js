@@ -464,7 +464,7 @@ var TavroWebLibrary = {
       if (!window.speechSynthesis || !window.SpeechSynthesisUtterance) return;
       try {
         window.speechSynthesis.cancel();
-        window.speechSynthesis.speak(new SpeechSynthesisUtterance(text));
+        window.speechSynthesis.speak(new window.SpeechSynthesisUtterance(text));
       } catch (e) {}
     },
     // Keys the page would act on itself (scrolling, focus moves); function keys stay the
