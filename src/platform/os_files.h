@@ -56,7 +56,8 @@ bool OsRealPath(const char* path, char* out, size_t capacity);
 // missing entry, a file it may not read, and anything but a regular file: a folder, FIFO,
 // socket or device (on Windows also the reserved device names such as CON or NUL, and any
 // handle GetFileType does not report as a disk file). Nothing but a regular file is ever
-// opened, and the call never waits for another process. Allocation-free.
+// opened, and the call never waits for another process. Allocation-free. In the browser page an
+// installed file whose content cannot be fetched counts as missing (PosixContentSized).
 bool OsReadableFileSize(const char* path, uint64_t* size);
 
 // Opens the regular file at `path` for binary reading, with the refusals of OsReadableFileSize

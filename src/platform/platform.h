@@ -167,7 +167,9 @@ bool PlatformMissingContent(char* out, size_t capacity);
 
 // Size of the named regular file when it can be opened for reading, else -1. Anything but a
 // regular file (folder, FIFO, socket, device) counts as missing and is never opened, so the
-// call never waits. Allocation-free when the name's case matches the disk.
+// call never waits on another program. Allocation-free when the name's case matches the disk.
+// In the browser page an installed file not yet fetched is fetched first once the first frame
+// is shown (the game opens what it sizes), and one that cannot be fetched counts as missing.
 int64_t PlatformFileSize(const char* name);
 // What tells one version of a file from another without opening it.
 struct PlatformFileStamp {

@@ -124,4 +124,13 @@ assert.equal(posted.length, 11);
 assert.equal(W.queued(), 4 * N);
 assert.equal(mixes, posted.length);
 assert.equal(W.heardBlocks, 3);
+// A hidden page: blocks of W.HIDDEN_BLOCK frames, two of them ahead; shown again, nothing more is
+// mixed until the queue is down to the short blocks' reach.
+page.document = {hidden: true};
+W.pump();
+assert.deepEqual(posted.slice(11).map((b) => b.length), [2 * W.HIDDEN_BLOCK]);
+assert.equal(W.queued(), 2 * W.HIDDEN_BLOCK);
+page.document = {hidden: false};
+W.pump();
+assert.equal(posted.length, 12);
 console.log('audio glue: ok');

@@ -2,7 +2,8 @@
 // benchmark, printed with its goals beside the localhost load), a second visit with the network
 // off after one full visit, sound from one touch tap without the autoplay switch, a 1 MB storage
 // quota, and a hidden tab.
-//   node network_test.mjs DIST DATA
+//   node network_test.mjs DIST DATA HEADLESS
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -10,7 +11,7 @@ import puppeteer from 'puppeteer-core';
 import {LINKS, firstLoad, report} from './load_bench.mjs';
 import {serve} from './server.mjs';
 
-const [dist, data] = process.argv.slice(2).map((a) => path.resolve(a));
+const [dist, data, headless] = process.argv.slice(2).map((a) => path.resolve(a));
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'tavro-net-'));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -127,8 +128,20 @@ servers.push(main);
   await b.close();
 }
 
-// ---- files that cannot be fetched: retried, then the game's own message names one -------------
+// ---- files that cannot be fetched: retried, then the game says what it says of them missing ----
 {
+  // The desktop's message for that location's folder missing: tavro-headless switching to Solitaire
+  // (the panel's button) with bkdrops/back01 taken out of its data.
+  const [pw, ph] = [fs.readFileSync(path.join(data, 'menu/mainmenu.tga')).readUInt16LE(12),
+                    fs.readFileSync(path.join(data, 'menu/mainmenu.tga')).readUInt16LE(14)];
+  const SOLITAIRE = [400 - (pw >> 1) + 47, 300 - (ph >> 1) + 373];
+  const desk = path.join(tmp, 'desktop');
+  fs.cpSync(data, path.join(desk, 'data'), {recursive: true});
+  fs.rmSync(path.join(desk, 'data/bkdrops/back01'), {recursive: true});
+  fs.writeFileSync(path.join(desk, 'm.txt'), `@frame 10 move ${SOLITAIRE[0]} ${SOLITAIRE[1]}\n@frame 11 ldown\n@frame 12 lup\n@frame 100 close\n`);
+  const run = spawnSync(headless, ['m.txt'], {cwd: desk, timeout: 60000});
+  const desktopSays = run.stderr.toString().split('\n')[0];
+  if (run.status !== 1 || !/back01/.test(desktopSays)) fail(`tavro-headless without back01: ${run.status}, "${desktopSays}"`);
   // The Solitaire location's files never arrive.
   const manifest = JSON.parse(fs.readFileSync(path.join(dist, fs.readdirSync(dist).find((f) => /^content\.\w+\.json$/.test(f))), 'utf8'));
   const lost = new Set(manifest.files.filter((f) => /^bkdrops\/back01\//i.test(f[0])).map((f) => f[2]));
@@ -152,13 +165,13 @@ servers.push(main);
   }));
   const before = await stored();
   // The panel's Solitaire button: that game's location, whose files do not come.
-  const [pw, ph] = [fs.readFileSync(path.join(data, 'menu/mainmenu.tga')).readUInt16LE(12),
-                    fs.readFileSync(path.join(data, 'menu/mainmenu.tga')).readUInt16LE(14)];
   const t0 = Date.now();
-  await page.mouse.click(...at(800, 600)(400 - (pw >> 1) + 47, 300 - (ph >> 1) + 373));
+  await page.mouse.click(...at(800, 600)(...SOLITAIRE));
   await until('a message names the file that cannot be fetched', async () => boxes.length > 0, 30000);
   const waited = Date.now() - t0;
-  if (!/data[\\/]bkdrops[\\/]back01/i.test(boxes[0])) fail(`a file lost: the message "${boxes[0]}"`);
+  // The page's box is the caption, a blank line and the text.
+  if (boxes[0].split('\n\n').slice(1).join('\n\n') !== desktopSays)
+    fail(`a file lost: the message "${boxes[0]}", where the desktop says "${desktopSays}" of the files missing`);
   if (waited < 3000) fail(`a file lost: the message came after ${waited} ms, before the retries`);
   const notes = await page.evaluate(() => Module.tavroNotes || []);
   if (!notes.some((t) => /could not fetch data\/bkdrops\/back01\//i.test(t))) fail(`a file lost: the page's notes ${JSON.stringify(notes)}`);
@@ -257,5 +270,4 @@ servers.push(main);
 clearTimeout(watchdog);
 for (const s of servers) s.close();
 fs.rmSync(tmp, {recursive: true, force: true});
-void data;
 console.log('ok');

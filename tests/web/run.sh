@@ -21,4 +21,4 @@ guarded 360 "web play test" node "$HERE/play_test.mjs" "$DIST" "$BUILD/tavro-hea
 # Key play: the live region, the keys and a game controller (keys_test.mjs).
 guarded 180 "web keys test" node "$HERE/keys_test.mjs" "$DIST" || exit
 # The network test: loads over emulated links, offline, a touch tap, a small quota, a hidden tab.
-guarded 300 "web network test" node "$HERE/network_test.mjs" "$DIST" "$DATA"
+guarded 300 "web network test" node "$HERE/network_test.mjs" "$DIST" "$DATA" "$BUILD/tavro-headless"

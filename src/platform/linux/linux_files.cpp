@@ -42,6 +42,8 @@ int PosixNameUnnamed(int fd, const std::string& dir, const char* path) {
 
 bool PosixContentAtHand(const char*) { return true; }
 
+bool PosixContentSized(const char*) { return true; }
+
 bool PosixSharedLockTaken(const char*, int) { return true; }
 
 void PosixSharedLockReleasing(const char*) {}

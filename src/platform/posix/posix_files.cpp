@@ -252,7 +252,7 @@ bool OsReadableFileSize(const char* path, uint64_t* size) {
   const int fd = OpenRegular(path, size);
   if (fd < 0) return false;
   close(fd);
-  return true;
+  return PosixContentSized(path);
 }
 
 std::FILE* OsOpenRead(const char* path, uint64_t* size) {

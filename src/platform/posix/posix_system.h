@@ -27,6 +27,13 @@ int PosixNameUnnamed(int fd, const std::string& dir, const char* path);
 // once elsewhere. False when it cannot be had, and the file then cannot be opened.
 bool PosixContentAtHand(const char* path);
 
+// Asked before the size of the regular file at `path` is given: false when its content cannot be
+// had, and the file then counts as missing. Where content comes on demand (the browser page), a
+// file that has not come is fetched first, as its open would, once the first frame is shown
+// (before it the size is told at once: the start-up reads the page's pack, and copies what else
+// it names in the background); true at once elsewhere.
+bool PosixContentSized(const char* path);
+
 // Called once the lock on the lock file `lockPath` ("DIR/.NAME.lock", guarding DIR/NAME) is held,
 // and before it is released. Where copies of the program share their files without sharing
 // this file system (the browser's tabs), the first takes the lock across them (waiting up to

@@ -4,8 +4,10 @@ var TavroWebLibrary = {
   $TavroWeb__postset: 'TavroWeb.setUp();',
   $TavroWeb: {
     events: [],
-    frame: null,         // the frame's own canvas (1:1), where rectangles are put
+    frame: null,         // where rectangles are put: the page's canvas at scale 1, else a 1:1 canvas of the frame
     frameCtx: null,
+    frameW: 0,
+    frameH: 0,
     canvas: null,        // the page's canvas, a whole multiple of the frame
     ctx: null,
     scale: 1,
@@ -17,10 +19,14 @@ var TavroWebLibrary = {
     level: 0,            // loudest output sample of the last audio block (0..1)
     heardBlocks: 0,      // audio blocks that were not silent
     // The worklet path: blocks mixed ahead on the program's thread and posted to the worklet.
-    BLOCK: 256,          // frames a posted block holds
+    BLOCK: 512,          // frames a posted block holds (one message each way per block)
     QUEUE: 8,            // the most blocks the worklet holds; past it the oldest is dropped
     ahead: 0,            // frames to keep mixed ahead of what the worklet has played
     pool: [],            // blocks the worklet handed back, for reuse
+    // While the page is hidden nobody is there to hear a sound come late: blocks of 2048 frames,
+    // two ahead, a quarter of the messages (the way back to short blocks plays them out first).
+    HIDDEN_BLOCK: 2048,
+    hiddenPool: [],
     posted: 0,           // frames posted in all
     received: 0,         // frames the worklet had received at its last report
     consumed: 0,         // frames it had played (or dropped) then
@@ -38,6 +44,7 @@ var TavroWebLibrary = {
     manifest: null,
     byPath: {},          // installed path -> its file node (contents null until fetched)
     fetching: {},        // installed path -> the promise of its fetch
+    lost: {},            // installed paths that could not be fetched: missing until the network is back
     held: [],            // installed nodes with their content, oldest first (dropped past the budget)
     heldBytes: 0,
     HELD_BUDGET: 4 << 20,
@@ -79,6 +86,7 @@ var TavroWebLibrary = {
       var W = TavroWeb, early = Module['tavroEarly'];
       return Promise.all([early.manifest, early.pack]).then(function(got) {
         var m = got[0], pack = got[1];
+        early.manifest = early.pack = null;  // the pack's files are copied out below: it can go
         if (!m) { Module['tavroContentError'] = 'no manifest'; return; }
         W.manifest = m;
         var ops = null;
@@ -170,10 +178,20 @@ var TavroWebLibrary = {
       var node = TavroWeb.byPath[path];
       return !!(node && !node.contents && node.usedBytes);
     },
+    // Before the program is told a file's size: 0 when the size may be told now, 1 when the file
+    // is to be fetched first (after the first frame; before it the start-up reads the pack and
+    // copies the rest in the background), -1 when it could not be fetched: it is missing, as a
+    // missing file is on the desktop, so the game says what it says of that one.
+    sizeState: function(path) {
+      var W = TavroWeb;
+      if (W.lost[path]) return -1;
+      return W.needsFetch(path) && W.firstFrameAt ? 1 : 0;
+    },
     // Fetches the installed file at `path` into its node: 1 when it is there, 0 when it cannot be
     // had. `waited`: the program waits for it (counted when that holds up the first frame).
     fetchInstalled: function(path, waited) {
       var W = TavroWeb, node = W.byPath[path];
+      if (W.lost[path]) return Promise.resolve(0);
       if (!node || node.contents || !node.usedBytes) return Promise.resolve(1);
       if (waited && !W.firstFrameAt) {
         ++W.fetchesBeforeFirstFrame;
@@ -184,7 +202,9 @@ var TavroWebLibrary = {
         W.fetching[path] = Module['tavroFetchFile']('c/' + f[2], f[1], f[3], false).then(function(bytes) {
           delete W.fetching[path];
           if (!bytes) {
-            // The game then says what it says of a file it cannot read; the page says why.
+            // Missing from now on (not tried again at every open): the game says what it says of
+            // a missing file, the page says why.
+            W.lost[path] = true;
             if (waited) W.note('Tavro could not fetch data/' + f[0] + ' from its server (is the network gone?).');
             return 0;
           }
@@ -416,7 +436,8 @@ var TavroWebLibrary = {
     },
     pollPads: function() {
       var W = TavroWeb;
-      if (!navigator.getGamepads) return;
+      // A hidden page gets no controller input; not asking lets the browser stop polling them.
+      if (!navigator.getGamepads || document.hidden) return;
       var pads;
       try { pads = navigator.getGamepads(); } catch (e) { return; }
       var seen = {};
@@ -523,6 +544,8 @@ var TavroWebLibrary = {
         if (W.pageKey(k)) e.preventDefault();
       });
       window.addEventListener('blur', function() { W.focused = false; W.push(0, 0, 0, 0, 0); });
+      // The network back: what could not be fetched may come now.
+      window.addEventListener('online', function() { W.lost = {}; });
       window.addEventListener('focus', function() { W.focused = true; });
 
       // Touch: a tap is a left click, a drag a left drag; a long press or a two-finger tap is a
@@ -724,10 +747,10 @@ var TavroWebLibrary = {
     var W = TavroWeb;
     W.canvas = Module['canvas'] || document.getElementById('tavro-canvas');
     W.ctx = W.canvas.getContext('2d');
-    W.frame = document.createElement('canvas');
-    W.frame.width = width;
-    W.frame.height = height;
-    W.frameCtx = W.frame.getContext('2d');
+    W.frameW = width;
+    W.frameH = height;
+    W.frame = W.canvas;
+    W.frameCtx = W.ctx;
     W.canvas.style.display = '';
     // The canvas holds the keyboard focus, so a screen reader passes the keys to the game.
     try { W.canvas.focus({preventScroll: true}); } catch (e) {}
@@ -737,7 +760,7 @@ var TavroWebLibrary = {
     Module['tavroStats'] = function() {
       var p = Module['_WebFrameStats']() >> 3;
       return {frames: HEAPF64[p], drawMs: HEAPF64[p + 1], convertMs: HEAPF64[p + 2], putMs: HEAPF64[p + 3],
-              shown: HEAPF64[p + 4]};
+              shown: HEAPF64[p + 4], puts: HEAPF64[p + 7]};
     };
     // What the page holds besides the program's own memory, for the memory figures.
     Module['tavroMemory'] = function() {
@@ -777,8 +800,20 @@ var TavroWebLibrary = {
   tavro_web_layout: function(x, y, w, h, scale) {
     var W = TavroWeb, c = W.canvas;
     W.scale = scale;
-    c.width = W.frame.width * scale;
-    c.height = W.frame.height * scale;
+    c.width = W.frameW * scale;
+    c.height = W.frameH * scale;
+    // At scale 1 the rectangles go straight onto the page's canvas; larger, through a canvas of the
+    // frame's own size drawn onto it whole pixel by whole pixel.
+    if (scale === 1) {
+      W.frame = c;
+      W.frameCtx = W.ctx;
+    } else if (W.frame === c) {
+      W.frame = document.createElement('canvas');
+      W.frame.width = W.frameW;
+      W.frame.height = W.frameH;
+      W.frameCtx = W.frame.getContext('2d');
+    }
+    Module['tavroFrameCanvas'] = W.frame;
     c.style.left = x + 'px';
     c.style.top = y + 'px';
     c.style.width = w + 'px';
@@ -802,10 +837,10 @@ var TavroWebLibrary = {
       W.imagePtr = rgba;
     }
     W.frameCtx.putImageData(W.image, 0, 0, x, y, w, h);
+    if (W.frame === W.canvas) return;
     var s = W.scale;
     W.ctx.imageSmoothingEnabled = false;
     W.ctx.drawImage(W.frame, x, y, w, h, x * s, y * s, w * s, h * s);
-
   },
 
   tavro_web_show_pointer__deps: ['$TavroWeb'],
@@ -941,10 +976,11 @@ Object.assign(TavroWebLibrary.$TavroWeb, {
     // A new context's counts start from nothing (a device opened again after a close).
     W.posted = W.received = W.consumed = W.underruns = W.dropped = W.aheadSum = W.aheadCount = 0;
     W.reportFrame = -1;
-    // Four blocks (1024 frames: 23 ms at 44.1 kHz) ahead at most, a block mixed whenever less is
+    // Two blocks (1024 frames: 23 ms at 44.1 kHz) ahead at most, a block mixed whenever less is
     // queued: the program waits at least once a frame, and a late frame is covered by the queue
-    // (three blocks underran in play on a loaded machine).
-    W.ahead = 4 * W.BLOCK;
+    // (three blocks of 256 frames underran in play on a loaded machine). Blocks of 512 frames
+    // keep that reach with half the messages of 256 (each wakes a thread on both sides).
+    W.ahead = 2 * W.BLOCK;
     context.audioWorklet.addModule(url).then(function() {
       URL.revokeObjectURL(url);
       if (W.audio !== context || W.ended) return;
@@ -968,6 +1004,7 @@ Object.assign(TavroWebLibrary.$TavroWeb, {
   report: function(m) {
     var W = TavroWeb;
     if (m.block && m.block.length === 2 * W.BLOCK) W.pool.push(m.block);
+    else if (m.block && m.block.length === 2 * W.HIDDEN_BLOCK) W.hiddenPool.push(m.block);
     W.received = m.received;
     W.consumed = m.consumed;
     W.reportFrame = m.frame;
@@ -993,13 +1030,15 @@ Object.assign(TavroWebLibrary.$TavroWeb, {
   },
 
   // Mixes blocks until W.ahead frames are ahead of the output and posts them (the buffer
-  // transferred; the worklet hands it back once played).
+  // transferred; the worklet hands it back once played); hidden, longer blocks further ahead.
   pump: function() {
     var W = TavroWeb;
     if (!W.worklet || W.ended || ABORT) return;
-    var n = W.BLOCK, q = W.queued(), mixed = false;
-    while (q < W.ahead) {
-      var b = W.pool.pop() || new Float32Array(2 * n);
+    var hidden = typeof document !== 'undefined' && document.hidden;
+    var n = hidden ? W.HIDDEN_BLOCK : W.BLOCK, ahead = hidden ? 2 * W.HIDDEN_BLOCK : W.ahead;
+    var pool = hidden ? W.hiddenPool : W.pool, q = W.queued(), mixed = false;
+    while (q < ahead) {
+      var b = pool.pop() || new Float32Array(2 * n);
       var p = Module['_WebAudioMix'](n) >> 1;
       for (var i = 0; i < n; ++i) {
         b[i] = HEAP16[p + 2 * i] / 32768;
@@ -1007,8 +1046,10 @@ Object.assign(TavroWebLibrary.$TavroWeb, {
       }
       W.worklet.port.postMessage(b, [b.buffer]);
       W.posted += n;
-      W.aheadSum += q;
-      ++W.aheadCount;
+      if (!hidden) {  // the latency heard
+        W.aheadSum += q;
+        ++W.aheadCount;
+      }
       q += n;
       mixed = true;
     }

@@ -26,6 +26,8 @@ int PosixNameUnnamed(int, const std::string&, const char*) { return -1; }
 
 bool PosixContentAtHand(const char* path) { return !g_hooks.contentAtHand || g_hooks.contentAtHand(path); }
 
+bool PosixContentSized(const char* path) { return !g_hooks.contentSized || g_hooks.contentSized(path); }
+
 bool PosixSharedLockTaken(const char* lockPath, int waitMs) {
   return !g_hooks.lockTaken || g_hooks.lockTaken(lockPath, waitMs);
 }

@@ -8,6 +8,9 @@ struct WebFileHooks {
   // Waits until the installed file at `path` has arrived (fetched and inflated); true at once for
   // any other file. False when it cannot be fetched.
   bool (*contentAtHand)(const char* path);
+  // Before the size of the file at `path` is given: false when it cannot be had (it then counts as
+  // missing); see PosixContentSized.
+  bool (*contentSized)(const char* path);
   // Starts copying `src` to `dst` in the background when the copy may land later (see
   // OsCopyInBackground); false when the caller is to copy now.
   bool (*copyInBackground)(const char* src, const char* dst);

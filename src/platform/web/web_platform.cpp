@@ -18,6 +18,7 @@
 // The page's side of the file hooks (tavro_web.js): synchronous tests, and the waits, which
 // Asyncify unwinds to the browser and back.
 EM_JS(int, WebNeedsFetch, (const char* path), { return TavroWeb.needsFetch(UTF8ToString(path)) ? 1 : 0; });
+EM_JS(int, WebSizeState, (const char* path), { return TavroWeb.sizeState(UTF8ToString(path)); });
 EM_ASYNC_JS(int, WebFetchContent, (const char* path), { return await TavroWeb.fetchInstalled(UTF8ToString(path), true); });
 EM_JS(void, WebFirstFrame, (), { TavroWeb.firstFrame(); });
 EM_JS(int, WebCopyLater, (const char* src, const char* dst),
@@ -29,6 +30,11 @@ EM_ASYNC_JS(void, WebUnlockShared, (const char* lockPath), { await TavroWeb.unlo
 namespace {
 
 bool ContentAtHand(const char* path) { return !WebNeedsFetch(path) || WebFetchContent(path) != 0; }
+// Sized from the manifest (0), fetched first (1), or missing: it could not be fetched (-1).
+bool ContentSized(const char* path) {
+  const int state = WebSizeState(path);
+  return state == 0 || (state > 0 && WebFetchContent(path) != 0);
+}
 bool CopyInBackground(const char* src, const char* dst) { return WebCopyLater(src, dst) != 0; }
 bool LockTaken(const char* lockPath, int waitMs) { return WebLockShared(lockPath, waitMs) != 0; }
 void LockReleasing(const char* lockPath) { WebUnlockShared(lockPath); }
@@ -56,7 +62,10 @@ struct WebState {
   bool fullPresent = true;
   // display
   bool fullOpen = false;
-  bool is565 = true;
+  // The full-screen surface takes the frame as it is (RGB555, so the shell copies it without
+  // converting every pixel) and shows green as a 565 display does: the page's colours as they
+  // have always been. The windowed frame shows its five bits of green widened in full.
+  bool green565 = true;
   int frameW = 0, frameH = 0;
   std::vector<uint16_t> back;   // the full-screen surface or the windowed frame
   std::vector<uint16_t> shown;  // what the canvas shows
@@ -67,10 +76,12 @@ struct WebState {
 WebState g;
 
 // Timings the play test reads: frame ends (presents and skipped ones), milliseconds spent drawing,
-// comparing with the shown frame and converting, putting on the canvas; frames presented; the pointer.
+// comparing with the shown frame and converting, putting on the canvas; frames presented; the pointer;
+// rectangles put (presents that changed something).
 struct WebStats {
   double frames, drawMs, convertMs, putMs, shown;
   double pointerX, pointerY;  // the pointer in frame pixels, as the game's cursor is drawn at
+  double puts;
 };
 WebStats gStats{};
 double gFrameStart = 0;  // when the frame being drawn began
@@ -183,12 +194,12 @@ void Present() {
     const size_t row = static_cast<size_t>(y) * w;
     for (int x = left; x <= right; ++x) {
       const uint16_t v = g.back[row + x];
-      int r, gr, b;
-      if (g.is565) {
-        r = (v >> 11) & 31, gr = (v >> 5) & 63, b = v & 31;
+      const int r = (v >> 10) & 31, b = v & 31;
+      int gr = (v >> 5) & 31;
+      if (g.green565) {
+        gr <<= 1;
         gr = (gr << 2) | (gr >> 4);
       } else {
-        r = (v >> 10) & 31, gr = (v >> 5) & 31, b = v & 31;
         gr = (gr << 3) | (gr >> 2);
       }
       uint8_t* p = &g.rgba[(row + x) * 4];
@@ -201,6 +212,7 @@ void Present() {
   }
   const double t1 = emscripten_get_now();
   tavro_web_put(g.rgba.data(), w, h, left, top, right - left + 1, bottom - top + 1);
+  ++gStats.puts;
   const double t2 = emscripten_get_now();
   gStats.convertMs += t1 - t0;
   gStats.putMs += t2 - t1;
@@ -208,10 +220,10 @@ void Present() {
   g.pacer.Sent();
 }
 
-void OpenFrame(int width, int height, bool is565) {
+void OpenFrame(int width, int height, bool green565) {
   g.frameW = width;
   g.frameH = height;
-  g.is565 = is565;
+  g.green565 = green565;
   g.back.assign(static_cast<size_t>(width) * height, 0);
   g.shown.assign(g.back.size(), 0);
   g.rgba.assign(g.back.size() * 4, 0);
@@ -239,7 +251,7 @@ void PlatformWriteInfo(const char* text) { std::fputs(text, stdout); }
 bool PlatformInit(int argc, char** argv) {
   PlatformSetCommandLine(argc, argv);
   PlatformSetDataRoots(kUserRoot, kInstalledRoot);
-  WebSetFileHooks(WebFileHooks{ContentAtHand, CopyInBackground, LockTaken, LockReleasing});
+  WebSetFileHooks(WebFileHooks{ContentAtHand, ContentSized, CopyInBackground, LockTaken, LockReleasing});
   return true;
 }
 
@@ -320,7 +332,7 @@ bool PlatformOpenFullScreen(int width, int height, int bitsPerPixel) {
   return true;
 }
 
-PlatformPixelFormat PlatformFullScreenFormat() { return PlatformPixelFormat{0, 16, 0xF800, 0x07E0, 0x001F}; }
+PlatformPixelFormat PlatformFullScreenFormat() { return PlatformPixelFormat{0, 16, 0x7C00, 0x03E0, 0x001F}; }
 
 bool PlatformLockBackSurface(uint16_t** pixels, int* pitch) {
   if (!g.fullOpen) return false;
