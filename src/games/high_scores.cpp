@@ -78,8 +78,11 @@ int InsertHighScore(int table, const HighScoreEntry& entry) {
   return n;
 }
 
-// The lock over the high score file: tried in short waits, the sound kept fed between them, for
-// up to HighScoreSaveWaitMs while another copy holds it. Null, with *why, when it is not had.
+// The lock over the high score file: tried in short waits, the window's messages dispatched and
+// the sound kept fed between them (a window that takes no messages for 5 s is "not responding"
+// on Windows, and a desktop's ping goes unanswered), for up to HighScoreSaveWaitMs while another
+// copy holds it. The frame on show stays; input waits for the next pump. Null, with *why, when it
+// is not had.
 DataLock* LockHighScores(const char** why) {
   constexpr uint32_t kSliceMs = 100;
   for (uint32_t waited = 0;; waited += kSliceMs) {
@@ -93,6 +96,7 @@ DataLock* LockHighScores(const char** why) {
       *why = "another copy of the game held its lock (.hscore.zbx.lock) through the whole wait";
       return nullptr;
     }
+    DispatchWaitingMessages();
     KeepThemePlaying(kThemeWorkingCopy, 0);
     SoundUpdate();
   }

@@ -34,7 +34,8 @@ void DrawHighScoreRows(int table, int place, const char* editing, int score, int
 // saved meanwhile); when the score qualifies, shifts the lower entries down and runs the modal
 // name entry over a copy of the Screen (arrows edit, Enter or Escape stores) and sets the check.
 // The save then places the entry into the file as it is at that moment, under a lock shared by
-// every copy of the program, waiting up to HighScoreSaveWaitMs (the sound kept fed) while another
+// every copy of the program, waiting up to HighScoreSaveWaitMs (the window's messages dispatched
+// and the sound kept fed, the frame on show unchanged) while another
 // copy holds it; a file that is there but cannot be read is not written over, and without the
 // lock (still held after the wait, or a lock file that is a link or cannot be made) nothing is
 // written. A failed save is reported with a message box, the reason on stderr, and the table

@@ -109,6 +109,14 @@ void PlatformSetModalService(void (*service)(bool inBox));
 // utterance is dropped, with at most one line about it on stderr in the whole run. The headless
 // backend records each utterance with the number of frames presented before it.
 void PlatformSpeak(const char* utterance, bool asked);
+// Hands the words of a message box the program is about to show (its caption and text as one
+// utterance) to the system's speech and returns at once, as PlatformSpeak does, but leaves to
+// a screen reader what it reads of the box itself: where readers read the real box (a Windows
+// MessageBox, the browser's alert) only the speech `asked` for where no reader runs says it
+// (SAPI while SPI_GETSCREENREADER is clear; the browser's speech synthesis, not the live
+// region); SDL's own box, which no reader sees, is said through speech-dispatcher as
+// PlatformSpeak says an utterance. The headless backend records it as an utterance.
+void PlatformSpeakBox(const char* utterance, bool asked);
 
 // ---- clock and memory ----------------------------------------------------------------------
 // Milliseconds since an arbitrary start, wrapping at 2^32.

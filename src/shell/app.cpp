@@ -52,6 +52,7 @@ bool ReadDecimal(const char* s, int* out) {
 // Messages shown this run, by a 64-bit hash of their text (0 marks a free slot). A text seen
 // before is not shown again; once the table is full, further texts go to stderr only.
 constexpr int kShownSlots = 1024;
+constexpr char kBoxCaption[] = "...";  // every box's caption
 uint64_t shownHashes[kShownSlots];
 int shownCount = 0;
 
@@ -268,7 +269,8 @@ int ShowMessage(const char* format, ...) {
   DispatchWaitingMessages();
   if (QuitRequest) return 1;
   if (Hooks.beforeMessageBox) Hooks.beforeMessageBox();
-  PlatformMessageBox(text, "...");
+  SayMessageBox(kBoxCaption, text);
+  PlatformMessageBox(text, kBoxCaption);
   return 1;
 }
 
@@ -348,7 +350,8 @@ int TavroMain(int argc, char** argv) {
   if (PlatformMissingContent(missing, sizeof missing)) {
     std::fprintf(stderr, "%s\n", missing);
     std::fflush(stderr);
-    PlatformMessageBox(missing, "...");
+    SayMessageBox(kBoxCaption, missing);
+    PlatformMessageBox(missing, kBoxCaption);
     ExitProgram();
   }
   if (!StartUp()) {

@@ -1,6 +1,7 @@
 // Speech: what the game says in a frame, gathered into one utterance for the platform's speech, and the last one kept.
 #include "shell/speech.h"
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -88,6 +89,25 @@ void FlushSpeech() {
   pendingLength = 0;
   pending[0] = '\0';
   PlatformSpeak(last, SpeechAsked != 0);
+}
+
+void SayMessageBox(const char* caption, const char* text) {
+  // The frame's own sentences wait aside while the box's words are gathered alone.
+  char frame[kUtteranceBytes + 1];
+  const size_t frameLength = pendingLength;
+  std::memcpy(frame, pending, pendingLength + 1);
+  pendingLength = 0;
+  pending[0] = '\0';
+  bool worded = false;
+  for (const char* c = caption; c && *c && !worded; ++c) worded = std::isalnum(static_cast<unsigned char>(*c)) != 0;
+  if (worded) Say(caption);
+  Say(text);
+  if (pendingLength) {
+    std::memcpy(last, pending, pendingLength + 1);
+    PlatformSpeakBox(last, SpeechAsked != 0);
+  }
+  std::memcpy(pending, frame, frameLength + 1);
+  pendingLength = frameLength;
 }
 
 void SayAgain() { Say(last); }

@@ -11,6 +11,11 @@ void SayFormat(const char* format, ...);
 // Hands what this frame gathered to PlatformSpeak as one utterance (with --speak's wish) and
 // keeps it as the last one; nothing when the frame said nothing. PumpMessages calls it.
 void FlushSpeech();
+// Hands a message box's caption and text, about to be shown, to the speech at once as one
+// utterance (PlatformSpeakBox, with --speak's wish), cleaned as Say cleans a sentence; a caption
+// with no letter or digit ("...") is left out. What the frame gathered so far stays for the next
+// FlushSpeech; the box's words become the last utterance, for the repeat key.
+void SayMessageBox(const char* caption, const char* text);
 // Says the last utterance again at the end of this frame (the repeat key); nothing before the first.
 void SayAgain();
 // The last utterance handed to the platform, "" before the first.

@@ -183,12 +183,17 @@ TEST_F(HighScoreFile, KeepsEveryEntryOnDisk) {
         g_otherFile.clear();
       });
       std::thread other;
+      int pollsWhileHeld = -1;  // the window's message polls in the lock's last 1.5 s
       if (c.otherHoldsMs > 0) {
         // The other copy has the lock and writes its table a moment later.
         DataLock* lock = LockDataFile(kHighScoreFile, 0);
         CHILD_CHECK(lock != nullptr);
-        other = std::thread([lock, &otherSaved, ms = c.otherHoldsMs] {
-          std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        other = std::thread([lock, &otherSaved, &pollsWhileHeld, ms = c.otherHoldsMs] {
+          const int early = ms > 2000 ? ms - 1500 : ms;
+          std::this_thread::sleep_for(std::chrono::milliseconds(early));
+          const int polls = HeadlessMessagePolls();
+          std::this_thread::sleep_for(std::chrono::milliseconds(ms - early));
+          if (ms > 2000) pollsWhileHeld = HeadlessMessagePolls() - polls;
           WriteFile(kFile, otherSaved);
           UnlockDataFile(lock);
         });
@@ -205,6 +210,9 @@ TEST_F(HighScoreFile, KeepsEveryEntryOnDisk) {
       OfferHighScore(1, kScore);
       HighScoreSaveWaitMs = wait;
       if (other.joinable()) other.join();
+      // The save waiting for the lock kept taking the window's messages (a window that takes
+      // none for 5 s is "not responding" on Windows): one poll a 100 ms try at least.
+      if (pollsWhileHeld >= 0) CHILD_CHECK(pollsWhileHeld >= 10);
 #ifndef _WIN32
       if (c.lockIsALink) CHILD_CHECK(unlink("data/.hscore.zbx.lock") == 0);
 #endif

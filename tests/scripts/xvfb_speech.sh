@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The SDL window under Xvfb speaks through speech-dispatcher: a stand-in service on a Unix
 # socket (SPEECHD_ADDRESS, the SSIP text protocol) receives what the game says with --speak as
-# the keys move over the panel and pick a card, and the repeat key says the last words again.
+# the keys move over the panel and pick a card, and the repeat key says the last words again;
+# a message box is said as it opens.
 # Without --speak and without a screen reader nothing is said and nothing is told; without the
 # service or without the library the game plays on silent and says so once on stderr.
 set -u
@@ -57,6 +58,18 @@ key Return
 heard "Picked, 1 of 13"
 grep -q 'no speech' err.txt && fail "told about speech while it worked"
 quit "--speak"
+
+# A message box (a missing effect at start-up) is said once as it opens: SDL draws its boxes
+# where no screen reader sees them. SIGTERM ends the run with the box up.
+: > said.txt
+mv data/sounds/select.vag select.vag.away
+start -G1 --speak
+heard 'Sound File data\sounds\select.vag Not There..'
+sleep 0.5
+n=$(grep -cxF 'Sound File data\sounds\select.vag Not There..' said.txt)
+[ "$n" -eq 1 ] || fail "the box was said $n times"
+quit "a message box"
+mv select.vag.away data/sounds/select.vag
 
 # No --speak and no screen reader: nothing reaches the service, nothing is told.
 : > said.txt

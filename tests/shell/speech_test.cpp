@@ -97,6 +97,41 @@ TEST_F(Speech, WhatDoesNotFitIsLeftOutAtAWord) {
   EXPECT_EQ(HeadlessSpoken().back().text, std::string(1990, 'a'));
 }
 
+// A message box's words are said as it opens, once for each box shown, ahead of what the frame
+// gathered (which follows at the pump); a caption of dots alone is left out.
+TEST_F(Speech, AMessageBoxIsSaidOnceAsItOpens) {
+  ForgetShownMessages();
+  Say("Picked, 1 of 13");
+  ShowMessage("Sound File %s Not There..", "data\\sounds\\x.vag");
+  ShowMessage("Sound File %s Not There..", "data\\sounds\\x.vag");  // shown once: said once
+  ASSERT_EQ(HeadlessMessageBoxes().size(), 1u);
+  ASSERT_EQ(HeadlessSpoken().size(), 1u);
+  EXPECT_EQ(HeadlessSpoken()[0].text, "Sound File data\\sounds\\x.vag Not There..");
+  PumpMessages();
+  ASSERT_EQ(HeadlessSpoken().size(), 2u);
+  EXPECT_EQ(HeadlessSpoken()[1].text, "Picked, 1 of 13");
+  ForgetShownMessages();
+
+  const struct {
+    const char* caption;
+    const char* text;
+    const char* said;
+  } cases[] = {
+      {"...", "High Scores Not Saved To hscore.zbx..", "High Scores Not Saved To hscore.zbx.."},
+      {"Tavro", "No game content\nin this folder", "Tavro. No game content in this folder"},
+      {nullptr, "Virtual Alloc Failed..", "Virtual Alloc Failed.."},
+      {"Tavro", "", "Tavro"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    const size_t before = HeadlessSpoken().size();
+    SayMessageBox(c.caption, c.text);
+    ASSERT_EQ(HeadlessSpoken().size(), before + 1);
+    EXPECT_EQ(HeadlessSpoken().back().text, c.said);
+    EXPECT_STREQ(LastUtterance(), c.said);
+  }
+}
+
 TEST_F(Speech, HeadlessRecordsTheFrameAndLogsEachUtterance) {
   const std::string log = Root() + "/speech.txt";
   SetEnv("TAVRO_SPEECH_LOG", log.c_str());

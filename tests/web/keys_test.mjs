@@ -31,6 +31,27 @@ const [dist] = process.argv.slice(2).map((a) => path.resolve(a));
       console.error(`web keys test: key ${JSON.stringify(e)} gave ${W.keyCode(e)}, not ${vk}`);
       process.exit(1);
     }
+  // What is said goes to the live region, and aloud with ?speak; a message box's words go aloud
+  // with ?speak only, as a screen reader reads the alert itself.
+  const region = {textContent: ''};
+  const spoken = [];
+  Object.assign(glue, {
+    TavroWeb: W, UTF8ToString: (t) => t, document: {getElementById: (id) => (id === 'tavro-speech' ? region : null)},
+    window: {speechSynthesis: {cancel: () => {}, speak: (u) => spoken.push(u.text)},
+             SpeechSynthesisUtterance: function(text) { this.text = text; }},
+  });
+  const lib = glue.TavroWebLibrary;
+  const said = [];
+  for (const [call, text, asked] of [['tavro_web_speak', 'Deal', 0], ['tavro_web_speak_box', 'Sound File x Not There..', 0],
+                                     ['tavro_web_speak_box', 'Sound File y Not There..', 1], ['tavro_web_speak', 'Stock', 1]]) {
+    lib[call](text, asked);
+    said.push(`${region.textContent}|${spoken.join('/')}`);
+  }
+  const want = ['Deal|', 'Deal|', 'Deal|Sound File y Not There..', 'Stock|Sound File y Not There../Stock'];
+  if (JSON.stringify(said) !== JSON.stringify(want)) {
+    console.error(`web keys test: the live region and the speech gave ${JSON.stringify(said)}, not ${JSON.stringify(want)}`);
+    process.exit(1);
+  }
 }
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'tavro-keys-'));

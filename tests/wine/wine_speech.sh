@@ -3,7 +3,8 @@
 # and no screen reader to SAPI's voice, with the screen-reader flag set (SPI_SETSCREENREADER) to
 # a UI Automation notification on its window first. Wine 8 has no notifications
 # (UiaRaiseNotificationEvent) and no voice to speak with, so these are the paths where they are
-# missing: the game plays on and says so once on stderr, as it does with SAPI's DLL left out. The
+# missing: the game plays on and says so once on stderr, as it does with SAPI's DLL left out. A
+# message box's words go to SAPI only where no reader runs to read the box itself. The
 # test switch TAVRO_SPEECH_LOG writes what each path did per utterance. Only Windows with a
 # screen reader (Narrator, NVDA, JAWS) can show the words spoken.
 #   bash tests/wine/wine_speech.sh WIN_BUILD SOURCE_DIR LINUX_BUILD
@@ -11,6 +12,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/wine.bash"
 wine_args "$@" screen_reader.exe
 wine_window_test
+need xwininfo
 fail() { echo "FAIL: $*"; tail -5 "$dir/err.txt" 2>/dev/null; echo "log:"; cat "$dir/speech.log" 2>/dev/null; exit 1; }
 default_data "$LINUX" || fail "tavro-mkdata failed"
 cp "$WIN/tavro.exe" .
@@ -86,7 +88,43 @@ for speak in --speak ""; do
 done
 wine "$WIN/screen_reader.exe" off || fail "screen_reader off"
 
-# 3. SAPI's DLL left out: the voice is missing, the game plays on and says so once.
+# 3. A message box (a missing effect at start-up): MessageBox is a real dialog, which a screen
+# reader reads itself, so only SAPI, asked for with no reader running, says its words; its OK
+# lets the game go on.
+mv data/sounds/select.vag select.vag.away
+box_text='Sound File data\\sounds\\select.vag Not There..'
+for reader in off on; do
+  wine "$WIN/screen_reader.exe" $reader || fail "screen_reader $reader"
+  rm -f speech.log
+  wine_start tavro.exe -G1 --speak
+  box=""
+  for _ in $(seq 600); do
+    box="$(message_box)"
+    [ -n "$box" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "tavro.exe ended before its box"
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "no box for the missing effect"
+  line="$(tr -d '\r' < speech.log 2>/dev/null | awk -F'\t' -v u="$box_text" '$4 == u')"
+  case "$reader:$(paths "$line")" in
+    "off:box reader 0	uia off	sapi spoken"|"off:box reader 0	uia off	sapi failed"|"on:box reader 1	uia off	sapi off") ;;
+    *) fail "a box, screen reader $reader: '$line'" ;;
+  esac
+  # OK, as a person presses it: the box's own window (not its frame) takes the key.
+  b="$(xwininfo -root -tree 2>/dev/null | awk '$2 == "\"...\":" { print $1 }' | head -1)"
+  xdotool windowfocus --sync "$b" 2>/dev/null
+  xdotool key Return
+  for _ in $(seq 100); do [ -z "$(message_box)" ] && break; sleep 0.1; done
+  [ -z "$(message_box)" ] || fail "the box did not close"
+  wait_window
+  logged "Options. Start New Game"
+  [ "$(tr -d '\r' < speech.log | awk -F'\t' -v u="$box_text" '$4 == u' | wc -l)" -eq 1 ] || fail "the box said more than once"
+  quit "a run with a box, screen reader $reader"
+done
+wine "$WIN/screen_reader.exe" off || fail "screen_reader off"
+mv select.vag.away data/sounds/select.vag
+
+# 4. SAPI's DLL left out: the voice is missing, the game plays on and says so once.
 rm -f speech.log
 WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}sapi=" wine_start tavro.exe -G1 --speak
 wait_window

@@ -26,6 +26,9 @@ void HeadlessAdvance(uint32_t ms);
 void HeadlessSetFullScreen(bool available, const PlatformPixelFormat& format);
 // The next `count` back-surface locks fail, as while a flip is pending.
 void HeadlessFailNextLocks(int count);
+// Number of times the window's messages were polled (each PlatformPeekMessage and
+// PlatformGetMessage) since the program started; safe to read from any thread.
+int HeadlessMessagePolls();
 // Number of PlatformFinishPresent calls so far.
 int HeadlessFrameCount();
 // Number of presents that sent pixels to the window or the full-screen surface so far (a

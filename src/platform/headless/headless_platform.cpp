@@ -1,4 +1,5 @@
 // Headless backend: virtual clock, scripted messages and keys, in-memory surfaces, recorded message boxes.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,8 @@
 #include "platform/headless/headless.h"
 
 namespace {
+
+std::atomic<int> gPolls{0};  // the message polls, read by tests from other threads
 
 enum class EventKind { Move, LeftDown, LeftUp, RightDown, RightUp, Wheel, Key, Focus, Window, Shot, Close };
 struct ScriptEvent {
@@ -343,9 +346,12 @@ bool PlatformCreateWindow(const char*, WindowKind, int, int) {
 void PlatformFocusWindow() { S().focused = true; }
 
 MessageQueue& PollMessages() {
+  ++gPolls;
   Advance();
   return S().queue;
 }
+
+int HeadlessMessagePolls() { return gPolls.load(); }
 
 int PlatformKeyState(int vk) { return S().keys.Poll(vk); }
 bool PlatformWindowActive() { return S().window && S().focused && !S().minimised; }
@@ -378,6 +384,8 @@ void PlatformSpeak(const char* utterance, bool) {
     std::fclose(f);
   }
 }
+
+void PlatformSpeakBox(const char* utterance, bool asked) { PlatformSpeak(utterance, asked); }
 
 uint32_t PlatformTicks() { return S().clock; }
 void PlatformWaitUntil(uint32_t since, uint32_t ms) {

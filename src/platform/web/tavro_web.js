@@ -479,12 +479,14 @@ var TavroWebLibrary = {
     say: function(text, asked) {
       var region = document.getElementById('tavro-speech');
       if (region) region.textContent = region.textContent === text ? text + '\u00a0' : text;
-      if (asked && window.speechSynthesis && window.SpeechSynthesisUtterance) {
-        try {
-          window.speechSynthesis.cancel();
-          window.speechSynthesis.speak(new SpeechSynthesisUtterance(text));
-        } catch (e) {}
-      }
+      if (asked) TavroWeb.sayAloud(text);
+    },
+    sayAloud: function(text) {
+      if (!window.speechSynthesis || !window.SpeechSynthesisUtterance) return;
+      try {
+        window.speechSynthesis.cancel();
+        window.speechSynthesis.speak(new window.SpeechSynthesisUtterance(text));
+      } catch (e) {}
     },
     // Keys the page would act on itself (scrolling, focus moves); function keys stay the
     // browser's too (reload, full screen).
@@ -783,6 +785,9 @@ var TavroWebLibrary = {
 
   tavro_web_speak__deps: ['$TavroWeb'],
   tavro_web_speak: function(utterance, asked) { TavroWeb.say(UTF8ToString(utterance), asked !== 0); },
+
+  tavro_web_speak_box__deps: ['$TavroWeb'],
+  tavro_web_speak_box: function(utterance, asked) { if (asked) TavroWeb.sayAloud(UTF8ToString(utterance)); },
 
   tavro_web_poll_pads__deps: ['$TavroWeb'],
   tavro_web_poll_pads: function() { TavroWeb.pollPads(); },

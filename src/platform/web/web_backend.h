@@ -33,6 +33,9 @@ void tavro_web_audio_pump();
 // Puts the UTF-8 `utterance` into the page's live region, where the player's screen reader reads
 // it; with `asked` (the page's address holds "speak") also says it through the browser's speech.
 void tavro_web_speak(const char* utterance, int asked);
+// With `asked`, says the UTF-8 words of the alert about to show through the browser's speech;
+// the live region is left alone, as a screen reader reads the alert itself.
+void tavro_web_speak_box(const char* utterance, int asked);
 // Reads the game controllers (the Gamepad API) and records what changed as key events.
 void tavro_web_poll_pads();
 }

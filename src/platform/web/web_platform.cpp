@@ -310,6 +310,10 @@ void PlatformSpeak(const char* utterance, bool asked) {
   if (utterance) tavro_web_speak(utterance, asked ? 1 : 0);
 }
 
+void PlatformSpeakBox(const char* utterance, bool asked) {
+  if (utterance) tavro_web_speak_box(utterance, asked ? 1 : 0);
+}
+
 uint32_t PlatformTicks() { return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now())); }
 
 void PlatformWaitUntil(uint32_t since, uint32_t ms) {

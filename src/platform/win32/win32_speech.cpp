@@ -186,6 +186,19 @@ void PlatformSpeak(const char* utterance, bool asked) {
   Log(line, utterance);
 }
 
+// A MessageBox is a real dialog, which a running screen reader reads itself: only SAPI, asked
+// for and with no reader running, says its words.
+void PlatformSpeakBox(const char* utterance, bool asked) {
+  if (!utterance) return;
+  wchar_t text[2048];
+  if (!Wide(utterance, text, 2048)) return;
+  const bool reader = ScreenReaderRunning();
+  const char* sapi = asked && !reader ? SayAloud(text) : "sapi off";
+  char line[96];
+  std::snprintf(line, sizeof line, "box reader %d\tuia off\t%s", reader ? 1 : 0, sapi);
+  Log(line, utterance);
+}
+
 bool Win32SpeechGetObject(HWND window, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (static_cast<long>(lParam) != kUiaRootObjectId || window != Win32Window.handle) return false;
   LoadUia();
