@@ -161,12 +161,13 @@ TEST_F(TavroKeys, AHandByKeysEndsAsTheSameHandByTheMouse) {
   EXPECT_EQ(Tavro.TavroState, ShowResult);
 }
 
-// The cyan band's pixels in the last frame within the box (x, y, width, height).
+// The cyan band's pixels in the last frame within the box (x, y, width, height), clipped to the frame.
 int MarkPixels(int x, int y, int w, int h) {
   const HeadlessFrame& f = HeadlessLastFrame();
   int n = 0;
-  for (int row = y; row < y + h; ++row)
-    for (int col = x; col < x + w; ++col) n += f.pixels[static_cast<size_t>(row) * f.width + col] == 0x03FF;
+  for (int row = y < 0 ? 0 : y; row < y + h && row < f.height; ++row)
+    for (int col = x < 0 ? 0 : x; col < x + w && col < f.width; ++col)
+      n += f.pixels[static_cast<size_t>(row) * f.width + col] == 0x03FF;
   return n;
 }
 

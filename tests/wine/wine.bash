@@ -92,6 +92,18 @@ wine_start() {
 }
 # The message box every text of the program goes to (captioned "..."), when one is up.
 message_box() { xdotool search --name '^\.\.\.$' 2>/dev/null | head -1; }
+# Waits up to 60 s for a message box, into $box; `fail WHY` when none comes or the program
+# ends first.
+wait_message_box() {
+  box=""
+  for _ in $(seq 600); do
+    box="$(message_box)"
+    [ -n "$box" ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "tavro.exe ended before its box: $1"
+    sleep 0.1
+  done
+  fail "no box: $1"
+}
 wait_window() {
   win=""
   for _ in $(seq 600); do

@@ -29,14 +29,7 @@ check_mixed_output sound.raw || fail "the captured output"
 mkdir nodevice
 printf 'pcm.!default { type hw; card 63 }\n' > nodevice/.asoundrc
 HOME="$PWD/nodevice" wine_start tavro.exe -G1
-box=""
-for _ in $(seq 600); do
-  box="$(message_box)"
-  [ -n "$box" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "tavro.exe ended without a device and without a message"
-  sleep 0.1
-done
-[ -n "$box" ] || fail "no message box without a sound device"
+wait_message_box "no sound device"
 grep -q "Sound System Not Initialized" err.txt || fail "the message without a device is not \"Sound System Not Initialized\""
 xdotool windowfocus --sync "$box" 2>/dev/null
 xdotool key Return

@@ -97,14 +97,7 @@ for reader in off on; do
   wine "$WIN/screen_reader.exe" $reader || fail "screen_reader $reader"
   rm -f speech.log
   wine_start tavro.exe -G1 --speak
-  box=""
-  for _ in $(seq 600); do
-    box="$(message_box)"
-    [ -n "$box" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "tavro.exe ended before its box"
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "no box for the missing effect"
+  wait_message_box "the missing effect"
   line="$(tr -d '\r' < speech.log 2>/dev/null | awk -F'\t' -v u="$box_text" '$4 == u')"
   case "$reader:$(paths "$line")" in
     "off:box reader 0	uia off	sapi spoken"|"off:box reader 0	uia off	sapi failed"|"on:box reader 1	uia off	sapi off") ;;
