@@ -187,9 +187,9 @@ const silent = await measurePage(dist, true);
 const before = pages.length > 1 ? combine(runs[1]) : null;
 const spread = (r) => (r.all.length > 1 ? ` [${r.all.map((p) => p.toFixed(1)).join(', ')}]` : '');
 
-// Chromium's floor for the same work, part by part, each page alone: a canvas placed and sized
-// as the game's, on which a 200 x 100 rectangle is put as often as the game presents (its cost
-// is per shown frame, whatever the rectangle's size), an AudioWorklet playing silence, and a
+// Chromium's floor for the same work, part by part, each page alone: a canvas placed, sized and
+// made as the game's (opaque, desynchronized), on which a 200 x 100 rectangle is put as often as
+// the game changes its frame (its cost is per frame put, whatever the rectangle's size), an AudioWorklet playing silence, and a
 // listener for game controllers (which starts the browser's polling of them, as the game's
 // controller support does).
 const floors = fs.mkdtempSync(path.join(tmp, 'floors-'));
@@ -197,7 +197,7 @@ const every = Math.max(16, Math.round(1000 / Math.max(1, after.putsPerS || after
 const cs = after.canvasStyle;
 fs.writeFileSync(path.join(floors, 'canvas.html'), `<body style="margin: 0; background: #000">
 <canvas id=c width=${cs.width} height=${cs.height} style="position: absolute; display: block; ${cs.css}"></canvas><script>
-const x = c.getContext('2d'), img = x.createImageData(200, 100); let i = 0;
+const x = c.getContext('2d', {alpha: false, desynchronized: true}), img = x.createImageData(200, 100); let i = 0;
 setInterval(() => { for (let k = 0; k < img.data.length; k += 4) { img.data[k] = (i * 7 + k) & 255; img.data[k + 3] = 255; }
                     x.putImageData(img, 500, 140); ++i; }, ${every});
 </script>`);
