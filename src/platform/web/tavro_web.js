@@ -343,7 +343,7 @@ var TavroWebLibrary = {
             });
           });
         }).catch(function() {
-          // Not had in time: the save goes ahead on what IndexedDB holds now.
+          // Not had in time: what IndexedDB holds is read in, and the lock is refused (as for one another copy holds).
           W.refresh(path).then(function() { resolve(0); });
         });
       });
