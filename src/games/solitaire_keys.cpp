@@ -133,12 +133,7 @@ Box PileBox(int pile, int take) {
 void SolitaireKeysBeginFrame() {
   SolitaireGameState& g = Solitaire;
   g.KeyAct = g.KeyHome = g.KeyBack = 0;
-  if (OptionsOpen) {
-    g.KeyCovered = 1;
-  } else if (g.KeyCovered) {
-    g.KeyCovered = 0;
-    Say(SolitaireScreenSentence(g).text);
-  }
+  if (PanelJustClosed(&g.KeyCovered)) Say(SolitaireScreenSentence(g).text);
   const FocusKeys k = ReadFocusKeys();
   if (g.KeyRow < 0 || g.KeyRow >= kRows) g.KeyRow = 2;
   for (int r = 0; r < kRows; ++r)

@@ -62,12 +62,7 @@ void TavroKeysBeginFrame() {
   t.KeyClick = -1;
   t.KeyDeal = 0;
   // The panel was over the table: once it is gone, the table says where the game stands.
-  if (OptionsOpen) {
-    t.KeyCovered = 1;
-  } else if (t.KeyCovered) {
-    t.KeyCovered = 0;
-    Say(TavroScreenSentence(t).text);
-  }
+  if (PanelJustClosed(&t.KeyCovered)) Say(TavroScreenSentence(t).text);
   const FocusKeys k = ReadFocusKeys();
   if (t.KeyFocus < 0 || t.KeyFocus > kTavroFocusDeal) t.KeyFocus = 0;
   KeepFocusOnACard();

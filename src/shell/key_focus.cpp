@@ -1,6 +1,7 @@
 // Keys that move and use a focus mark: read once a frame, the mark shown from the first focus key, hidden by the mouse.
 #include "shell/key_focus.h"
 
+#include "shell/app.h"
 #include "shell/input.h"
 #include "shell/speech.h"
 #include "shell/ticks.h"
@@ -72,4 +73,14 @@ void ResetFocusKeys() {
   FocusMarkShown = 0;
   pointerKnown = false;
   for (uint32_t& t : nextRepeat) t = 0;
+}
+
+bool PanelJustClosed(int* covered) {
+  if (OptionsOpen) {
+    *covered = 1;
+    return false;
+  }
+  if (!*covered) return false;
+  *covered = 0;
+  return true;
 }

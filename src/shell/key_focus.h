@@ -32,3 +32,6 @@ struct FocusKeys {
 FocusKeys ReadFocusKeys();
 // Hides the mark and forgets held arrows (a new run, tests).
 void ResetFocusKeys();
+// Follows the options panel over a table: sets `*covered` while it is open; true (once, clearing
+// `*covered`) on the first frame after it closed, when the table says where the game stands.
+bool PanelJustClosed(int* covered);
