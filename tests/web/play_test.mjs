@@ -360,7 +360,8 @@ const sound = await soundCheck(page, 'worklet');
 // ---- a music track chosen in the picker (a modal screen of its own) -------------------------
 const TRACK = '/user/data/sounds/themes/theme.zbx';
 const blues = fs.readFileSync(path.join(data, 'sounds/themes/blues.vag'));
-const fileHash = (p) => page.evaluate((p) => {
+// A file's length and FNV-1a hash, in the page (`on`, the test's page by default) and of bytes here.
+const fileHash = (p, on = page) => on.evaluate((p) => {
   try {
     const d = Module.FS.readFile(p);
     let v = 2166136261;
@@ -368,9 +369,12 @@ const fileHash = (p) => page.evaluate((p) => {
     return `${d.length}:${v >>> 0}`;
   } catch (e) { return null; }
 }, p);
-let bluesHash = 2166136261;
-for (const b of blues) bluesHash = Math.imul(bluesHash ^ b, 16777619);
-bluesHash = `${blues.length}:${bluesHash >>> 0}`;
+const bytesHash = (d) => {
+  let v = 2166136261;
+  for (const b of d) v = Math.imul(v ^ b, 16777619);
+  return `${d.length}:${v >>> 0}`;
+};
+const bluesHash = bytesHash(blues);
 const panelRows = await hash(...PANEL);
 await click(250, 368);
 await waitChange('Select Music Track opens the picker', PANEL, panelRows);
@@ -729,21 +733,10 @@ await saveWith(['ArrowUp', 'ArrowUp', 'ArrowRight', 'ArrowRight', 'ArrowUp', 'En
   tabC.on('dialog', (d) => { errors.push(`new tab: message box: ${d.message()}`); d.dismiss(); });
   await tabC.goto(url);
   await until('a new tab shows its first frame', () => tabC.evaluate(() => !!(window.Module && Module.tavroFirstFrameMs)), 60000);
-  const inC = await tabC.evaluate(() => {
-    const h = (p) => {
-      try {
-        const d = Module.FS.readFile(p);
-        let v = 2166136261;
-        for (let i = 0; i < d.length; ++i) v = Math.imul(v ^ d[i], 16777619);
-        return `${d.length}:${v >>> 0}`;
-      } catch (e) { return null; }
-    };
-    return {scores: h('/user/data/hscore.zbx'), track: h('/user/data/sounds/themes/theme.zbx')};
-  });
-  let want = 2166136261;
-  for (const b of savedTable) want = Math.imul(want ^ b, 16777619);
-  if (inC.scores !== `${savedTable.length}:${want >>> 0}` || inC.track !== trackA)
-    fail(`two tabs: the new tab holds ${JSON.stringify(inC)}; expected A's table (${savedTable.length}:${want >>> 0}) and track (${trackA})`);
+  const inC = {scores: await fileHash('/user/data/hscore.zbx', tabC), track: await fileHash(TRACK, tabC)};
+  const want = bytesHash(savedTable);
+  if (inC.scores !== want || inC.track !== trackA)
+    fail(`two tabs: the new tab holds ${JSON.stringify(inC)}; expected A's table (${want}) and track (${trackA})`);
   console.log('two tabs (B opened first, A stores a high score and a track, then B its location): IndexedDB holds B\'s ' +
               'ambience, and a new tab has A\'s entry and track');
   await tabC.close();
