@@ -76,6 +76,7 @@ mutant H09 src/games/high_scores.cpp 'test_high_scores test_faults' '  RefreshHi
 mutant H10 src/games/high_scores.cpp 'test_high_scores test_faults' 'for (int e = 0; e < n; ++e) t[e] = t[e + 1];
   t[n] = entry;' 'for (int e = 1; e < n; ++e) t[e] = t[e + 1];
   t[n] = entry;' 'the merge shifts every lower entry down'
+mutant H11 src/games/high_scores.cpp 'test_high_scores test_faults' '    DispatchWaitingMessages();' '' 'the wait for the lock keeps taking the window'"'"'s messages'
 
 # The mixer and the limiter.
 mutant M01 src/platform/mixer.cpp test_sound 'std::max(l < 0 ? -l : l, r < 0 ? -r : r)' '(l < 0 ? -l : l)' 'the limiter reads the peak of both channels'
